@@ -1,0 +1,26 @@
+# make run:  install what is missing, build, start the program on an example invoice
+# make test: install what is missing, build with AddressSanitizer and UBSan, run every test
+JOBS ?= $(shell nproc)
+EXAMPLE ?= examples/rechnung-ubl.xml
+
+.PHONY: run test build build-test bootstrap clean
+
+bootstrap:
+	@sh scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build -j$(JOBS)
+
+run: build
+	./build/bin/tarvolinmesko-cli fields $(EXAMPLE)
+
+build-test: bootstrap
+	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON >/dev/null
+	@cmake --build build-test -j$(JOBS)
+
+test: build-test
+	cd build-test && LC_ALL=C QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf build build-test

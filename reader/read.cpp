@@ -1,0 +1,65 @@
+#include "reader/internal.h"
+#include "reader/mapping.h"
+#include "reader/xmlva.h"
+
+#include <filesystem>
+
+bool ReadERechXML(const std::string& cFName) {
+    bool result = true;
+    dom::Node nl1;
+    try {
+        InitERVar();
+        er_iline = dom::Node();
+        er_ixml.reset();
+        dom::LoadError err;
+        er_ixml = dom::Document::loadFile(cFName, err);
+        if (!er_ixml) throw ReadFailure(err.message);
+
+        nl1 = er_ixml->childByName("ubl:Invoice");
+        if (nl1) {
+            er_xmlart = "UBL";
+        } else {
+            nl1 = er_ixml->childByName("rsm:CrossIndustryInvoice");
+            if (nl1) er_xmlart = "CII";
+        }
+        if (er_xmlart.empty()) {
+            er_error = ER_MSG_UNGUELTIG;
+            std::string root;
+            for (const dom::Node& c : er_ixml->children())
+                if (c.isElement()) root = c.nodeName();
+            er_detail = "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
+            return false;
+        }
+        if (er_xmlart == "UBL")
+            ublReadHeader(nl1);
+        else
+            ciiReadHeader(nl1);
+        NextItem(true);
+    } catch (const std::exception& e) {
+        result = false;
+        er_detail = e.what();
+        if (!nl1)
+            er_error = std::string(ER_MSG_KEIN_FORMAT) + cFName;
+        else
+            er_error = std::string(ER_MSG_LESEFEHLER) + cFName;
+    }
+    return result;
+}
+
+void CloseERechXML() { er_ixml.reset(); }
+
+namespace {
+std::string g_programDir;
+}
+
+void xmlvaSetProgramDir(const std::string& dir) { g_programDir = dir; }
+
+std::string xmlvaTempDir() {
+    std::filesystem::path dir = g_programDir;
+    if (dir.empty()) {
+        std::error_code ec;
+        dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+        if (ec) dir = std::filesystem::current_path();
+    }
+    return (dir / "ertemp").string() + "/";
+}

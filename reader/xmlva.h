@@ -1,0 +1,102 @@
+// The invoice reader: one current invoice in module-level fields, the read,
+// line-item stepping and the embedded PDF.
+#pragma once
+
+#include "dom/xmldoc.h"
+#include "reader/convert.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Namespace URIs
+inline constexpr std::string_view cac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+inline constexpr std::string_view cbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+inline constexpr std::string_view rsm = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+inline constexpr std::string_view ram =
+    "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
+inline constexpr std::string_view udt = "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
+
+// Document type codes
+inline constexpr std::string_view ER_TYP_RECHNUNG = "380";
+inline constexpr std::string_view ER_TYP_TEILRECH = "326";
+inline constexpr std::string_view ER_TYP_BESTANDGUT = "384";
+inline constexpr std::string_view ER_TYP_WERTGUT = "381";
+
+// Allowance and charge tables
+inline constexpr int IDX_PROZ = 0;
+inline constexpr int IDX_BETRAG = 2;
+inline constexpr int nGRabMax1 = 9;
+inline constexpr int nGRabMax2 = 4;
+inline constexpr int nKostMax1 = 9;
+inline constexpr int nKostMax2 = 4;
+
+// The messages of a failed read
+inline constexpr std::string_view ER_MSG_KEIN_FORMAT = "Kein gültiges Format, nur E-Rechnung möglich: ";
+inline constexpr std::string_view ER_MSG_UNGUELTIG = "Ungültiges E-Rechnungs-Format. Mögliche Formate sind UBL oder CII";
+inline constexpr std::string_view ER_MSG_LESEFEHLER = "Fehler beim Lesen von ";
+
+// Reader state
+extern std::shared_ptr<dom::Document> er_ixml;
+extern std::string er_xmlart;
+extern std::string er_error;
+extern std::string er_detail; // German description of why the last read failed
+extern dom::Node er_iline;
+extern dom::Node er_embpdf;
+
+// Document data
+extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
+extern double er_datum, er_valuta, er_leistdat, er_liefdat;
+// Seller
+extern std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz, er_li_ort_stadt,
+    er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
+// Buyer and delivery
+extern std::string er_ku_mail, er_ku_name, er_ku_str, er_ku_plz, er_ku_ort, er_ku_land, er_ku_ustid, er_ku_anname,
+    er_ku_antel, er_ku_anmail, er_ku_lname, er_ku_lstr, er_ku_lplz, er_ku_lort, er_ku_lland;
+// Payment
+extern std::string er_zab, er_pmcode, er_empf, er_iban, er_bic;
+// Totals and tax
+extern double er_summe1, er_summe2, er_summe3, er_mwproz1, er_mwbetr1, er_mwbas1, er_mwproz2, er_mwbetr2,
+    er_mwbas2;
+extern double er_grab[nGRabMax1 + 1][nGRabMax2 + 1];
+extern double er_kosten[nKostMax1 + 1][nKostMax2 + 1];
+
+// Line fields
+extern std::string er_arnr, er_bez, er_text;
+extern double er_menge, er_vk, er_pp, er_rab, er_mwproz, er_gsum;
+
+// The header fields in their documented order, for whoever lists them all.
+struct ERField {
+    enum Kind { Text, Number, Date, Table } kind;
+    const char* name;
+    std::string* text = nullptr;
+    double* number = nullptr;
+    double (*table)[5] = nullptr;
+};
+const std::vector<ERField>& erHeaderFields();
+
+void InitERVar();
+bool ReadERechXML(const std::string& cFName);
+void CloseERechXML();
+
+// Moves to the first (lFirst) or next line item and fills the line fields;
+// false when there is none. Throws ReadFailure when a line cannot be read.
+bool NextItem(bool lFirst);
+
+// The PDF carried by the current UBL invoice: decoded bytes and file name.
+struct EmbeddedPdf {
+    std::string fileName; // final component, ending in .pdf
+    std::string bytes;
+};
+// Decodes and names the attachment without writing; false when the invoice
+// carries none. Throws ReadFailure when the attachment has no usable name.
+bool DecodeEmbeddedPDF(EmbeddedPdf& out);
+// Writes the attachment into the folder "ertemp" beside the program and
+// returns its path, or "" when the invoice carries none. Throws on failure.
+std::string GetEmbeddedPDF();
+
+// Folder that holds the temporary files: "ertemp" beside the program file.
+std::string xmlvaTempDir();
+// Replaces the program's folder, for tests.
+void xmlvaSetProgramDir(const std::string& dir);
