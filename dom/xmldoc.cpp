@@ -320,8 +320,8 @@ std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError
     // Entities of the internal subset are replaced; nothing external is loaded
     // (the entity loader refuses), no DTD is fetched, no network is used.
     const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
-    xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                    options);
+    xmlDocPtr d =
+        xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     const bool wellFormed = ctxt->wellFormed != 0;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     g_state = savedState;

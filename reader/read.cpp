@@ -27,7 +27,8 @@ bool ReadERechXML(const std::string& cFName) {
             std::string root;
             for (const dom::Node& c : er_ixml->children())
                 if (c.isElement()) root = c.nodeName();
-            er_detail = "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
+            er_detail =
+                "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
             return false;
         }
         if (er_xmlart == "UBL")
@@ -46,13 +47,17 @@ bool ReadERechXML(const std::string& cFName) {
     return result;
 }
 
-void CloseERechXML() { er_ixml.reset(); }
+void CloseERechXML() {
+    er_ixml.reset();
+}
 
 namespace {
 std::string g_programDir;
 }
 
-void xmlvaSetProgramDir(const std::string& dir) { g_programDir = dir; }
+void xmlvaSetProgramDir(const std::string& dir) {
+    g_programDir = dir;
+}
 
 std::string xmlvaTempDir() {
     std::filesystem::path dir = g_programDir;
