@@ -90,7 +90,9 @@ TEST(ReadERechXML, RecognisesRootByWrittenNameOnly) {
         std::string file;
         bool ok = testutil::readXml(c.xml, &file);
         EXPECT_EQ(er_xmlart, c.syntax);
-        if (!ok) EXPECT_EQ(er_error, std::string(ER_MSG_LESEFEHLER) + file);
+        if (!ok) {
+            EXPECT_EQ(er_error, std::string(ER_MSG_LESEFEHLER) + file);
+        }
         EXPECT_EQ(ok, er_error.empty());
     }
 }
