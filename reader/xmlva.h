@@ -81,6 +81,8 @@ const std::vector<ERField>& erHeaderFields();
 
 void InitERVar();
 bool ReadERechXML(const std::string& cFName);
+// The same read on bytes already in memory; cFName only names them in messages.
+bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName);
 void CloseERechXML();
 
 // Moves to the first (lFirst) or next line item and fills the line fields;
