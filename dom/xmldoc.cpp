@@ -14,6 +14,8 @@ namespace dom {
 
 namespace {
 
+constexpr unsigned long long kMaxFileSize = 256ull * 1024 * 1024;
+
 // What one parse collects besides the tree.
 struct ParseState {
     std::string firstError;
@@ -278,6 +280,21 @@ std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError&
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err.message = "Die Datei kann nicht geöffnet werden.";
+        return nullptr;
+    }
+    // An invoice, attachments included, stays far below this; a larger file is
+    // refused before it is read, so memory and time stay bounded.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        err.message = "Die Datei kann nicht gelesen werden.";
+        return nullptr;
+    }
+    if (static_cast<unsigned long long>(size) > kMaxFileSize) {
+        err.message = "Die Datei ist zu groß (" + std::to_string(size / (1024 * 1024)) +
+                      " MB); gelesen werden höchstens " + std::to_string(kMaxFileSize / (1024 * 1024)) +
+                      " MB.";
         return nullptr;
     }
     std::ostringstream buf;

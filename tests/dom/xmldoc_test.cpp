@@ -274,3 +274,16 @@ TEST(Document, LoadFileReportsMissingFile) {
     EXPECT_FALSE(Document::loadFile("/nonexistent/datei.xml", err));
     EXPECT_NE(err.message.find("nicht geöffnet"), std::string::npos);
 }
+
+TEST(Document, RefusesHugeFileWithoutReadingIt) {
+    const std::string path = std::filesystem::temp_directory_path() / ("tarvo-huge-" + std::to_string(getpid()));
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<r>";
+    }
+    std::filesystem::resize_file(path, 1024ull * 1024 * 1024); // sparse: no disk used
+    dom::LoadError err;
+    EXPECT_FALSE(Document::loadFile(path, err));
+    EXPECT_NE(err.message.find("zu groß"), std::string::npos) << err.message;
+    std::filesystem::remove(path);
+}
