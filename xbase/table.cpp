@@ -68,6 +68,7 @@ namespace xbase {
 namespace {
 
 constexpr std::size_t kFlushSize = 256 * 1024;
+constexpr std::size_t kReadAhead = 64 * 1024;
 constexpr std::uint32_t kBlockSize = 64;
 constexpr std::uint32_t kMemoHeaderSize = 512;
 constexpr std::uint32_t kMemoEntryHeader = 8;
@@ -470,24 +471,34 @@ class DbfTable final : public Table {
         p[2] = static_cast<char>(tm.tm_mday);
     }
 
+    // A field of a posted record. Reading goes through a window of records
+    // that grows to kReadAhead bytes while the records are read in order.
     std::string_view rawField(int rec, const Column& c) const {
         if (rec < 0 || rec >= count_)
             throw TableError("Den Datensatz " + std::to_string(rec) + " gibt es in der Tabelle " + dbfPath_ +
                              " nicht.");
-        if (rec != cachedRec_) {
+        if (rec < cacheFirst_ || rec >= cacheFirst_ + cacheCount_) {
             if (rec >= diskCount_) flush();
-            cache_.resize(static_cast<std::size_t>(recLen_));
+            int n = 1;
+            if (cacheCount_ > 0 && rec == cacheFirst_ + cacheCount_)
+                n = std::clamp(static_cast<int>(kReadAhead / static_cast<std::size_t>(recLen_)), 1,
+                               diskCount_ - rec);
+            cache_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(recLen_));
+            cacheCount_ = 0;
             if (!readAll(data_.get(), cache_.data(), cache_.size(),
-                         headerLen_ + static_cast<off_t>(rec) * recLen_)) {
-                cachedRec_ = -1;
+                         headerLen_ + static_cast<off_t>(rec) * recLen_))
                 throw TableError("Die Datei " + dbfPath_ + " kann nicht gelesen werden.");
-            }
-            cachedRec_ = rec;
+            cacheFirst_ = rec;
+            cacheCount_ = n;
         }
-        return std::string_view(cache_).substr(static_cast<std::size_t>(c.offset),
+        std::size_t at = static_cast<std::size_t>(rec - cacheFirst_) * static_cast<std::size_t>(recLen_);
+        return std::string_view(cache_).substr(at + static_cast<std::size_t>(c.offset),
                                                static_cast<std::size_t>(c.width));
     }
 
+    // The memo a memo field points to. Memo bytes are read through a window
+    // as well: a short one for a single memo, a long one while the memos are
+    // read in the order they were written.
     std::string memoText(std::string_view raw) const {
         std::string_view digits = trim(raw);
         if (digits.empty()) return {};
@@ -496,18 +507,33 @@ class DbfTable final : public Table {
         if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) throw damagedMemo();
         if (block == 0) return {};
         if (!memoBuf_.empty()) flush();
-        off_t at = static_cast<off_t>(block * kBlockSize);
-        char head[kMemoEntryHeader];
-        if (block < kMemoHeaderSize / kBlockSize || at + static_cast<off_t>(kMemoEntryHeader) > memoEnd_ ||
-            !readAll(memo_.get(), head, sizeof head, at) || std::memcmp(head, "MEMO", 4) != 0)
-            throw damagedMemo();
-        std::uint32_t len = getU32(head + 4);
-        if (at + static_cast<off_t>(kMemoEntryHeader) + static_cast<off_t>(len) > memoEnd_)
-            throw damagedMemo();
-        std::string text(len, '\0');
-        if (!readAll(memo_.get(), text.data(), len, at + static_cast<off_t>(kMemoEntryHeader)))
-            throw damagedMemo();
-        return text;
+        const off_t at = static_cast<off_t>(block * kBlockSize);
+        const off_t entry = static_cast<off_t>(kMemoEntryHeader);
+        if (block < kMemoHeaderSize / kBlockSize || at + entry > memoEnd_) throw damagedMemo();
+        const off_t windowEnd = memoCacheAt_ + static_cast<off_t>(memoCache_.size());
+        if (at < memoCacheAt_ || at + entry > windowEnd) {
+            bool forward =
+                !memoCache_.empty() && at >= memoCacheAt_ && at < windowEnd + static_cast<off_t>(kReadAhead);
+            off_t size = std::min<off_t>(forward ? kReadAhead : kMemoHeaderSize, memoEnd_ - at);
+            readMemo(at, size);
+        }
+        const char* head = memoCache_.data() + (at - memoCacheAt_);
+        if (std::memcmp(head, "MEMO", 4) != 0) throw damagedMemo();
+        const off_t len = getU32(head + 4);
+        if (at + entry + len > memoEnd_) throw damagedMemo();
+        if (at + entry + len > memoCacheAt_ + static_cast<off_t>(memoCache_.size()))
+            readMemo(at, entry + len);
+        return memoCache_.substr(static_cast<std::size_t>(at - memoCacheAt_ + entry),
+                                 static_cast<std::size_t>(len));
+    }
+
+    void readMemo(off_t at, off_t size) const {
+        memoCache_.resize(static_cast<std::size_t>(size));
+        memoCacheAt_ = at;
+        if (!readAll(memo_.get(), memoCache_.data(), memoCache_.size(), at)) {
+            memoCache_.clear();
+            throw TableError("Die Datei " + memoPath_ + " kann nicht gelesen werden.");
+        }
     }
 
     TableError damagedMemo() const { return TableError("Die Memodatei " + memoPath_ + " ist beschädigt."); }
@@ -535,8 +561,11 @@ class DbfTable final : public Table {
     bool pending_ = false;           // a record is being filled
     std::string record_;             // the record being filled
     std::vector<std::string> memos_; // its memo texts, by field
-    mutable int cachedRec_ = -1;     // record held in cache_
+    mutable int cacheFirst_ = 0;     // records held in cache_
+    mutable int cacheCount_ = 0;
     mutable std::string cache_;
+    mutable off_t memoCacheAt_ = 0; // memo file bytes held in memoCache_
+    mutable std::string memoCache_;
 };
 
 std::string memoPathOf(const std::string& dbfPath) {
