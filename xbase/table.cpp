@@ -390,16 +390,28 @@ class DbfTable final : public Table {
 
     void close() override {
         if (data_.get() < 0) return;
-        if (pending_) post();
-        flush();
-        data_.reset(); // also releases the lock
-        memo_.reset();
+        try {
+            if (pending_) post();
+            flush();
+        } catch (...) {
+            release();
+            throw;
+        }
+        release();
     }
 
     const std::string& dbfPath() const override { return dbfPath_; }
     const std::string& memoPath() const override { return memoPath_; }
 
   private:
+    void release() {
+        data_.reset(); // also releases the lock
+        memo_.reset();
+        pending_ = false;
+        dataBuf_.clear();
+        memoBuf_.clear();
+    }
+
     void checkOpen() const {
         if (data_.get() < 0) throw TableError("Die Tabelle " + dbfPath_ + " ist geschlossen.");
     }

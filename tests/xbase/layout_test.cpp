@@ -21,8 +21,7 @@ std::string descriptor(const std::string& name, char type, unsigned lenByte, uns
 TEST_F(TableTest, SmallTableHasTheExpectedBytes) {
     auto t = Table::create(path("k1.dbf"), {{"name", 'C', 3, 0}, {"WERT", 'N', 6, 2}, {"Text", 'M', 10, 0}});
     t->append();
-    t->setText("NAME", "\xC3\x84"
-                       "b"); // "Äb"
+    t->setText("NAME", "Äb"); // three bytes
     t->setNumber("WERT", 1.5);
     t->setText("TEXT", "hi");
     t->post();
@@ -49,8 +48,7 @@ TEST_F(TableTest, SmallTableHasTheExpectedBytes) {
     EXPECT_EQ(dbf.substr(64, 32), descriptor("WERT", 'N', 6, 2));
     EXPECT_EQ(dbf.substr(96, 32), descriptor("TEXT", 'M', 10, 0));
     EXPECT_EQ(byteAt(dbf, 128), 0x0Du);
-    EXPECT_EQ(dbf.substr(129, 29), " \xC3\x84"
-                                   "b         "
+    EXPECT_EQ(dbf.substr(129, 29), " Äb         "
                                    "  1.50"
                                    "         8");
     EXPECT_EQ(dbf.substr(158, 29), std::string(29, ' '));
@@ -62,6 +60,7 @@ TEST_F(TableTest, SmallTableHasTheExpectedBytes) {
     EXPECT_EQ(u16At(smt, 4), 64u);
     EXPECT_EQ(smt.substr(8, 8), std::string("TVSMT1\0\0", 8));
     EXPECT_EQ(smt.substr(512, 10), std::string("MEMO\x02\0\0\0hi", 10));
+    EXPECT_EQ(smt.substr(522), std::string(54, '\0'));
 }
 
 TEST_F(TableTest, RecordCountInTheHeaderFollowsThePostedRecords) {

@@ -91,3 +91,30 @@ TEST_F(TableTest, MemoTextsComeBackByteForByte) {
     EXPECT_EQ(t->text(8, "TEXT"), "neu");
     EXPECT_EQ(t->text(2, "TEXT"), longMemo);
 }
+
+TEST_F(TableTest, ManyRecordsReadInAnyOrderWhileTheTableGrows) {
+    // enough records and memo bytes for several buffer flushes and read windows
+    auto memoOf = [](int i) { return "Position " + std::to_string(i) + "\r\n" + std::string(i % 300, 'm'); };
+    auto t = Table::create(path("viele.dbf"), positionFields());
+    auto check = [&](int i) {
+        ASSERT_EQ(t->text(i, "ARNR"), "A" + std::to_string(i));
+        ASSERT_EQ(t->text(i, "TEXT"), memoOf(i));
+        ASSERT_EQ(t->number(i, "MENGE"), i);
+    };
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) {
+        t->append();
+        t->setText("ARNR", "A" + std::to_string(i));
+        t->setText("TEXT", memoOf(i));
+        t->setNumber("MENGE", i);
+        t->post();
+        if (i % 1000 == 999) check(i / 2); // reading in between writing
+    }
+    for (int i = 0; i < n; ++i) check(i);
+    for (int i = 0; i < n; ++i) check((i * 7919) % n);
+    t->close();
+    t = Table::open(path("viele.dbf"));
+    ASSERT_EQ(t->count(), n);
+    for (int i = n - 1; i >= 0; i -= 3) check(i);
+    for (int i = 0; i < n; ++i) check(i);
+}

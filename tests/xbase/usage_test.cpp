@@ -1,6 +1,8 @@
 // Creating, opening, exclusive use, field names and the writing protocol.
 #include "tablefixture.h"
 
+#include <functional>
+
 using xbase::FieldDef;
 using xbase::Table;
 using xbase::TableError;
@@ -174,4 +176,46 @@ TEST_F(TableTest, RecordsAreWrittenOnlyBetweenAppendAndPost) {
     EXPECT_THROW(t->text(2, "A"), TableError);
     EXPECT_THROW(t->text(-1, "A"), TableError);
     EXPECT_THROW(t->text(0, 2), TableError);
+}
+
+TEST_F(TableTest, DamagedFilesAreReportedNotRead) {
+    const std::string file = path("d.dbf");
+    const std::string memo = path("d.smt");
+    auto make = [&] {
+        auto t = Table::create(file, {{"A", 'C', 2, 0}, {"M", 'M', 10, 0}});
+        t->append();
+        t->setText("M", "Notiz");
+        t->post();
+    };
+    const std::string invalid = "Die Datei " + file + " ist keine gültige Tabelle.";
+    const std::string damaged = "Die Memodatei " + memo + " ist beschädigt.";
+    struct Case {
+        std::string name;
+        std::function<void(std::string& dbf, std::string& smt)> damage;
+        std::string message;
+        bool atOpen;
+    };
+    const std::vector<Case> cases = {
+        {"no table", [](std::string& dbf, std::string&) { dbf = "Hallo Welt"; }, invalid, true},
+        {"records missing", [](std::string& dbf, std::string&) { dbf[4] = 9; }, invalid, true},
+        {"wrong record length", [](std::string& dbf, std::string&) { dbf[10] = 5; }, invalid, true},
+        {"memo header", [](std::string&, std::string& smt) { smt[8] = 'X'; }, damaged, true},
+        {"memo pointer past the end",
+         [](std::string& dbf, std::string&) { dbf.replace(97 + 1 + 8, 10, "      9999"); }, damaged, false},
+        {"memo length past the end", [](std::string&, std::string& smt) { smt[512 + 5] = 1; }, damaged,
+         false},
+    };
+    for (const Case& c : cases) {
+        make();
+        std::string dbf = fileBytes(file), smt = fileBytes(memo);
+        c.damage(dbf, smt);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << dbf;
+        std::ofstream(memo, std::ios::binary | std::ios::trunc) << smt;
+        if (c.atOpen) {
+            expectError([&] { Table::open(file); }, c.message);
+        } else {
+            auto t = Table::open(file);
+            expectError([&] { t->text(0, "M"); }, c.message);
+        }
+    }
 }
