@@ -182,3 +182,25 @@ TEST(CiiTotals, UnusableAllowanceFailsTheRead) {
 }
 
 } // namespace
+
+namespace {
+
+// The example invoice shipped with the program reads completely.
+TEST(CiiTotals, ExampleInvoiceReads) {
+    ASSERT_TRUE(ReadERechXML(TARVO_EXAMPLES "/rechnung-cii.xml")) << er_detail;
+    EXPECT_DOUBLE_EQ(er_summe3, 703.18);
+    EXPECT_EQ(er_mwproz1, 19);
+    EXPECT_EQ(er_mwproz2, 7);
+    EXPECT_EQ(filledRows(er_grab), (std::vector<Row>{{3, 14.04}}));
+    EXPECT_EQ(filledRows(er_kosten), (std::vector<Row>{{2, 9.36}}));
+    int lines = 0;
+    bool discounted = false;
+    do {
+        ++lines;
+        discounted = discounted || (er_vk == 5 && er_rab == 10);
+    } while (NextItem(false));
+    EXPECT_EQ(lines, 4);
+    EXPECT_TRUE(discounted);
+}
+
+} // namespace
