@@ -171,11 +171,7 @@ TEST(CiiHeader, OptionalPartsLeaveTheirFieldsEmpty) {
 }
 
 TEST(CiiHeader, MissingMandatoryElementFailsTheRead) {
-    const struct {
-        const char* name;
-        std::initializer_list<ciifx::Edit> edits;
-        const char* detail;
-    } cases[] = {
+    ciifx::expectReadErrors({
         {"seller postcode", {{"<ram:PostcodeCode>10115</ram:PostcodeCode>", ""}}, "ram:PostcodeCode"},
         {"buyer street", {{"<ram:LineOne>Marienplatz 8</ram:LineOne>", ""}}, "ram:LineOne"},
         {"delivery event",
@@ -206,11 +202,7 @@ TEST(CiiHeader, MissingMandatoryElementFailsTheRead) {
         {"currency",
          {{"<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>", ""}},
          "ram:InvoiceCurrencyCode"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ciifx::expectReadError(invoice(c.edits), c.detail);
-    }
+    });
 }
 
 TEST(CiiHeader, InvoiceTextFromTheFirstNoteOnly) {
@@ -267,10 +259,11 @@ TEST(CiiHeader, AccountAndInstitutionAreLookedUpIndependently) {
 }
 
 TEST(CiiHeader, NoEmbeddedPdfRightAfterAUblInvoiceWithOne) {
+    const std::string basic(cbc);
     const std::string ubl = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ubl:Invoice xmlns:ubl="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
-  xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
-  xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+<ubl:Invoice xmlns:ubl=")" + basic.substr(0, basic.find("CommonBasic")) +
+                            R"(Invoice-2" xmlns:cac=")" + std::string(cac) + R"(" xmlns:cbc=")" + basic +
+                            R"(">
   <cac:AdditionalDocumentReference>
     <cbc:ID>1</cbc:ID>
     <cac:Attachment>

@@ -163,11 +163,7 @@ TEST(CiiLines, OptionalAndMandatoryLineElements) {
     }))) << er_detail;
     expectLine({"", "", 0, 2.5, 0, 0, 0});
 
-    const struct {
-        const char* name;
-        std::initializer_list<ciifx::Edit> edits;
-        const char* detail;
-    } cases[] = {
+    ciifx::expectReadErrors({
         {"net price", {{"<ram:ChargeAmount>2.50</ram:ChargeAmount>", ""}}, "ram:ChargeAmount"},
         {"line rate",
          {{"<ram:RateApplicablePercent>19</ram:RateApplicablePercent>", ""}},
@@ -186,11 +182,7 @@ TEST(CiiLines, OptionalAndMandatoryLineElements) {
         </ram:SpecifiedTradeSettlementLineMonetarySummation>)",
            ""}},
          "ram:SpecifiedTradeSettlementLineMonetarySummation"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ciifx::expectReadError(invoice(c.edits), c.detail);
-    }
+    });
 }
 
 TEST(CiiLines, NothingAfterAFailedRead) {
