@@ -3,6 +3,9 @@
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <cmath>
 
 using nlohmann::json;
@@ -44,10 +47,17 @@ json headerJson() {
 }
 
 json lineJson() {
-    return json{{"er_arnr", er_arnr},         {"er_bez", er_bez},       {"er_text", er_text},
-                {"er_menge", number(er_menge)}, {"er_vk", number(er_vk)}, {"er_pp", number(er_pp)},
-                {"er_rab", number(er_rab)},     {"er_mwproz", number(er_mwproz)},
+    return json{{"er_arnr", er_arnr},        {"er_bez", er_bez},
+                {"er_text", er_text},        {"er_menge", number(er_menge)},
+                {"er_vk", number(er_vk)},    {"er_pp", number(er_pp)},
+                {"er_rab", number(er_rab)},  {"er_mwproz", number(er_mwproz)},
                 {"er_gsum", number(er_gsum)}};
+}
+
+std::string sha256Hex(const std::string& bytes) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
+    return digest.toHex().toStdString();
 }
 
 } // namespace
@@ -80,7 +90,8 @@ json fieldsJson(const std::string& file, bool& ok) {
     try {
         EmbeddedPdf pdf;
         if (DecodeEmbeddedPDF(pdf))
-            out["embedded_pdf"] = json{{"name", pdf.fileName}, {"size", pdf.bytes.size()}};
+            out["embedded_pdf"] =
+                json{{"name", pdf.fileName}, {"size", pdf.bytes.size()}, {"sha256", sha256Hex(pdf.bytes)}};
     } catch (const std::exception& e) {
         out["embedded_pdf"] = json{{"error", e.what()}};
     }
