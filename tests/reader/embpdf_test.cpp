@@ -235,3 +235,19 @@ TEST_F(EmbeddedPdfTest, FolderThatCannotBeCreatedFails) {
 }
 
 } // namespace
+
+namespace {
+
+// The example invoices of the repository read, and only the second carries a PDF.
+TEST_F(EmbeddedPdfTest, ExampleInvoices) {
+    ASSERT_TRUE(ReadERechXML(std::string(TARVO_EXAMPLES) + "/rechnung-ubl.xml")) << er_detail;
+    EXPECT_EQ(GetEmbeddedPDF(), "");
+    ASSERT_TRUE(ReadERechXML(std::string(TARVO_EXAMPLES) + "/rechnung-ubl-pdf.xml")) << er_detail;
+    const std::string path = GetEmbeddedPDF();
+    EXPECT_EQ(fs::path(path), ertemp() / "RE-2024-10357.pdf");
+    const std::string bytes = slurp(path);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "%%EOF\n");
+}
+
+} // namespace
