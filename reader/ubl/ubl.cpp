@@ -199,13 +199,14 @@ void ublReadHeader(const dom::Node& nl1) {
 }
 
 void ublMapLine(const dom::Node& L) {
-    dom::Node tc = at(L, "cac:Item/cac:ClassifiedTaxCategory?");
+    const dom::Node item = at(L, "cac:Item");
+    dom::Node tc = at(item, "cac:ClassifiedTaxCategory?");
     dom::Node pr = at(L, "cac:Price?");
-    mapRows(L, {
-                   text(er_arnr, "cac:Item/cac:StandardItemIdentification?/cbc:ID"),
-                   text(er_bez, "cac:Item/cbc:Name?"),
-                   text(er_text, "cac:Item/cbc:Description?"),
-               });
+    mapRows(item, {
+                      text(er_arnr, "cac:StandardItemIdentification?/cbc:ID"),
+                      text(er_bez, "cbc:Name?"),
+                      text(er_text, "cbc:Description?"),
+                  });
     // "|" in the description stands for a line break.
     er_text = xmlvaStrTran(std::move(er_text), "|", xmlvaCrLf(1));
     mapRows(L, {amount(er_menge, "cbc:InvoicedQuantity?")});
