@@ -67,10 +67,10 @@ void fixedParts(double v, int decimals, std::string& intPart, std::string& frac,
     neg = d.neg;
     const int n = static_cast<int>(d.digits.size());
     if (d.digits.empty()) {
-        intPart = "0";
+        intPart.assign(1, '0');
         frac.clear();
     } else if (d.point <= 0) {
-        intPart = "0";
+        intPart.assign(1, '0');
         frac = std::string(-d.point, '0') + d.digits;
     } else if (d.point >= n) {
         intPart = d.digits + std::string(d.point - n, '0');
@@ -203,11 +203,12 @@ std::string formatGeneral(double v) {
             out.push_back(',');
             out.append(d.digits.substr(1));
         }
-        out += "E" + std::to_string(d.point - 1);
+        out.push_back('E');
+        out.append(std::to_string(d.point - 1));
         return out;
     }
     if (d.point <= 0) {
-        out += "0," + std::string(-d.point, '0') + d.digits;
+        out.append("0,").append(static_cast<size_t>(-d.point), '0').append(d.digits);
     } else if (d.point >= n) {
         out += d.digits + std::string(d.point - n, '0');
     } else {
