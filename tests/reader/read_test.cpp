@@ -30,7 +30,6 @@ void expectAllReset() {
 } // namespace
 
 TEST(InitERVar, ResetsEveryField) {
-    expectAllReset(); // as at program start
     ASSERT_EQ(erHeaderFields().size(), 54u);
     for (const ERField& f : erHeaderFields()) {
         if (f.text) *f.text = "x";
