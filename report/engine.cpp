@@ -29,6 +29,7 @@ std::vector<size_t> codePointStarts(std::string_view s) {
 // whether thousands are grouped.
 struct NumSection {
     std::string prefix, suffix;
+    bool hasDigits = false; // a section of literal text only prints just that
     int minDecimals = 0, maxDecimals = 0;
     bool thousands = false;
 };
@@ -67,6 +68,7 @@ NumSection parseSection(const std::string& sec) {
                 continue;
             }
             seenDigit = true;
+            n.hasDigits = true;
             if (inDecimals) {
                 ++n.maxDecimals;
                 if (c == '0') n.minDecimals = n.maxDecimals;
@@ -76,6 +78,7 @@ NumSection parseSection(const std::string& sec) {
         } else if (c == '.' && n.suffix.empty() && !inDecimals) {
             inDecimals = true;
             seenDigit = true;
+            n.hasDigits = true;
         } else {
             lit.push_back(c);
         }
@@ -84,6 +87,7 @@ NumSection parseSection(const std::string& sec) {
 }
 
 std::string formatSection(const NumSection& s, double v) {
+    if (!s.hasDigits) return s.prefix;
     std::string digits = de::formatFixed(v, s.maxDecimals, s.thousands);
     if (s.maxDecimals > s.minDecimals) {
         size_t comma = digits.find(',');
@@ -197,9 +201,10 @@ class Engine {
 
     // Places a band below the previous one. A band that does not fit goes to
     // the next page whole; only a band taller than a whole page is divided,
-    // between its lines, so that no text is lost.
+    // between its lines, from where it starts, so that no text is lost.
     void place(Placed p) {
-        if (y_ + p.height > bottom_ + kEps && y_ > bodyStart_ + kEps) newPage();
+        const bool fitsOnAPage = p.height <= bottom_ - bodyStart_ + kEps;
+        if (y_ + p.height > bottom_ + kEps && y_ > bodyStart_ + kEps && fitsOnAPage) newPage();
         while (y_ + p.height > bottom_ + kEps) {
             const double avail = bottom_ - y_;
             double cut = p.height;
