@@ -108,7 +108,9 @@ std::string formatNumber(const std::string& format, double v) {
     if (roundsToZero && sections.size() > 2) return formatSection(parseSection(sections[2]), 0);
     if (v < 0 && !roundsToZero) {
         if (sections.size() > 1 && !sections[1].empty()) return formatSection(parseSection(sections[1]), -v);
-        return "-" + formatSection(pos, -v);
+        std::string out = formatSection(pos, -v);
+        out.insert(out.begin(), '-');
+        return out;
     }
     return formatSection(pos, std::fabs(v));
 }
@@ -277,7 +279,10 @@ class Engine {
         double h = mm(c.height);
         switch (c.kind) {
         case Component::Kind::Label:
-            if (!c.text.empty()) items.push_back(textItem(c, c.text, top, h));
+            if (!c.text.empty()) {
+                items.push_back(textItem(c, c.text, top, h));
+                items.back().clip = false;
+            }
             break;
         case Component::Kind::DBText: {
             if (!src) break;

@@ -54,7 +54,8 @@ struct Item {
     Kind kind = Kind::Text;
     std::string name;                  // the component, or "shade" for a band's background
     double x = 0, y = 0, w = 0, h = 0; // mm from the paper's top left corner
-    std::string text;                  // one line; drawn inside the box, cut at its edges
+    std::string text;                  // one line, drawn from the box's top
+    bool clip = true;                  // cut at the box's sides; captions (labels) never are
     FontSpec font;
     Align align = Align::Left;
     uint32_t color = 0; // text colour or fill colour, 0xRRGGBB

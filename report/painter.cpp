@@ -48,11 +48,11 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
             current = &it.font;
         }
         painter.setPen(rgb(it.color));
-        int flags = Qt::AlignTop | Qt::TextSingleLine;
+        int flags = Qt::AlignTop | Qt::TextSingleLine | (it.clip ? 0 : Qt::TextDontClip);
         flags |= it.align == Align::Right    ? Qt::AlignRight
                  : it.align == Align::Center ? Qt::AlignHCenter
                                              : Qt::AlignLeft;
-        // Text is cut at the sides of its box, not at the bottom.
+        // A field's text is cut at the sides of its box, never at the bottom.
         QRectF r = box(it);
         r.setHeight(std::max(r.height(), painter.fontMetrics().height() * 1.0));
         painter.drawText(r, flags, QString::fromStdString(it.text));

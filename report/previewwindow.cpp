@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -242,6 +243,7 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, ReportSettings settings, Q
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(side);
@@ -306,9 +308,12 @@ void PreviewWindow::applyZoom() {
     view_->setScale(std::max(s, 0.5));
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (zoom_ && zoom_->currentData().toInt() <= 0) applyZoom();
+// The fitting zoom levels follow the size of the visible area.
+bool PreviewWindow::eventFilter(QObject* o, QEvent* e) {
+    if (scroll_ && o == scroll_->viewport() && e->type() == QEvent::Resize &&
+        zoom_->currentData().toInt() <= 0)
+        applyZoom();
+    return QWidget::eventFilter(o, e);
 }
 
 bool PreviewWindow::findNext(const QString& text) {

@@ -53,7 +53,7 @@ class PreviewWindow : public QWidget {
     QString defaultPdfPath() const;
 
   protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void onPrint();
