@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -139,7 +138,6 @@ class ThumbDelegate : public QStyledItemDelegate {
 PreviewWindow::PreviewWindow(std::vector<Page> pages, ReportSettings settings, QWidget* parent)
     : QWidget(parent), pages_(std::move(pages)), settings_(std::move(settings)) {
     setWindowTitle(QStringLiteral("Druckvorschau"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* btPrint = new QPushButton(QStringLiteral("Drucken…"), this);
     btPrint->setObjectName("btDrucken");
