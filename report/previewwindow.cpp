@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -176,6 +177,7 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, ReportSettings settings, Q
     search_->setText(QString::fromStdString(settings_.searchText));
     search_->setPlaceholderText(QString::fromStdString(settings_.searchText));
     search_->setClearButtonEnabled(true);
+    search_->installEventFilter(this);
     search_->setMinimumWidth(160);
     auto* btSearch = new QPushButton(QStringLiteral("Suchen"), this);
     btSearch->setObjectName("btSuchen");
@@ -308,6 +310,9 @@ void PreviewWindow::applyZoom() {
 
 // The fitting zoom levels follow the size of the visible area.
 bool PreviewWindow::eventFilter(QObject* o, QEvent* e) {
+    // the default search text is selected on entering, so typing replaces it
+    if (o == search_ && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, search_, [s = search_] { s->selectAll(); });
     if (scroll_ && o == scroll_->viewport() && e->type() == QEvent::Resize &&
         zoom_->currentData().toInt() <= 0)
         applyZoom();
