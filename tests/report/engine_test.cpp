@@ -19,10 +19,17 @@ std::vector<Page> run(const Table& kopf, const Table& pos) {
     return layoutReport(builtinLayout(), kopf, pos, measurer);
 }
 
+// prefix followed by the number (built by appending, which g++ 12 compiles without a false warning)
+std::string numbered(const char* prefix, int i) {
+    std::string s = prefix;
+    s += std::to_string(i);
+    return s;
+}
+
 Table positions(int n) {
     Table t;
     for (int i = 0; i < n; ++i)
-        t.add(position("A" + std::to_string(i), "Artikel " + std::to_string(i), "", 1, 10, 0, 10, 19));
+        t.add(position(numbered("A", i), numbered("Artikel ", i), "", 1, 10, 0, 10, 19));
     return t;
 }
 
@@ -153,7 +160,7 @@ TEST(Layout, PositionsStartOnANewPageWithTheirHeaderOnEveryPage) {
         ASSERT_FALSE(arnr.empty());
         EXPECT_NEAR(arnr.front().y, 10 + 7.938 + 1.323, 1e-9);
         for (const auto& a : arnr) {
-            EXPECT_EQ(a.text, "A" + std::to_string(records++));
+            EXPECT_EQ(a.text, numbered("A", records++));
         }
         for (const auto& it : p.items) EXPECT_LE(it.y + it.h, kBottom + 1e-9) << it.name;
     }
