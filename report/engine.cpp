@@ -1,0 +1,432 @@
+#include "engine.h"
+
+#include "reader/convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Byte offsets of the code point starts of `s`, plus s.size().
+std::vector<size_t> codePointStarts(std::string_view s) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!isContinuation(static_cast<unsigned char>(s[i]))) out.push_back(i);
+    out.push_back(s.size());
+    return out;
+}
+
+// One section of a number format: literal text before and after the digits,
+// the number of decimals (fixed ones from "0", optional ones from "#") and
+// whether thousands are grouped.
+struct NumSection {
+    std::string prefix, suffix;
+    bool hasDigits = false; // a section of literal text only prints just that
+    int minDecimals = 0, maxDecimals = 0;
+    bool thousands = false;
+};
+
+std::vector<std::string> splitSections(const std::string& format) {
+    std::vector<std::string> out(1);
+    char quote = 0;
+    for (char c : format) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ';') {
+            out.emplace_back();
+            continue;
+        }
+        out.back().push_back(c);
+    }
+    return out;
+}
+
+NumSection parseSection(const std::string& sec) {
+    NumSection n;
+    bool seenDigit = false, inDecimals = false;
+    for (size_t i = 0; i < sec.size(); ++i) {
+        char c = sec[i];
+        std::string& lit = seenDigit ? n.suffix : n.prefix;
+        if (c == '\'' || c == '"') {
+            size_t end = sec.find(c, i + 1);
+            if (end == std::string::npos) end = sec.size();
+            lit.append(sec, i + 1, end - i - 1);
+            i = end;
+        } else if (c == '0' || c == '#') {
+            if (!n.suffix.empty()) { // digits after literal text: keep the text where it stands
+                n.suffix.push_back(c);
+                continue;
+            }
+            seenDigit = true;
+            n.hasDigits = true;
+            if (inDecimals) {
+                ++n.maxDecimals;
+                if (c == '0') n.minDecimals = n.maxDecimals;
+            }
+        } else if (c == ',' && seenDigit && !inDecimals && n.suffix.empty()) {
+            n.thousands = true;
+        } else if (c == '.' && n.suffix.empty() && !inDecimals) {
+            inDecimals = true;
+            seenDigit = true;
+            n.hasDigits = true;
+        } else {
+            lit.push_back(c);
+        }
+    }
+    return n;
+}
+
+std::string formatSection(const NumSection& s, double v) {
+    if (!s.hasDigits) return s.prefix;
+    std::string digits = de::formatFixed(v, s.maxDecimals, s.thousands);
+    if (s.maxDecimals > s.minDecimals) {
+        size_t comma = digits.find(',');
+        if (comma != std::string::npos) {
+            size_t keep = comma + 1 + s.minDecimals;
+            while (digits.size() > keep && digits.back() == '0') digits.pop_back();
+            if (digits.back() == ',') digits.pop_back();
+        }
+    }
+    return s.prefix + digits + s.suffix;
+}
+
+std::string formatNumber(const std::string& format, double v) {
+    const auto sections = splitSections(format);
+    const NumSection pos = parseSection(sections[0]);
+    const double scale = std::pow(10.0, pos.maxDecimals);
+    const bool roundsToZero = std::fabs(std::round(std::fabs(v) * scale)) == 0;
+    if (roundsToZero && sections.size() > 2) return formatSection(parseSection(sections[2]), 0);
+    if (v < 0 && !roundsToZero) {
+        if (sections.size() > 1 && !sections[1].empty()) return formatSection(parseSection(sections[1]), -v);
+        std::string out = formatSection(pos, -v);
+        out.insert(out.begin(), '-');
+        return out;
+    }
+    return formatSection(pos, std::fabs(v));
+}
+
+// A single-line field shows its text on one line.
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return s;
+}
+
+struct Placed {
+    std::vector<Item> items; // x from the left margin, y from the band's top
+    double height = 0;
+};
+
+class Engine {
+  public:
+    Engine(const Layout& l, const TextMeasurer& m) : layout_(l), m_(m) {
+        const auto& s = l.settings;
+        paperW_ = mm(s.paperWidth);
+        paperH_ = mm(s.paperHeight);
+        left_ = mm(s.marginLeft);
+        top_ = mm(s.marginTop);
+        bottom_ = paperH_ - mm(s.marginBottom);
+        printW_ = paperW_ - left_ - mm(s.marginRight);
+    }
+
+    std::vector<Page> run(const DataSource& kopf, const DataSource& pos) {
+        const Band* title = find(layout_.bands, Band::Kind::Title);
+        const Band* detail = find(layout_.bands, Band::Kind::Detail);
+        const Band* summary = find(layout_.bands, Band::Kind::Summary);
+        header_ = find(layout_.bands, Band::Kind::Header);
+        newPage();
+        if (title) place(layoutBand(*title, nullptr, 0, 0));
+        if (detail)
+            for (int r = 0; r < kopf.count(); ++r) place(layoutBand(*detail, &kopf, r, r));
+        if (summary) {
+            Placed own = layoutBand(*summary, nullptr, 0, 0);
+            if (!own.items.empty()) {
+                if (summary->newPage) newPage();
+                place(std::move(own));
+            }
+            for (const auto& c : summary->components)
+                if (c.kind == Component::Kind::SubReport) runSection(c, pos);
+        }
+        return std::move(pages_);
+    }
+
+  private:
+    static const Band* find(const std::vector<Band>& bands, Band::Kind k) {
+        for (const auto& b : bands)
+            if (b.kind == k) return &b;
+        return nullptr;
+    }
+
+    void runSection(const Component& sub, const DataSource& src) {
+        section_ = sub.text;
+        header_ = find(sub.bands, Band::Kind::Header);
+        newPage();
+        if (const Band* detail = find(sub.bands, Band::Kind::Detail))
+            for (int r = 0; r < src.count(); ++r) place(layoutBand(*detail, &src, r, r));
+    }
+
+    void newPage() {
+        Page p;
+        p.number = int(pages_.size()) + 1;
+        p.section = section_;
+        p.width = paperW_;
+        p.height = paperH_;
+        pages_.push_back(std::move(p));
+        y_ = top_;
+        if (header_) {
+            Placed h = layoutBand(*header_, nullptr, 0, 0);
+            double hy = header_->printPosition >= 0 ? mm(header_->printPosition) : y_;
+            emit(h, hy);
+            y_ = hy + h.height;
+        }
+        bodyStart_ = y_;
+    }
+
+    void emit(const Placed& p, double y) {
+        auto& items = pages_.back().items;
+        for (Item it : p.items) {
+            it.x += left_;
+            it.y += y;
+            items.push_back(std::move(it));
+        }
+    }
+
+    // Places a band below the previous one. A band that does not fit goes to
+    // the next page whole; only a band taller than a whole page is divided,
+    // between its lines, from where it starts, so that no text is lost.
+    void place(Placed p) {
+        const bool fitsOnAPage = p.height <= bottom_ - bodyStart_ + kEps;
+        if (y_ + p.height > bottom_ + kEps && y_ > bodyStart_ + kEps && fitsOnAPage) newPage();
+        while (y_ + p.height > bottom_ + kEps) {
+            const double avail = bottom_ - y_;
+            double cut = p.height;
+            for (const auto& it : p.items)
+                if (it.kind == Item::Kind::Text && it.y + it.h > avail + kEps) cut = std::min(cut, it.y);
+            if (cut <= kEps || cut >= p.height) break; // nothing to divide: let it run over the edge
+            Placed rest;
+            rest.height = p.height - cut;
+            std::vector<Item> keep;
+            for (auto& it : p.items) {
+                if (it.kind == Item::Kind::Rect && it.y < cut && it.y + it.h > cut) {
+                    Item tail = it;
+                    tail.y = 0;
+                    tail.h = it.y + it.h - cut;
+                    rest.items.push_back(std::move(tail));
+                    it.h = cut - it.y;
+                    keep.push_back(std::move(it));
+                } else if (it.y < cut - kEps || (it.kind == Item::Kind::Rect && it.y + it.h <= cut)) {
+                    keep.push_back(std::move(it));
+                } else {
+                    it.y -= cut;
+                    rest.items.push_back(std::move(it));
+                }
+            }
+            p.items = std::move(keep);
+            p.height = cut;
+            emit(p, y_);
+            newPage();
+            p = std::move(rest);
+        }
+        emit(p, y_);
+        y_ += p.height;
+    }
+
+    Placed layoutBand(const Band& b, const DataSource* src, int rec, int index) {
+        Placed out;
+        double bottom = mm(b.height);
+        for (const auto& c : b.components) bottom = std::max(bottom, layoutComponent(c, src, rec, out.items));
+        out.height = b.stretch ? bottom : mm(b.height);
+        if (b.shadeEvery > 0 && (index + 1) % b.shadeEvery == 0) {
+            Item r;
+            r.kind = Item::Kind::Rect;
+            r.name = "shade";
+            r.w = printW_;
+            r.h = out.height;
+            r.color = b.shade;
+            out.items.insert(out.items.begin(), std::move(r));
+        }
+        return out;
+    }
+
+    Item textItem(const Component& c, std::string text, double y, double h) {
+        Item it;
+        it.kind = Item::Kind::Text;
+        it.name = c.name;
+        it.x = mm(c.left);
+        it.y = y;
+        it.w = mm(c.width);
+        it.h = h;
+        it.text = std::move(text);
+        it.font = c.font;
+        it.align = c.align;
+        it.color = c.color;
+        return it;
+    }
+
+    // Adds the component's items; returns its bottom edge in the band.
+    double layoutComponent(const Component& c, const DataSource* src, int rec, std::vector<Item>& items) {
+        const double top = mm(c.top);
+        double h = mm(c.height);
+        switch (c.kind) {
+        case Component::Kind::Label:
+            if (!c.text.empty()) {
+                items.push_back(textItem(c, c.text, top, h));
+                items.back().clip = false;
+            }
+            break;
+        case Component::Kind::DBText: {
+            if (!src) break;
+            std::string s = oneLine(formatValue(src->value(rec, c.field), c.format, c.blankZero));
+            if (!s.empty()) items.push_back(textItem(c, std::move(s), top, h));
+            break;
+        }
+        case Component::Kind::DBMemo: {
+            if (!src) break;
+            Value v = src->value(rec, c.field);
+            std::string s = v.numeric ? formatValue(v, c.format, c.blankZero) : v.text;
+            const double lh = m_.lineHeight(c.font);
+            auto lines = breakLines(s, mm(c.width), c.font, c.wordBreak, m_);
+            const double textH = lh * double(lines.size());
+            if (c.stretch) h = std::max(h, textH);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const double ly = top + lh * double(i);
+                if (!c.stretch && ly + lh > top + h + kEps) break;
+                if (!lines[i].empty()) items.push_back(textItem(c, std::move(lines[i]), ly, lh));
+            }
+            break;
+        }
+        case Component::Kind::Region: {
+            std::vector<Item> inner;
+            double bottom = top + h;
+            for (const auto& child : c.children)
+                bottom = std::max(bottom, layoutComponent(child, src, rec, inner));
+            if (c.stretch) h = bottom - top;
+            if (c.fill >= 0 || c.border) {
+                Item r;
+                r.kind = Item::Kind::Rect;
+                r.name = c.name;
+                r.x = mm(c.left);
+                r.y = top;
+                r.w = mm(c.width);
+                r.h = h;
+                r.color = c.fill >= 0 ? uint32_t(c.fill) : 0xFFFFFF;
+                r.border = c.border;
+                items.push_back(std::move(r));
+            }
+            for (auto& it : inner) items.push_back(std::move(it));
+            break;
+        }
+        case Component::Kind::SubReport:
+            break; // printed as a section of its own
+        }
+        return top + h;
+    }
+
+    const Layout& layout_;
+    const TextMeasurer& m_;
+    std::vector<Page> pages_;
+    std::string section_;
+    const Band* header_ = nullptr;
+    double paperW_ = 0, paperH_ = 0, left_ = 0, top_ = 0, bottom_ = 0, printW_ = 0;
+    double y_ = 0, bodyStart_ = 0;
+};
+
+} // namespace
+
+double FixedWidthMeasurer::width(std::string_view text, const FontSpec& font) const {
+    size_t n = 0;
+    for (char c : text)
+        if (!isContinuation(static_cast<unsigned char>(c))) ++n;
+    return double(n) * charWidth_ * font.size;
+}
+
+std::string formatValue(const Value& v, const std::string& format, bool blankZero) {
+    if (v.blank) return {};
+    if (!v.numeric) return v.text;
+    if (blankZero && v.number == 0) return {};
+    if (format.empty()) return de::formatGeneral(v.number);
+    return formatNumber(format, v.number);
+}
+
+std::vector<std::string> breakLines(std::string_view text, double width, const FontSpec& font, WordBreak mode,
+                                    const TextMeasurer& m) {
+    std::vector<std::string> lines;
+    auto fits = [&](std::string_view s) { return m.width(s, font) <= width + kEps; };
+
+    // Splits an over-wide word: the longest prefix that fits, at least one character.
+    auto splitWord = [&](std::string& cur) {
+        while (!fits(cur)) {
+            auto starts = codePointStarts(cur);
+            if (starts.size() <= 2) break;         // a single character wider than the line
+            size_t lo = 1, hi = starts.size() - 2; // number of code points taken
+            while (lo < hi) {
+                size_t mid = (lo + hi + 1) / 2;
+                if (fits(std::string_view(cur).substr(0, starts[mid])))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            lines.push_back(cur.substr(0, starts[lo]));
+            cur.erase(0, starts[lo]);
+        }
+    };
+
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        std::string_view para =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        if (end == std::string_view::npos) {
+            pos = text.size();
+        } else {
+            pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        }
+
+        if (para.empty()) {
+            lines.emplace_back();
+            continue;
+        }
+        std::string cur;
+        bool lineStarted = false;
+        size_t wpos = 0;
+        while (wpos <= para.size()) {
+            size_t wend = para.find(' ', wpos);
+            if (wend == std::string_view::npos) wend = para.size();
+            std::string_view word = para.substr(wpos, wend - wpos);
+            wpos = wend + 1;
+            if (!lineStarted) {
+                cur.assign(word);
+                lineStarted = true;
+            } else {
+                std::string cand = cur + ' ';
+                cand.append(word);
+                if (fits(cand)) {
+                    cur = std::move(cand);
+                    continue;
+                }
+                lines.push_back(cur);
+                cur.assign(word);
+            }
+            if (mode == WordBreak::Chars && !cur.empty()) splitWord(cur);
+        }
+        lines.push_back(cur);
+    }
+    return lines;
+}
+
+std::vector<Page> layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,
+                               const TextMeasurer& measurer) {
+    return Engine(layout, measurer).run(kopf, pos);
+}
+
+} // namespace report
