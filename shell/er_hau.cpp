@@ -55,9 +55,13 @@ TXMLViewer* Ter_hau::openView(const QString& cFName) {
     return view;
 }
 
-void Ter_hau::FormShow() { openView(firstFile_); }
+void Ter_hau::FormShow() {
+    openView(firstFile_);
+}
 
-void Ter_hau::ffnen1Click() { openView(QString()); }
+void Ter_hau::ffnen1Click() {
+    openView(QString());
+}
 
 void Ter_hau::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
@@ -93,5 +97,6 @@ void Ter_hau::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
     // Opened once the drop has finished, as a message box may come up.
     for (const QString& f : files)
-        QMetaObject::invokeMethod(this, [this, f] { openView(f); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, f] { openView(f); }, Qt::QueuedConnection);
 }

@@ -9,7 +9,7 @@ class TXMLViewer;
 
 class Ter_hau : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // firstFile: the invoice to open when the window is first shown ("" asks).
     explicit Ter_hau(const QString& firstFile = QString(), QWidget* parent = nullptr);
 
@@ -19,16 +19,16 @@ public:
     // name is empty) and shows it unless it closed itself.
     TXMLViewer* openView(const QString& cFName);
 
-public slots:
+  public slots:
     void ffnen1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
-private:
+  private:
     void FormShow();
     void FormCloseQuery();
 

@@ -19,4 +19,6 @@ int Tarvolinmesko(int argc, char** argv) {
     return app.exec();
 }
 
-int main(int argc, char** argv) { return Tarvolinmesko(argc, argv); }
+int main(int argc, char** argv) {
+    return Tarvolinmesko(argc, argv);
+}

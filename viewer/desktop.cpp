@@ -15,9 +15,13 @@ Desktop& Desktop::current() {
     return g_current ? *g_current : qtDesktop;
 }
 
-void Desktop::setCurrent(Desktop* d) { g_current = d; }
+void Desktop::setCurrent(Desktop* d) {
+    g_current = d;
+}
 
-void QtDesktop::openFile(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void QtDesktop::openFile(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString& details) {
     QMessageBox box(parent);

@@ -9,7 +9,7 @@
 class QWidget;
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     // Opens the file in the application the desktop associates with it; the
     // outcome is not looked at.
@@ -28,7 +28,7 @@ public:
 
 // The desktop's own services: QDesktopServices, QMessageBox, QFileDialog.
 class QtDesktop : public Desktop {
-public:
+  public:
     void openFile(const QString& path) override;
     void showMessage(QWidget* parent, const QString& text, const QString& details) override;
     QString chooseXmlFile(QWidget* parent) override;

@@ -109,7 +109,8 @@ std::vector<HeaderRow> buildHeaderRows() {
     } taxes[] = {{er_mwproz1, er_mwbas1, er_mwbetr1}, {er_mwproz2, er_mwbas2, er_mwbetr2}};
     for (const auto& tx : taxes)
         if (tx.proz != 0)
-            l.amount("MwSt. " + de::formatGeneral(tx.proz) + "% (" + de::formatCurrency(tx.bas) + ")", tx.betr);
+            l.amount("MwSt. " + de::formatGeneral(tx.proz) + "% (" + de::formatCurrency(tx.bas) + ")",
+                     tx.betr);
     l.amount("Summe inkl.Mwst.", er_summe3);
     return std::move(l.rows);
 }
@@ -125,14 +126,17 @@ int xmlvNumToken(std::string_view cInput, std::string_view cTrennZeichen) {
     }
 }
 
-int headerRowHeight(int fontPoints) { return (fontPoints * 5 + 2) / 3; }
+int headerRowHeight(int fontPoints) {
+    return (fontPoints * 5 + 2) / 3;
+}
 
 int headerRowLabelHeight(const HeaderRow& row, int h) {
     if (!row.memo) return h;
     return h * xmlvNumToken(row.value + "\r", "\r");
 }
 
-void Add2Kopf(xbase::Table& kopf, const std::string& cBez, const std::string& cWert, bool lRight, bool lMemo) {
+void Add2Kopf(xbase::Table& kopf, const std::string& cBez, const std::string& cWert, bool lRight,
+              bool lMemo) {
     kopf.append();
     if (cWert == HEADING) {
         kopf.post();

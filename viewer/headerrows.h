@@ -15,11 +15,11 @@ inline constexpr std::string_view HEADING = "ÜS";
 
 struct HeaderRow {
     std::string caption;
-    std::string value;           // HEADING for a section heading
-    bool advance = true;         // move the row position down after the row
-    bool right = false;          // amount, shown right-aligned
-    bool memo = false;           // may hold several lines
-    int gapBefore = 0;           // pixels added to the row position before the row
+    std::string value;   // HEADING for a section heading
+    bool advance = true; // move the row position down after the row
+    bool right = false;  // amount, shown right-aligned
+    bool memo = false;   // may hold several lines
+    int gapBefore = 0;   // pixels added to the row position before the row
     bool isHeading() const { return value == HEADING; }
 };
 

@@ -19,12 +19,11 @@ struct CellDef {
 };
 
 // The cells of a panel, as designed.
-const CellDef cellDefs[] = {
-    {"DBEdit1", 8, 6, 169, 26, P_ARNR},      {"DBEdit2", 192, 6, 514, 26, P_BEZ},
-    {"DBMemo1", 190, 34, 518, 117, P_TEXT},  {"DBEdit3", 714, 6, 121, 26, P_MENGE},
-    {"DBEdit4", 856, 6, 105, 26, P_VK},      {"DBEdit5", 856, 34, 105, 26, P_PP},
-    {"DBEdit6", 984, 6, 101, 26, P_RAB},     {"DBEdit7", 984, 34, 101, 26, P_VKN},
-    {"DBEdit8", 1106, 6, 128, 26, P_GSUM},   {"DBEdit9", 1144, 34, 90, 26, P_MWPROZ}};
+const CellDef cellDefs[] = {{"DBEdit1", 8, 6, 169, 26, P_ARNR},     {"DBEdit2", 192, 6, 514, 26, P_BEZ},
+                            {"DBMemo1", 190, 34, 518, 117, P_TEXT}, {"DBEdit3", 714, 6, 121, 26, P_MENGE},
+                            {"DBEdit4", 856, 6, 105, 26, P_VK},     {"DBEdit5", 856, 34, 105, 26, P_PP},
+                            {"DBEdit6", 984, 6, 101, 26, P_RAB},    {"DBEdit7", 984, 34, 101, 26, P_VKN},
+                            {"DBEdit8", 1106, 6, 128, 26, P_GSUM},  {"DBEdit9", 1144, 34, 90, 26, P_MWPROZ}};
 
 const QColor currentColor(255, 255, 255);
 const QColor otherColor(192, 192, 192);
@@ -80,16 +79,22 @@ void PanelGrid::setRowCount(int rows) {
     rebuildPanels();
 }
 
-int PanelGrid::panelHeight() const { return height() / rows_; }
+int PanelGrid::panelHeight() const {
+    return height() / rows_;
+}
 
 void PanelGrid::setMemoHeight(int h) {
     memoHeight_ = h;
     layoutPanels();
 }
 
-int PanelGrid::designWidth() const { return PANEL_WIDTH + SCROLLBAR_WIDTH; }
+int PanelGrid::designWidth() const {
+    return PANEL_WIDTH + SCROLLBAR_WIDTH;
+}
 
-QWidget* PanelGrid::panelWidget(int i) const { return panels_.at(i)->widget; }
+QWidget* PanelGrid::panelWidget(int i) const {
+    return panels_.at(i)->widget;
+}
 
 void PanelGrid::scaleBy(int m, int d) {
     scale_ = scale_ * m / d;
@@ -205,7 +210,9 @@ void PanelGrid::setCurrentRecord(int rec) {
     bind();
 }
 
-void PanelGrid::moveBy(int delta) { setCurrentRecord(current_ + delta); }
+void PanelGrid::moveBy(int delta) {
+    setCurrentRecord(current_ + delta);
+}
 
 void PanelGrid::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);

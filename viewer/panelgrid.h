@@ -14,7 +14,7 @@ class QScrollBar;
 
 // Where the grid takes its records from.
 class PanelGridSource {
-public:
+  public:
     virtual ~PanelGridSource() = default;
     virtual int recordCount() const = 0;
     virtual QString cellText(int rec, int field) const = 0;
@@ -22,7 +22,7 @@ public:
 
 class PanelGrid : public QFrame {
     Q_OBJECT
-public:
+  public:
     // Panel size as designed.
     static constexpr int PANEL_WIDTH = 1288;
     static constexpr int PANEL_HEIGHT = 160;
@@ -55,13 +55,13 @@ public:
     int panelWidgetCount() const { return int(panels_.size()); }
     QWidget* panelWidget(int i) const;
 
-signals:
+  signals:
     void mouseEntered();
     void mouseLeft();
     void memoMouseEntered(QPlainTextEdit* memo);
     void memoMouseLeft();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -69,7 +69,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     struct Panel;
     void rebuildPanels();
     void layoutPanels();

@@ -20,4 +20,6 @@ std::string posCellText(const xbase::Table& pos, int rec, int field) {
     }
 }
 
-bool posCellIsNumber(int field) { return field >= P_MENGE; }
+bool posCellIsNumber(int field) {
+    return field >= P_MENGE;
+}

@@ -6,13 +6,13 @@
 #include "xbase/table.h"
 
 class PosTableSource : public PanelGridSource {
-public:
+  public:
     explicit PosTableSource(const xbase::Table* pos) : pos_(pos) {}
     int recordCount() const override { return pos_ ? pos_->count() : 0; }
     QString cellText(int rec, int field) const override {
         return QString::fromStdString(posCellText(*pos_, rec, field));
     }
 
-private:
+  private:
     const xbase::Table* pos_;
 };

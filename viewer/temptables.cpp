@@ -14,12 +14,15 @@ std::string g_fixedStamp;
 // Numeric fields are 20 wide (the widest an xBase number can be), so that
 // prices and sums of any realistic size keep their true value.
 const std::vector<xbase::FieldDef> posDefs = {
-    {"ARNR", 'C', 20, 0},   {"BEZ", 'C', 80, 0}, {"TEXT", 'M', 10, 0}, {"MENGE", 'N', 20, 3},
-    {"VK", 'N', 20, 4},     {"PP", 'N', 20, 2},  {"RAB", 'N', 20, 2},  {"VKN", 'N', 20, 4},
-    {"GSUM", 'N', 20, 2},   {"MWPROZ", 'N', 20, 2}};
+    {"ARNR", 'C', 20, 0}, {"BEZ", 'C', 80, 0},   {"TEXT", 'M', 10, 0}, {"MENGE", 'N', 20, 3},
+    {"VK", 'N', 20, 4},   {"PP", 'N', 20, 2},    {"RAB", 'N', 20, 2},  {"VKN", 'N', 20, 4},
+    {"GSUM", 'N', 20, 2}, {"MWPROZ", 'N', 20, 2}};
 
-const std::vector<xbase::FieldDef> kopfDefs = {
-    {"UEB", 'C', 200, 0}, {"BEZ", 'C', 200, 0}, {"WERTL", 'C', 200, 0}, {"WERTR", 'C', 200, 0}, {"WERTM", 'M', 10, 0}};
+const std::vector<xbase::FieldDef> kopfDefs = {{"UEB", 'C', 200, 0},
+                                               {"BEZ", 'C', 200, 0},
+                                               {"WERTL", 'C', 200, 0},
+                                               {"WERTR", 'C', 200, 0},
+                                               {"WERTM", 'M', 10, 0}};
 
 bool exists(const std::string& p) {
     std::error_code ec;
@@ -34,8 +37,12 @@ void removeQuietly(const std::string& p) {
 
 } // namespace
 
-const std::vector<xbase::FieldDef>& kopfFieldDefs() { return kopfDefs; }
-const std::vector<xbase::FieldDef>& posFieldDefs() { return posDefs; }
+const std::vector<xbase::FieldDef>& kopfFieldDefs() {
+    return kopfDefs;
+}
+const std::vector<xbase::FieldDef>& posFieldDefs() {
+    return posDefs;
+}
 
 std::string safeFileNamePart(std::string_view s) {
     std::string out;
@@ -60,7 +67,9 @@ std::string currentTimeStamp() {
     return buf;
 }
 
-void TempTables::setFixedTimeStamp(const std::string& stamp) { g_fixedStamp = stamp; }
+void TempTables::setFixedTimeStamp(const std::string& stamp) {
+    g_fixedStamp = stamp;
+}
 
 TempTables::~TempTables() {
     if (kopf_) kopf_->close();

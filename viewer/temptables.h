@@ -22,7 +22,7 @@ std::string safeFileNamePart(std::string_view s);
 std::string currentTimeStamp();
 
 class TempTables {
-public:
+  public:
     TempTables() = default;
     TempTables(const TempTables&) = delete;
     TempTables& operator=(const TempTables&) = delete;
@@ -49,6 +49,6 @@ public:
     std::string cTPfad, cTStamp;
     std::string cPDbf, cPSMT, cKDbf, cKSMT;
 
-private:
+  private:
     std::unique_ptr<xbase::Table> kopf_, pos_;
 };

@@ -48,10 +48,14 @@ QString displayText(const std::string& s) {
     return q;
 }
 
-int mulDiv(int v, int m, int d) { return int(std::lround(double(v) * m / d)); }
+int mulDiv(int v, int m, int d) {
+    return int(std::lround(double(v) * m / d));
+}
 
 // The program's folder: the one that holds the temporary folder.
-fs::path programDir() { return fs::path(xmlvaTempDir()).parent_path().parent_path(); }
+fs::path programDir() {
+    return fs::path(xmlvaTempDir()).parent_path().parent_path();
+}
 
 bool templateExists() {
     std::error_code ec;
@@ -136,7 +140,9 @@ TXMLViewer::~TXMLViewer() {
     }
 }
 
-void TXMLViewer::setScreenWidthOverride(int width) { g_screenWidthOverride = width; }
+void TXMLViewer::setScreenWidthOverride(int width) {
+    g_screenWidthOverride = width;
+}
 
 bool TXMLViewer::maximisedForProgram(const QString& programFilePath) {
     const QString name = QFileInfo(programFilePath).fileName().toLower();
@@ -226,7 +232,9 @@ void TXMLViewer::buildHeader() {
     }
 }
 
-void TXMLViewer::NewLabEd(const HeaderRow& row) { NewLabLab(row); }
+void TXMLViewer::NewLabEd(const HeaderRow& row) {
+    NewLabLab(row);
+}
 
 void TXMLViewer::NewLabLab(const HeaderRow& row) {
     const int points = (form_->font().pixelSize() * 72 + 48) / 96;
@@ -315,8 +323,7 @@ void TXMLViewer::fitFormSize() {
     QRect r(0, 0, 1, 1);
     for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden()) r = r.united(w->geometry());
-    if (btDruck || ctrlPos->isVisible() || !ctrlPos->isHidden())
-        form_->resize(r.right() + 1, r.bottom() + 1);
+    if (btDruck || ctrlPos->isVisible() || !ctrlPos->isHidden()) form_->resize(r.right() + 1, r.bottom() + 1);
 }
 
 bool TXMLViewer::wheelOnForm(int delta) {

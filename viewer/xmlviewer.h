@@ -20,7 +20,7 @@ struct HeaderRow;
 
 class TXMLViewer : public QMdiSubWindow {
     Q_OBJECT
-public:
+  public:
     explicit TXMLViewer(QWidget* parent = nullptr);
     ~TXMLViewer() override;
 
@@ -51,17 +51,17 @@ public:
     int headerHeight() const { return t; }
     bool moveForm() const { return lMoveForm; }
 
-public slots:
+  public slots:
     // "Drucken": shows the print preview of the invoice.
     void btDruckClick();
     // "PDF anzeigen": opens the invoice's PDF in the desktop's PDF application.
     void btPDFClick();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     void buildHeader();
     void NewLabEd(const HeaderRow& row);
     void NewLabLab(const HeaderRow& row);
