@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -44,9 +44,10 @@ json headerJson() {
 }
 
 json lineJson() {
-    return json{{"er_arnr", er_arnr},         {"er_bez", er_bez},       {"er_text", er_text},
-                {"er_menge", number(er_menge)}, {"er_vk", number(er_vk)}, {"er_pp", number(er_pp)},
-                {"er_rab", number(er_rab)},     {"er_mwproz", number(er_mwproz)},
+    return json{{"er_arnr", er_arnr},        {"er_bez", er_bez},
+                {"er_text", er_text},        {"er_menge", number(er_menge)},
+                {"er_vk", number(er_vk)},    {"er_pp", number(er_pp)},
+                {"er_rab", number(er_rab)},  {"er_mwproz", number(er_mwproz)},
                 {"er_gsum", number(er_gsum)}};
 }
 

@@ -5,4 +5,4 @@
 #include <string>
 
 // Reads the invoice and describes the outcome; `ok` is the read's result.
-nlohmann::json fieldsJson(const std::string& file, bool& ok);
+nlohmann::ordered_json fieldsJson(const std::string& file, bool& ok);

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     try {
         if (cmd == "fields" && argc == 3) {
             bool ok = false;
-            std::cout << fieldsJson(argv[2], ok).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+            std::cout << fieldsJson(argv[2], ok)
+                             .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                       << "\n";
             return ok ? 0 : 1;
         }

@@ -14,6 +14,8 @@ namespace dom {
 
 namespace {
 
+constexpr unsigned long long kMaxFileSize = 256ull * 1024 * 1024;
+
 // What one parse collects besides the tree.
 struct ParseState {
     std::string firstError;
@@ -280,6 +282,21 @@ std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError&
         err.message = "Die Datei kann nicht geöffnet werden.";
         return nullptr;
     }
+    // An invoice, attachments included, stays far below this; a larger file is
+    // refused before it is read, so memory and time stay bounded.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        err.message = "Die Datei kann nicht gelesen werden.";
+        return nullptr;
+    }
+    if (static_cast<unsigned long long>(size) > kMaxFileSize) {
+        err.message = "Die Datei ist zu groß (" + std::to_string(size / (1024 * 1024)) +
+                      " MB); gelesen werden höchstens " + std::to_string(kMaxFileSize / (1024 * 1024)) +
+                      " MB.";
+        return nullptr;
+    }
     std::ostringstream buf;
     buf << in.rdbuf();
     if (in.bad()) {
@@ -320,8 +337,8 @@ std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError
     // Entities of the internal subset are replaced; nothing external is loaded
     // (the entity loader refuses), no DTD is fetched, no network is used.
     const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
-    xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                    options);
+    xmlDocPtr d =
+        xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     const bool wellFormed = ctxt->wellFormed != 0;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     g_state = savedState;

@@ -20,7 +20,7 @@ enum class NodeKind { None, Document, Element, Text, CData, Comment, ProcessingI
 // The text operation failed: the element holds more than one node or a
 // node that is not text.
 class TextError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -29,7 +29,7 @@ class Document;
 // A reference to a node. It keeps the whole document alive, so a node stays
 // readable for as long as somebody holds it.
 class Node {
-public:
+  public:
     Node() = default;
 
     explicit operator bool() const { return n_ != nullptr; }
@@ -70,7 +70,7 @@ public:
 
     _xmlNode* raw() const { return n_; }
 
-private:
+  private:
     friend class Document;
     Node(std::shared_ptr<const Document> doc, _xmlNode* n) : doc_(std::move(doc)), n_(n) {}
     std::shared_ptr<const Document> doc_;
@@ -82,7 +82,7 @@ struct LoadError {
 };
 
 class Document : public std::enable_shared_from_this<Document> {
-public:
+  public:
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -97,7 +97,7 @@ public:
     std::vector<Node> children() const { return node().children(); }
     Node childByName(std::string_view name) const { return node().childByName(name); }
 
-private:
+  private:
     explicit Document(_xmlDoc* d) : doc_(d) {}
     _xmlDoc* doc_;
 };

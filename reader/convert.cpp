@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string quoted(std::string_view s) {
     std::string q = "„";
@@ -93,7 +95,8 @@ void fixedParts(double v, int decimals, std::string& intPart, std::string& frac,
         }
     }
     frac.resize(decimals, '0');
-    if (intPart.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos)
+    if (intPart.find_first_not_of('0') == std::string::npos &&
+        frac.find_first_not_of('0') == std::string::npos)
         neg = false;
 }
 
@@ -107,7 +110,9 @@ std::string groupThousands(const std::string& intPart) {
     return out;
 }
 
-double readBackFixed(const std::string& s) { return de::parseNumber(s); }
+double readBackFixed(const std::string& s) {
+    return de::parseNumber(s);
+}
 
 // Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
@@ -221,7 +226,9 @@ std::string formatFixed(double v, int decimals, bool thousands) {
     return out;
 }
 
-std::string formatCurrency(double v) { return formatFixed(v, 2, true) + " €"; }
+std::string formatCurrency(double v) {
+    return formatFixed(v, 2, true) + " €";
+}
 
 bool encodeDate(int year, int month, int day, double& days) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
@@ -277,7 +284,8 @@ double xmlvastod(std::string_view cSuch) {
     // Read back as dd.MM.yyyy: three numbers separated by points.
     long d = parseDigits(day), m = parseDigits(month), y = parseDigits(year);
     double days = 0;
-    if (d < 0 || m < 0 || y < 0 || !de::encodeDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), days))
+    if (d < 0 || m < 0 || y < 0 ||
+        !de::encodeDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), days))
         throw ConversionError("Datum nicht lesbar: " + quoted(cSuch));
     return days;
 }

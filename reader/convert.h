@@ -10,7 +10,7 @@
 
 // A text that cannot be converted to a number or a date.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -6,4 +6,6 @@ bool DecodeEmbeddedPDF(EmbeddedPdf& out) {
     return false;
 }
 
-std::string GetEmbeddedPDF() { return {}; }
+std::string GetEmbeddedPDF() {
+    return {};
+}

@@ -6,13 +6,13 @@ dom::Node er_iline, er_embpdf;
 
 std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 double er_datum = 0, er_valuta = 0, er_leistdat = 0, er_liefdat = 0;
-std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz, er_li_ort_stadt, er_li_ustid,
-    er_li_anname, er_li_antel, er_li_anmail;
+std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz, er_li_ort_stadt,
+    er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
 std::string er_ku_mail, er_ku_name, er_ku_str, er_ku_plz, er_ku_ort, er_ku_land, er_ku_ustid, er_ku_anname,
     er_ku_antel, er_ku_anmail, er_ku_lname, er_ku_lstr, er_ku_lplz, er_ku_lort, er_ku_lland;
 std::string er_zab, er_pmcode, er_empf, er_iban, er_bic;
-double er_summe1 = 0, er_summe2 = 0, er_summe3 = 0, er_mwproz1 = 0, er_mwbetr1 = 0, er_mwbas1 = 0, er_mwproz2 = 0,
-       er_mwbetr2 = 0, er_mwbas2 = 0;
+double er_summe1 = 0, er_summe2 = 0, er_summe3 = 0, er_mwproz1 = 0, er_mwbetr1 = 0, er_mwbas1 = 0,
+       er_mwproz2 = 0, er_mwbetr2 = 0, er_mwbas2 = 0;
 double er_grab[nGRabMax1 + 1][nGRabMax2 + 1] = {};
 double er_kosten[nKostMax1 + 1][nKostMax2 + 1] = {};
 
@@ -20,20 +20,34 @@ std::string er_arnr, er_bez, er_text;
 double er_menge = 0, er_vk = 0, er_pp = 0, er_rab = 0, er_mwproz = 0, er_gsum = 0;
 
 const std::vector<ERField>& erHeaderFields() {
-#define T(f) ERField{ERField::Text, #f, &f}
-#define N(f) ERField{ERField::Number, #f, nullptr, &f}
-#define D(f) ERField{ERField::Date, #f, nullptr, &f}
-#define G(f) ERField{ERField::Table, #f, nullptr, nullptr, f}
+#define T(f)                                                                                                 \
+    ERField {                                                                                                \
+        ERField::Text, #f, &f                                                                                \
+    }
+#define N(f)                                                                                                 \
+    ERField {                                                                                                \
+        ERField::Number, #f, nullptr, &f                                                                     \
+    }
+#define D(f)                                                                                                 \
+    ERField {                                                                                                \
+        ERField::Date, #f, nullptr, &f                                                                       \
+    }
+#define G(f)                                                                                                 \
+    ERField {                                                                                                \
+        ERField::Table, #f, nullptr, nullptr, f                                                              \
+    }
     static const std::vector<ERField> fields = {
-        T(er_typ), T(er_rnr), T(er_sortnr), T(er_cur), T(er_ordref), T(er_contref), T(er_projref),
-        T(er_beltext), D(er_datum), D(er_valuta), D(er_leistdat), D(er_liefdat), T(er_li_mail),
-        T(er_li_name), T(er_li_str), T(er_li_ort), T(er_li_ort_land), T(er_li_ort_plz), T(er_li_ort_stadt),
-        T(er_li_ustid), T(er_li_anname), T(er_li_antel), T(er_li_anmail), T(er_ku_mail), T(er_ku_name),
-        T(er_ku_str), T(er_ku_plz), T(er_ku_ort), T(er_ku_land), T(er_ku_ustid), T(er_ku_anname),
-        T(er_ku_antel), T(er_ku_anmail), T(er_ku_lname), T(er_ku_lstr), T(er_ku_lplz), T(er_ku_lort),
-        T(er_ku_lland), T(er_zab), T(er_pmcode), T(er_empf), T(er_iban), T(er_bic), N(er_summe1),
-        N(er_summe2), N(er_summe3), N(er_mwproz1), N(er_mwbetr1), N(er_mwbas1), N(er_mwproz2),
-        N(er_mwbetr2), N(er_mwbas2), G(er_grab), G(er_kosten),
+        T(er_typ),       T(er_rnr),         T(er_sortnr),     T(er_cur),          T(er_ordref),
+        T(er_contref),   T(er_projref),     T(er_beltext),    D(er_datum),        D(er_valuta),
+        D(er_leistdat),  D(er_liefdat),     T(er_li_mail),    T(er_li_name),      T(er_li_str),
+        T(er_li_ort),    T(er_li_ort_land), T(er_li_ort_plz), T(er_li_ort_stadt), T(er_li_ustid),
+        T(er_li_anname), T(er_li_antel),    T(er_li_anmail),  T(er_ku_mail),      T(er_ku_name),
+        T(er_ku_str),    T(er_ku_plz),      T(er_ku_ort),     T(er_ku_land),      T(er_ku_ustid),
+        T(er_ku_anname), T(er_ku_antel),    T(er_ku_anmail),  T(er_ku_lname),     T(er_ku_lstr),
+        T(er_ku_lplz),   T(er_ku_lort),     T(er_ku_lland),   T(er_zab),          T(er_pmcode),
+        T(er_empf),      T(er_iban),        T(er_bic),        N(er_summe1),       N(er_summe2),
+        N(er_summe3),    N(er_mwproz1),     N(er_mwbetr1),    N(er_mwbas1),       N(er_mwproz2),
+        N(er_mwbetr2),   N(er_mwbas2),      G(er_grab),       G(er_kosten),
     };
 #undef T
 #undef N
@@ -72,4 +86,6 @@ void InitERVar() {
     er_embpdf = dom::Node();
 }
 
-void xmlvaResetLineFields() { resetLineFields(); }
+void xmlvaResetLineFields() {
+    resetLineFields();
+}

@@ -52,7 +52,8 @@ dom::Node at(const dom::Node& from, std::string_view path) {
         if (colon == std::string_view::npos) {
             next = cur.childByName(step);
             std::string_view parentPrefix = cur.prefix();
-            shown = parentPrefix.empty() ? std::string(step) : std::string(parentPrefix) + ":" + std::string(step);
+            shown = parentPrefix.empty() ? std::string(step)
+                                         : std::string(parentPrefix) + ":" + std::string(step);
         } else {
             next = cur.child(step.substr(colon + 1), uriOfPrefix(step.substr(0, colon)));
             shown = std::string(step);
@@ -70,7 +71,8 @@ std::string textOf(const dom::Node& n) {
     try {
         return n.text();
     } catch (const dom::TextError& e) {
-        throw ReadFailure("Element enthält keinen einfachen Text (" + std::string(e.what()) + "): " + where(n));
+        throw ReadFailure("Element enthält keinen einfachen Text (" + std::string(e.what()) +
+                          "): " + where(n));
     }
 }
 

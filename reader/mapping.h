@@ -11,7 +11,7 @@
 
 // Any failure while an invoice is read; what() is a short German description.
 class ReadFailure : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

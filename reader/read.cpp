@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
-bool ReadERechXML(const std::string& cFName) {
+namespace {
+
+using Loader = std::shared_ptr<dom::Document> (*)(const void* src, dom::LoadError& err);
+
+bool readWith(const std::string& cFName, Loader load, const void* src) {
     bool result = true;
     dom::Node nl1;
     try {
@@ -12,7 +16,7 @@ bool ReadERechXML(const std::string& cFName) {
         er_iline = dom::Node();
         er_ixml.reset();
         dom::LoadError err;
-        er_ixml = dom::Document::loadFile(cFName, err);
+        er_ixml = load(src, err);
         if (!er_ixml) throw ReadFailure(err.message);
 
         nl1 = er_ixml->childByName("ubl:Invoice");
@@ -27,7 +31,8 @@ bool ReadERechXML(const std::string& cFName) {
             std::string root;
             for (const dom::Node& c : er_ixml->children())
                 if (c.isElement()) root = c.nodeName();
-            er_detail = "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
+            er_detail =
+                "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
             return false;
         }
         if (er_xmlart == "UBL")
@@ -46,13 +51,35 @@ bool ReadERechXML(const std::string& cFName) {
     return result;
 }
 
+} // namespace
+
+bool ReadERechXML(const std::string& cFName) {
+    return readWith(
+        cFName,
+        [](const void* src, dom::LoadError& err) {
+            return dom::Document::loadFile(*static_cast<const std::string*>(src), err);
+        },
+        &cFName);
+}
+
+bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName) {
+    return readWith(
+        cFName,
+        [](const void* src, dom::LoadError& err) {
+            return dom::Document::loadMemory(*static_cast<const std::string_view*>(src), err);
+        },
+        &bytes);
+}
+
 void CloseERechXML() { er_ixml.reset(); }
 
 namespace {
 std::string g_programDir;
 }
 
-void xmlvaSetProgramDir(const std::string& dir) { g_programDir = dir; }
+void xmlvaSetProgramDir(const std::string& dir) {
+    g_programDir = dir;
+}
 
 std::string xmlvaTempDir() {
     std::filesystem::path dir = g_programDir;

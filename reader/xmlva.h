@@ -11,8 +11,10 @@
 #include <vector>
 
 // Namespace URIs
-inline constexpr std::string_view cac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-inline constexpr std::string_view cbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+inline constexpr std::string_view cac =
+    "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+inline constexpr std::string_view cbc =
+    "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
 inline constexpr std::string_view rsm = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
 inline constexpr std::string_view ram =
     "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
@@ -34,7 +36,8 @@ inline constexpr int nKostMax2 = 4;
 
 // The messages of a failed read
 inline constexpr std::string_view ER_MSG_KEIN_FORMAT = "Kein gültiges Format, nur E-Rechnung möglich: ";
-inline constexpr std::string_view ER_MSG_UNGUELTIG = "Ungültiges E-Rechnungs-Format. Mögliche Formate sind UBL oder CII";
+inline constexpr std::string_view ER_MSG_UNGUELTIG =
+    "Ungültiges E-Rechnungs-Format. Mögliche Formate sind UBL oder CII";
 inline constexpr std::string_view ER_MSG_LESEFEHLER = "Fehler beim Lesen von ";
 
 // Reader state
@@ -49,11 +52,11 @@ extern dom::Node er_embpdf;
 extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 extern double er_datum, er_valuta, er_leistdat, er_liefdat;
 // Seller
-extern std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz, er_li_ort_stadt,
-    er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
+extern std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz,
+    er_li_ort_stadt, er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
 // Buyer and delivery
-extern std::string er_ku_mail, er_ku_name, er_ku_str, er_ku_plz, er_ku_ort, er_ku_land, er_ku_ustid, er_ku_anname,
-    er_ku_antel, er_ku_anmail, er_ku_lname, er_ku_lstr, er_ku_lplz, er_ku_lort, er_ku_lland;
+extern std::string er_ku_mail, er_ku_name, er_ku_str, er_ku_plz, er_ku_ort, er_ku_land, er_ku_ustid,
+    er_ku_anname, er_ku_antel, er_ku_anmail, er_ku_lname, er_ku_lstr, er_ku_lplz, er_ku_lort, er_ku_lland;
 // Payment
 extern std::string er_zab, er_pmcode, er_empf, er_iban, er_bic;
 // Totals and tax
@@ -78,6 +81,8 @@ const std::vector<ERField>& erHeaderFields();
 
 void InitERVar();
 bool ReadERechXML(const std::string& cFName);
+// The same read on bytes already in memory; cFName only names them in messages.
+bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName);
 void CloseERechXML();
 
 // Moves to the first (lFirst) or next line item and fills the line fields;

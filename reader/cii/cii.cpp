@@ -1,9 +1,240 @@
+// CII mapping: header, totals, tax, document allowances and charges, and the
+// fields of one line item. Paths follow mapping.h: "ram:X" by local name and
+// namespace, "X" by node name, a trailing "?" marks an optional step.
 #include "reader/internal.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 
+#include <cmath>
+#include <initializer_list>
+
 using namespace xmlva;
 
-void ciiReadHeader(const dom::Node& nl1) { (void)nl1; }
+namespace {
 
-void ciiMapLine(const dom::Node& L) { (void)L; }
+struct TextRow {
+    std::string* field;
+    std::string_view path;
+};
+
+struct AmountRow {
+    double* field;
+    std::string_view path;
+};
+
+void mapTexts(const dom::Node& from, std::initializer_list<TextRow> rows) {
+    for (const TextRow& r : rows) mapText(from, r.path, *r.field);
+}
+
+void mapAmounts(const dom::Node& from, std::initializer_list<AmountRow> rows) {
+    for (const AmountRow& r : rows) mapAmount(from, r.path, *r.field);
+}
+
+// Text of a mandatory element.
+std::string textAt(const dom::Node& from, std::string_view path) {
+    return textOf(at(from, path));
+}
+
+// a * 100 / b; a base of 0 (or a quotient out of range) fails the read
+// instead of giving an infinite or undefined percentage.
+double percentOf(double a, double b, const dom::Node& where, std::string_view what) {
+    if (b == 0)
+        throw ReadFailure(std::string(what) +
+                          " ist 0, der Prozentsatz lässt sich nicht berechnen: " + where.pathFromRoot());
+    const double p = a * 100 / b;
+    if (!std::isfinite(p))
+        throw ReadFailure("Der Prozentsatz liegt außerhalb des Zahlenbereichs: " + where.pathFromRoot());
+    return p;
+}
+
+// The fields of one party that seller and buyer have in common.
+struct PartyFields {
+    std::string* mail;
+    std::string* name;
+    std::string* str;
+    std::string* ustid;
+    std::string* anname;
+    std::string* antel;
+    std::string* anmail;
+};
+
+// Electronic address, name, street, the address rows given, tax number and
+// contact; an empty electronic address falls back to the contact's e-mail.
+void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_list<TextRow> address,
+              std::string* joinedOrt = nullptr) {
+    mapTexts(party, {
+                        {f.mail, "ram:URIUniversalCommunication?/ram:URIID"},
+                        {f.name, "ram:Name"},
+                        {f.str, "ram:PostalTradeAddress/ram:LineOne"},
+                    });
+    if (joinedOrt)
+        *joinedOrt = textAt(party, "ram:PostalTradeAddress/ram:CountryID") + " " +
+                     textAt(party, "ram:PostalTradeAddress/ram:PostcodeCode") + " " +
+                     textAt(party, "ram:PostalTradeAddress/ram:CityName");
+    mapTexts(party, address);
+    mapTexts(party, {
+                        {f.ustid, "ram:SpecifiedTaxRegistration?/ram:ID"},
+                        {f.anname, "ram:DefinedTradeContact?/ram:PersonName?"},
+                        {f.antel,
+                         "ram:DefinedTradeContact?/ram:TelephoneUniversalCommunication?/ram:CompleteNumber"},
+                        {f.anmail, "ram:DefinedTradeContact?/ram:EmailURIUniversalCommunication?/ram:URIID"},
+                    });
+    if (f.mail->empty()) *f.mail = *f.anmail;
+}
+
+// The first note's first ram:Content and the Content siblings right after it,
+// joined by CR LF. Any other sibling (a comment too) ends the text.
+void mapNotes(const dom::Node& document) {
+    er_beltext.clear();
+    const dom::Node note = at(document, "ram:IncludedNote?");
+    if (!note) return;
+    for (dom::Node c = at(note, "ram:Content?"); c && c.localName() == "Content"; c = c.nextSibling()) {
+        if (!er_beltext.empty()) er_beltext += xmlvaCrLf(1);
+        er_beltext += textOf(c);
+    }
+}
+
+void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
+    const dom::Node document = at(nl1, "rsm:ExchangedDocument");
+    mapTexts(document, {
+                           {&er_typ, "ram:TypeCode"},
+                           {&er_rnr, "ram:ID"},
+                       });
+    mapDate(document, "ram:IssueDateTime/udt:DateTimeString", er_datum);
+    er_valuta = er_datum;
+    constexpr std::string_view deliveryDate =
+        "ram:ApplicableHeaderTradeDelivery/ram:ActualDeliverySupplyChainEvent/"
+        "ram:OccurrenceDateTime/udt:DateTimeString";
+    mapDate(transaction, deliveryDate, er_leistdat);
+    mapDate(transaction, deliveryDate, er_liefdat);
+
+    const dom::Node agreement = at(transaction, "ram:ApplicableHeaderTradeAgreement");
+    mapText(agreement, "ram:BuyerReference?", er_sortnr);
+
+    mapParty(at(agreement, "ram:SellerTradeParty"),
+             {&er_li_mail, &er_li_name, &er_li_str, &er_li_ustid, &er_li_anname, &er_li_antel, &er_li_anmail},
+             {
+                 {&er_li_ort_land, "ram:PostalTradeAddress/ram:CountryID"},
+                 {&er_li_ort_plz, "ram:PostalTradeAddress/ram:PostcodeCode"},
+                 {&er_li_ort_stadt, "ram:PostalTradeAddress/ram:CityName"},
+             },
+             &er_li_ort);
+
+    const dom::Node buyer = at(agreement, "ram:BuyerTradeParty");
+    if (er_sortnr.empty()) mapText(buyer, "ID?", er_sortnr);
+    mapParty(buyer,
+             {&er_ku_mail, &er_ku_name, &er_ku_str, &er_ku_ustid, &er_ku_anname, &er_ku_antel, &er_ku_anmail},
+             {
+                 {&er_ku_ort, "ram:PostalTradeAddress/ram:CityName"},
+                 {&er_ku_land, "ram:PostalTradeAddress/ram:CountryID"},
+                 {&er_ku_plz, "ram:PostalTradeAddress/ram:PostcodeCode"},
+             });
+
+    mapNotes(document);
+}
+
+void mapPayment(const dom::Node& settlement) {
+    mapText(settlement, "ram:InvoiceCurrencyCode", er_cur);
+    const dom::Node means = at(settlement, "ram:SpecifiedTradeSettlementPaymentMeans");
+    mapTexts(means, {
+                        {&er_zab, "ram:Information"},
+                        {&er_pmcode, "ram:TypeCode"},
+                        {&er_empf, "PayeePartyCreditorFinancialAccount?/ram:AccountName"},
+                        {&er_iban, "PayeePartyCreditorFinancialAccount?/ram:IBANID"},
+                        {&er_bic, "PayeeSpecifiedCreditorFinancialInstitution?/ram:BICID"},
+                    });
+}
+
+// At most two tax elements: the first ram:ApplicableTradeTax and the sibling
+// right after it when that is one too.
+void mapTax(dom::Node tax) {
+    struct TaxFields {
+        double *proz, *betr, *bas;
+    };
+    const TaxFields rates[] = {{&er_mwproz1, &er_mwbetr1, &er_mwbas1},
+                               {&er_mwproz2, &er_mwbetr2, &er_mwbas2}};
+    for (const TaxFields& r : rates) {
+        if (!tax || tax.localName() != "ApplicableTradeTax") break;
+        mapAmounts(tax, {
+                            {r.proz, "ram:RateApplicablePercent"},
+                            {r.betr, "ram:CalculatedAmount"},
+                            {r.bas, "ram:BasisAmount"},
+                        });
+        tax = tax.nextSibling();
+    }
+}
+
+// The run of ram:SpecifiedTradeAllowanceCharge elements: indicator "false"
+// is an allowance, "true" a charge, anything else is passed over. The
+// percentage is computed from the actual and the base amount. Ten rows per
+// table; an eleventh allowance or charge is skipped.
+void mapAllowancesCharges(const dom::Node& first) {
+    struct Table {
+        const char* indicator;
+        double (*rows)[nGRabMax2 + 1];
+        int count;
+        int max;
+    };
+    Table tables[] = {{"false", er_grab, 0, nGRabMax1}, {"true", er_kosten, 0, nKostMax1}};
+    for (dom::Node ac = first; ac && ac.localName() == "SpecifiedTradeAllowanceCharge";
+         ac = ac.nextSibling()) {
+        const std::string indicator = textAt(ac, "ram:ChargeIndicator/udt:Indicator");
+        for (Table& t : tables) {
+            if (indicator != t.indicator || t.count > t.max) continue;
+            const double actual = amountOf(at(ac, "ram:ActualAmount"));
+            const double base = amountOf(at(ac, "ram:BasisAmount"));
+            t.rows[t.count][IDX_PROZ] = xmlvaRunden2NK(percentOf(actual, base, ac, "Der Basisbetrag"), true);
+            t.rows[t.count][IDX_BETRAG] = actual;
+            ++t.count;
+        }
+    }
+}
+
+void mapTotals(const dom::Node& settlement) {
+    const dom::Node firstTax = at(settlement, "ram:ApplicableTradeTax?");
+    const dom::Node summation = at(settlement, "ram:SpecifiedTradeSettlementHeaderMonetarySummation");
+    mapAmounts(summation, {
+                              {&er_summe1, "ram:LineTotalAmount"},
+                              {&er_summe2, "ram:TaxBasisTotalAmount"},
+                              {&er_summe3, "ram:GrandTotalAmount"},
+                          });
+    mapTax(firstTax);
+    mapAllowancesCharges(at(settlement, "ram:SpecifiedTradeAllowanceCharge?"));
+}
+
+} // namespace
+
+void ciiReadHeader(const dom::Node& nl1) {
+    const dom::Node transaction = at(nl1, "rsm:SupplyChainTradeTransaction");
+    mapDocumentHeader(nl1, transaction);
+    const dom::Node settlement = at(transaction, "ram:ApplicableHeaderTradeSettlement");
+    mapPayment(settlement);
+    mapTotals(settlement);
+}
+
+void ciiMapLine(const dom::Node& L) {
+    const dom::Node tc = at(L, "ram:SpecifiedLineTradeSettlement/ram:ApplicableTradeTax?");
+    const dom::Node pr = at(L, "ram:SpecifiedLineTradeAgreement?");
+    mapTexts(L, {
+                    {&er_arnr, "ram:SpecifiedTradeProduct/ram:SellerAssignedID?"},
+                    {&er_bez, "ram:SpecifiedTradeProduct/ram:Name?"},
+                });
+    mapAmount(L, "ram:SpecifiedLineTradeDelivery/ram:BilledQuantity?", er_menge);
+    if (pr) mapAmount(pr, "ram:NetPriceProductTradePrice/ram:ChargeAmount", er_vk);
+    if (tc) mapAmount(tc, "ram:RateApplicablePercent", er_mwproz);
+    mapAmount(L,
+              "ram:SpecifiedLineTradeSettlement/ram:SpecifiedTradeSettlementLineMonetarySummation/"
+              "ram:LineTotalAmount?",
+              er_gsum);
+
+    // A gross price with an allowance or charge: the line shows the gross
+    // price, and an allowance as a percentage of it.
+    const dom::Node gross = at(L, "ram:SpecifiedLineTradeAgreement/ram:GrossPriceProductTradePrice?");
+    if (!gross) return;
+    const dom::Node ac = at(gross, "ram:AppliedTradeAllowanceCharge?");
+    if (!ac || !at(ac, "ram:ChargeIndicator?")) return;
+    const double nGrossPrice = amountOf(at(gross, "ram:ChargeAmount"));
+    er_vk = nGrossPrice;
+    if (textAt(ac, "ram:ChargeIndicator/udt:Indicator") == "false")
+        er_rab = percentOf(amountOf(at(ac, "ram:ActualAmount")), nGrossPrice, gross, "Der Bruttopreis");
+}

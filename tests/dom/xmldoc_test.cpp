@@ -1,1 +1,289 @@
+#include "dom/xmldoc.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using dom::Document;
+using dom::Node;
+using dom::NodeKind;
+
+namespace {
+
+std::shared_ptr<Document> load(std::string_view xml, std::string* error = nullptr) {
+    dom::LoadError err;
+    auto doc = Document::loadMemory(xml, err);
+    if (error) *error = err.message;
+    return doc;
+}
+
+Node root(const std::shared_ptr<Document>& doc) {
+    for (const Node& n : doc->children())
+        if (n.isElement()) return n;
+    return {};
+}
+
+std::vector<NodeKind> kinds(const Node& n) {
+    std::vector<NodeKind> out;
+    for (const Node& c : n.children()) out.push_back(c.kind());
+    return out;
+}
+
+const char* kUri = "urn:example:a";
+
+} // namespace
+
+TEST(Document, KeepsCommentsAndProcessingInstructionsDropsBlankText) {
+    auto doc = load("<?xml version=\"1.0\"?>\n<!-- vorne -->\n<r>\n  <a>x</a>\n  <!-- c -->\n  <?pi data?>\n"
+                    "  <b>  </b>\n  <c><![CDATA[ ]]></c>\n  <d> y </d>\n</r>\n<?nach?>\n");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(kinds(doc->node()),
+              (std::vector{NodeKind::Comment, NodeKind::Element, NodeKind::ProcessingInstruction}));
+    Node r = root(doc);
+    EXPECT_EQ(kinds(r), (std::vector{NodeKind::Element, NodeKind::Comment, NodeKind::ProcessingInstruction,
+                                     NodeKind::Element, NodeKind::Element, NodeKind::Element}));
+    // an element holding only blanks has no child and an empty text
+    Node b = r.childByName("b");
+    EXPECT_FALSE(b.firstChild());
+    EXPECT_EQ(b.text(), "");
+    // a CDATA section is its own node, kept even when blank
+    EXPECT_EQ(r.childByName("c").firstChild().kind(), NodeKind::CData);
+    EXPECT_EQ(r.childByName("c").text(), " ");
+    // text is returned untrimmed
+    EXPECT_EQ(r.childByName("d").text(), " y ");
+}
+
+TEST(Document, NextSiblingIsAnyKindOfNode) {
+    auto doc = load("<r><a/><!--x--><a/>t<?p?></r>");
+    Node a = root(doc).firstChild();
+    Node c = a.nextSibling();
+    EXPECT_EQ(c.kind(), NodeKind::Comment);
+    EXPECT_EQ(c.localName(), "");
+    EXPECT_EQ(c.nextSibling().kind(), NodeKind::Element);
+    EXPECT_EQ(c.nextSibling().nextSibling().kind(), NodeKind::Text);
+    EXPECT_EQ(c.nextSibling().nextSibling().nextSibling().kind(), NodeKind::ProcessingInstruction);
+    EXPECT_FALSE(c.nextSibling().nextSibling().nextSibling().nextSibling());
+}
+
+TEST(Document, NamesAndNamespaces) {
+    auto doc =
+        load("<p:r xmlns:p='urn:example:a' xmlns='urn:example:b'><p:x/><y/><q:z xmlns:q='urn:other'/></p:r>");
+    Node r = root(doc);
+    EXPECT_EQ(r.nodeName(), "p:r");
+    EXPECT_EQ(r.localName(), "r");
+    EXPECT_EQ(r.namespaceURI(), kUri);
+    auto ch = r.children();
+    EXPECT_EQ(ch[1].nodeName(), "y");
+    EXPECT_EQ(ch[1].namespaceURI(), "urn:example:b");
+    EXPECT_EQ(ch[2].nodeName(), "q:z");
+    EXPECT_EQ(ch[2].localName(), "z");
+}
+
+TEST(Document, LookupByLocalNameAndUri) {
+    auto doc = load("<r xmlns:a='URN:Example:A' xmlns:b='urn:example:a' xmlns:c='urn:éxample:a'>"
+                    "<a:X>1</a:X><X xmlns='urn:example:a'>2</X><b:Y>3</b:Y><Z>4</Z><c:W>5</c:W></r>");
+    Node r = root(doc);
+    struct Case {
+        const char* name;
+        const char* uri;
+        const char* text; // nullptr: no match
+    } cases[] = {
+        {"X", kUri, "1"},   // URI differs only in the case of A-Z
+        {"a:X", kUri, "1"}, // qualified name as written
+        {"Y", kUri, "3"},   // any prefix bound to the URI
+        {"Y", "urn:example:b", nullptr},
+        {"Z", kUri, nullptr},            // no namespace never matches a given URI
+        {"Z", "", "4"},                  // empty URI: names alone
+        {"W", "urn:ÉXAMPLE:a", nullptr}, // only A-Z fold
+        {"x", kUri, nullptr},            // names are case-sensitive
+    };
+    for (const Case& c : cases) {
+        Node n = r.child(c.name, c.uri);
+        if (!c.text)
+            EXPECT_FALSE(n) << c.name << " " << c.uri;
+        else {
+            ASSERT_TRUE(n) << c.name << " " << c.uri;
+            EXPECT_EQ(n.text(), c.text) << c.name;
+        }
+    }
+}
+
+TEST(Document, LookupByNodeNameUsesParentNamespace) {
+    auto doc =
+        load("<cac:S xmlns:cac='urn:example:a' xmlns:o='urn:other'>"
+             "<o:Party>no</o:Party><Party>no</Party><x:Party xmlns:x='URN:EXAMPLE:A'>yes</x:Party></cac:S>");
+    EXPECT_EQ(root(doc).childByName("Party").text(), "yes");
+    // among the document's own children only names count
+    EXPECT_TRUE(doc->childByName("cac:S"));
+    EXPECT_FALSE(doc->childByName("S:cac"));
+    // lookups never find comments or processing instructions
+    auto doc2 = load("<r><?Party x?><!--Party--></r>");
+    EXPECT_FALSE(root(doc2).childByName("Party"));
+}
+
+TEST(Document, TextRule) {
+    auto doc = load("<r><e/><t>a&amp;b&#x20AC;</t><c><![CDATA[<x>]]></c><m>a<!--c-->b</m><k><i/></k>"
+                    "<o><!--only--></o><tc>a<![CDATA[b]]></tc></r>");
+    Node r = root(doc);
+    EXPECT_EQ(r.childByName("e").text(), "");
+    EXPECT_EQ(r.childByName("t").text(), "a&b€");
+    EXPECT_EQ(r.childByName("c").text(), "<x>");
+    for (const char* bad : {"m", "k", "o", "tc"})
+        EXPECT_THROW(r.childByName(bad).text(), dom::TextError) << bad;
+    // the text of a comment is its value
+    EXPECT_EQ(r.childByName("m").firstChild().nextSibling().text(), "c");
+}
+
+TEST(Document, AttributesByQualifiedName) {
+    auto doc = load("<r xmlns:x='urn:x' mimeCode='application/pdf' x:filename='a.pdf' e=''/>");
+    Node r = root(doc);
+    EXPECT_EQ(r.attribute("mimeCode"), "application/pdf");
+    EXPECT_EQ(r.attribute("x:filename"), "a.pdf");
+    EXPECT_EQ(r.attribute("filename"), std::nullopt);
+    EXPECT_EQ(r.attribute("e"), "");
+    EXPECT_EQ(r.attribute("mimecode"), std::nullopt);
+}
+
+TEST(Document, PathFromRootLeavesRootOut) {
+    auto doc = load("<a:R xmlns:a='u'><a:S><T><a:U/></T></a:S></a:R>");
+    Node u = root(doc).childByName("S").child("T", "").firstChild();
+    EXPECT_EQ(u.pathFromRoot(), "a:S / T / a:U");
+}
+
+TEST(Document, InternalEntitiesAreReplaced) {
+    auto doc = load("<!DOCTYPE r [<!ENTITY firma 'Müller &amp; Söhne'><!ENTITY el '<b>x</b>'>]>"
+                    "<r><a>&firma;</a><a2>&firma;!</a2><c>&el;</c></r>");
+    ASSERT_TRUE(doc);
+    Node r = root(doc);
+    EXPECT_EQ(r.childByName("a").text(), "Müller & Söhne");
+    EXPECT_EQ(r.childByName("a2").text(), "Müller & Söhne!");
+    EXPECT_EQ(r.childByName("c").childByName("b").text(), "x");
+}
+
+TEST(Document, Encodings) {
+    struct Case {
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><r>Gr\xFC\xDF"
+         "e</r>",
+         "Grüße"},
+        {"<?xml version='1.0' encoding='windows-1252'?><r>\x80 \x84x\x93</r>", "€ „x“"},
+        {"\xEF\xBB\xBF<r>\xC3\xA4</r>", "ä"},
+        {std::string("\xFF\xFE<\0r\0>\0\xE4\0<\0/\0r\0>\0", 18), "ä"}, // UTF-16 LE with BOM
+        {std::string("\xFE\xFF\0<\0r\0>\0\xE4\0<\0/\0r\0>", 18), "ä"}, // UTF-16 BE with BOM
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        auto doc = load(c.bytes, &err);
+        ASSERT_TRUE(doc) << err;
+        EXPECT_EQ(root(doc).text(), c.expected);
+    }
+}
+
+TEST(Document, RefusesBrokenInputWithMessage) {
+    struct Case {
+        std::string bytes;
+        const char* contains;
+    } cases[] = {
+        {"", "leer"},
+        {"Das ist kein XML.", "Zeile 1"},
+        {"<r><a></r>", "Zeile 1, Spalte"},
+        {"<?xml version='1.0' encoding='x-unbekannt'?><r/>", "Zeile"},
+        {"<r>\xC3\x28</r>", "Zeile"}, // invalid UTF-8
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(load(c.bytes, &err));
+        EXPECT_NE(err.find(c.contains), std::string::npos) << err;
+    }
+}
+
+TEST(Document, NeverLoadsExternalEntitiesOrDtds) {
+    const std::string secret =
+        std::filesystem::temp_directory_path() / ("tarvo-secret-" + std::to_string(getpid()));
+    std::ofstream(secret) << "GEHEIM";
+    const std::string docs[] = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM 'file://" + secret + "'>]><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM '" + secret + "'>]><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM 'http://127.0.0.1:9/x'>]><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM 'file://" + secret + "'> %p;]><r/>",
+    };
+    for (const std::string& xml : docs) {
+        std::string err;
+        auto doc = load(xml, &err);
+        if (doc) {
+            EXPECT_EQ(root(doc).text().find("GEHEIM"), std::string::npos);
+        } else {
+            EXPECT_FALSE(err.empty());
+        }
+        EXPECT_TRUE(!doc) << "a document using an external entity must not load: " << xml;
+    }
+    // an external DTD is not fetched; the document itself still loads
+    auto doc = load("<!DOCTYPE r SYSTEM 'file://" + secret + "'><r>ok</r>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(root(doc).text(), "ok");
+    // XInclude is not processed
+    doc = load("<r xmlns:xi='http://www.w3.org/2001/XInclude'><xi:include href='file://" + secret +
+               "' parse='text'/></r>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(root(doc).firstChild().localName(), "include");
+    std::filesystem::remove(secret);
+}
+
+TEST(Document, RefusesEntityExpansionBombAndDeepNesting) {
+    std::string bomb = "<!DOCTYPE r [<!ENTITY a0 'xxxxxxxxxx'>";
+    for (int i = 1; i < 12; ++i) {
+        bomb += "<!ENTITY a" + std::to_string(i) + " '";
+        for (int k = 0; k < 10; ++k) bomb += "&a" + std::to_string(i - 1) + ";";
+        bomb += "'>";
+    }
+    bomb += "]><r>&a11;</r>";
+    std::string err;
+    EXPECT_FALSE(load(bomb, &err));
+    EXPECT_FALSE(err.empty());
+
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "<a>";
+    for (int i = 0; i < 10000; ++i) deep += "</a>";
+    EXPECT_FALSE(load(deep, &err));
+    EXPECT_NE(err.find("Zeile"), std::string::npos);
+}
+
+TEST(Document, LoadsTextNodesBeyondTenMegabytes) {
+    std::string big(12 * 1000 * 1000, 'A');
+    auto doc = load("<r><b>" + big + "</b></r>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(root(doc).childByName("b").text().size(), big.size());
+}
+
+TEST(Document, NodesOutliveTheirDocumentReference) {
+    Node b;
+    {
+        auto doc = load("<r><b>bleibt</b></r>");
+        b = root(doc).childByName("b");
+    }
+    EXPECT_EQ(b.text(), "bleibt");
+}
+
+TEST(Document, LoadFileReportsMissingFile) {
+    dom::LoadError err;
+    EXPECT_FALSE(Document::loadFile("/nonexistent/datei.xml", err));
+    EXPECT_NE(err.message.find("nicht geöffnet"), std::string::npos);
+}
+
+TEST(Document, RefusesHugeFileWithoutReadingIt) {
+    const std::string path = std::filesystem::temp_directory_path() / ("tarvo-huge-" + std::to_string(getpid()));
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<r>";
+    }
+    std::filesystem::resize_file(path, 1024ull * 1024 * 1024); // sparse: no disk used
+    dom::LoadError err;
+    EXPECT_FALSE(Document::loadFile(path, err));
+    EXPECT_NE(err.message.find("zu groß"), std::string::npos) << err.message;
+    std::filesystem::remove(path);
+}

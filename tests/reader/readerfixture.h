@@ -7,14 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace testutil {
 
 // A file in a fresh temporary folder of the test; removed with the object.
 class TempDir {
-public:
+  public:
     TempDir() {
         static int n = 0;
         dir_ = std::filesystem::temp_directory_path() /
@@ -32,7 +32,7 @@ public:
     }
     std::string path() const { return dir_.string(); }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
