@@ -37,7 +37,7 @@ class MainWindowTest : public ViewTest {
         return out;
     }
     std::string invoice(const std::string& name, const std::string& number = "") {
-        return write(name, viewtest::ublInvoice(2, number));
+        return write(name, viewtest::ciiInvoice(2, number));
     }
     QPointer<Ter_hau> main_;
 };
@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, FirstViewWindowFromTheArgumentOrTheDialog) {
     start(QString::fromStdString(file));
     EXPECT_EQ(desktop.dialogs, 0);
     ASSERT_EQ(titles().size(), 1);
-    EXPECT_EQ(titles()[0].toStdString(), er_rnr);
+    EXPECT_EQ(titles()[0], "RE-2024-10387");
     delete main_.data();
 
     desktop.chosenFile.clear();

@@ -92,23 +92,13 @@ inline std::string readText(const std::string& path) {
     return ss.str();
 }
 
-// A UBL invoice with `lines` line items: the project's example invoice with
-// its line repeated, or, while there is none, a bare invoice frame.
-inline std::string ublInvoice(int lines, const std::string& number = "") {
-    const std::string example = std::string(TARVO_EXAMPLES) + "/rechnung-ubl.xml";
-    std::string xml = readText(example);
-    if (xml.empty()) {
-        std::string out =
-            "<?xml version=\"1.0\"?>\n<ubl:Invoice "
-            "xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-            "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">";
-        if (!number.empty()) out += "<cbc:ID>" + number + "</cbc:ID>";
-        for (int i = 0; i < lines; ++i)
-            out += "<cac:InvoiceLine><cbc:ID>" + std::to_string(i + 1) + "</cbc:ID></cac:InvoiceLine>";
-        return out + "</ubl:Invoice>\n";
-    }
-    const std::string open = "<cac:InvoiceLine>", close = "</cac:InvoiceLine>";
+// A CII invoice with `lines` line items: the project's example invoice with
+// its first line item repeated, and the invoice number replaced when given
+// (XML-escaped by the caller).
+inline std::string ciiInvoice(int lines, const std::string& number = "") {
+    std::string xml = readText(std::string(TARVO_EXAMPLES) + "/rechnung-cii.xml");
+    const std::string open = "<ram:IncludedSupplyChainTradeLineItem>",
+                      close = "</ram:IncludedSupplyChainTradeLineItem>";
     const auto first = xml.find(open);
     const auto lastEnd = xml.rfind(close) + close.size();
     const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
@@ -116,9 +106,8 @@ inline std::string ublInvoice(int lines, const std::string& number = "") {
     for (int i = 0; i < lines; ++i) body += line;
     xml = xml.substr(0, first) + body + xml.substr(lastEnd);
     if (!number.empty()) {
-        // The invoice number is the first cbc:ID.
-        const auto a = xml.find("<cbc:ID>") + 8;
-        xml.replace(a, xml.find("</cbc:ID>", a) - a, number);
+        const auto a = xml.find("<ram:ID>", xml.find("<rsm:ExchangedDocument>")) + 8;
+        xml.replace(a, xml.find("</ram:ID>", a) - a, number);
     }
     return xml;
 }

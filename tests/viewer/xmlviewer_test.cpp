@@ -32,7 +32,7 @@ class ViewerTest : public ViewTest {
     std::vector<QPointer<TXMLViewer>> views_;
 
     std::string invoice(int lines, const std::string& number = "") {
-        return write("rechnung.xml", viewtest::ublInvoice(lines, number));
+        return write("rechnung.xml", viewtest::ciiInvoice(lines, number));
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(ViewerTest, OpenedInvoiceBuildsTablesGridAndCaption) {
     QPointer<TXMLViewer> v = open(invoice(3));
     ASSERT_TRUE(desktop.messages.empty()) << desktop.messages[0].text.toStdString();
     EXPECT_FALSE(v->isClosed());
-    EXPECT_EQ(v->windowTitle().toStdString(), er_rnr);
+    EXPECT_EQ(v->windowTitle(), "RE-2024-10387");
     EXPECT_EQ(v->tables().pos()->count(), 3);
     EXPECT_GT(v->tables().kopf()->count(), 40);
     EXPECT_THAT(tempFiles(), ::testing::SizeIs(4));
@@ -141,7 +141,6 @@ TEST_F(ViewerTest, PositionsTableGetsAnExtraEmptyRecordOnlyForOneRecord) {
 TEST_F(ViewerTest, UnsafeInvoiceNumberStaysInsideTheTemporaryFolder) {
     QPointer<TXMLViewer> v = open(invoice(1, "RE/2023:17"));
     ASSERT_TRUE(desktop.messages.empty());
-    if (er_rnr.empty()) GTEST_SKIP() << "the UBL mapping does not fill the invoice number yet";
     EXPECT_EQ(v->windowTitle(), "RE/2023:17");
     for (const std::string& f : tempFiles()) EXPECT_THAT(f, ::testing::HasSubstr("RE_2023_17"));
     EXPECT_THAT(tempFiles(), ::testing::SizeIs(4));
@@ -237,21 +236,39 @@ TEST(ViewerWindowState, MaximisedOnlyUnderTheProgramsOwnName) {
 TEST_F(ViewerTest, HeaderLabelsFollowTheRows) {
     QPointer<TXMLViewer> v = open(invoice(1));
     ASSERT_TRUE(desktop.messages.empty());
-    QLabel* beleg = nullptr;
-    QLabel* text = nullptr;
-    for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (l->text() == "Belegnummer") beleg = l;
-        if (l->text() == "Rechnungstext") text = l;
-    }
-    ASSERT_TRUE(beleg && text);
-    EXPECT_EQ(beleg->geometry().left(), 12);
-    EXPECT_EQ(beleg->width(), 210);
-    EXPECT_EQ(beleg->height(), 20);
-    if (er_typ.empty()) {
-        EXPECT_EQ(beleg->y(), 52); // no title row
-    }
-    // Each following row 20 lower; the invoice text's height counts its lines.
-    EXPECT_EQ(text->y(), beleg->y() + 10 * 20);
+    auto labels = [&](const QString& text) {
+        QList<QLabel*> out;
+        for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == text) out << l;
+        return out;
+    };
+    const auto title = labels("Rechnung (CII)");
+    ASSERT_EQ(title.size(), 1);
+    EXPECT_EQ(title[0]->geometry(), QRect(12, 52, 210, 20));
+    EXPECT_TRUE(title[0]->font().bold());
+    const auto beleg = labels("Belegnummer");
+    ASSERT_EQ(beleg.size(), 1);
+    EXPECT_EQ(beleg[0]->geometry(), QRect(12, 72, 210, 20));
+    EXPECT_EQ(beleg[0]->palette().color(QPalette::Window), QColor(238, 238, 238));
+    const auto nummer = labels("RE-2024-10387");
+    ASSERT_EQ(nummer.size(), 1);
+    EXPECT_EQ(nummer[0]->geometry(), QRect(222, 72, 600, 20));
+
+    // The two-line invoice text is 40 high; the next section follows after a gap.
+    const auto text = labels("Rechnungstext");
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_EQ(text[0]->geometry(), QRect(12, 72 + 10 * 20, 210, 40));
+    const auto absender = labels("Absender");
+    ASSERT_EQ(absender.size(), 1);
+    EXPECT_EQ(absender[0]->y(), text[0]->y() + 40 + 10);
+
+    // An amount: value label and the right-aligned overlay on top of it.
+    const auto total = labels("703,18 €");
+    ASSERT_EQ(total.size(), 2);
+    EXPECT_EQ(total[0]->width(), 600);
+    EXPECT_EQ(total[1]->width(), 300);
+    EXPECT_TRUE(total[1]->alignment() & Qt::AlignRight);
+    EXPECT_EQ(v->headerHeight(), total[0]->y() + 20);
     delete v.data();
 }
 
