@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <cmath>
 
 using json = nlohmann::ordered_json;
@@ -80,6 +83,12 @@ json rowsJson() {
     return rows;
 }
 
+std::string sha256Hex(const std::string& bytes) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
+    return digest.toHex().toStdString();
+}
+
 } // namespace
 
 json fieldsJson(const std::string& file, bool& ok) {
@@ -111,7 +120,8 @@ json fieldsJson(const std::string& file, bool& ok) {
     try {
         EmbeddedPdf pdf;
         if (DecodeEmbeddedPDF(pdf))
-            out["embedded_pdf"] = json{{"name", pdf.fileName}, {"size", pdf.bytes.size()}};
+            out["embedded_pdf"] =
+                json{{"name", pdf.fileName}, {"size", pdf.bytes.size()}, {"sha256", sha256Hex(pdf.bytes)}};
     } catch (const std::exception& e) {
         out["embedded_pdf"] = json{{"error", e.what()}};
     }
