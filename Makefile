@@ -13,7 +13,7 @@ build: bootstrap
 	@cmake --build build -j$(JOBS)
 
 run: build
-	./build/bin/tarvolinmesko-cli fields $(EXAMPLE)
+	./build/bin/tarvolinmesko $(EXAMPLE)
 
 build-test: bootstrap
 	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON >/dev/null

@@ -2,6 +2,11 @@
 
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
+#include "viewer/headerrows.h"
+#include "viewer/temptables.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -54,6 +59,30 @@ json lineJson() {
                 {"er_gsum", number(er_gsum)}};
 }
 
+// The header-table records the header display writes, read back from a
+// header table made in a temporary folder of its own.
+json rowsJson() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tarvo-rows-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("Kein temporärer Ordner: " + tmpl);
+    const std::filesystem::path dir = tmpl;
+    json rows = json::array();
+    try {
+        auto kopf = xbase::Table::create((dir / "K.dbf").string(), kopfFieldDefs());
+        for (const HeaderRow& r : buildHeaderRows()) Add2Kopf(*kopf, r.caption, r.value, r.right, r.memo);
+        for (const KopfRecord& k : readKopf(*kopf))
+            rows.push_back(json{
+                {"UEB", k.UEB}, {"BEZ", k.BEZ}, {"WERTL", k.WERTL}, {"WERTR", k.WERTR}, {"WERTM", k.WERTM}});
+        kopf->close();
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return rows;
+}
+
 std::string sha256Hex(const std::string& bytes) {
     const QByteArray digest = QCryptographicHash::hash(
         QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
@@ -78,6 +107,7 @@ json fieldsJson(const std::string& file, bool& ok) {
         CloseERechXML();
         return out;
     }
+    out["rows"] = rowsJson();
     // The records that filling the positions table writes: the first line
     // right after the read, then one per further line item.
     out["lines"].push_back(lineJson());

@@ -1,0 +1,119 @@
+// Opens generated invoices with many line items in the view window
+// (offscreen) and prints the time the open takes and the peak memory.
+//
+//   bench_viewer [EXAMPLE.xml] [N...]
+//
+// The invoice is the example with its line item repeated N times (default
+// 1000, 10000, 100000). Each size runs in a process of its own, so that the
+// peak memory is that of one window.
+#include "reader/xmlva.h"
+#include "viewer/desktop.h"
+#include "viewer/panelgrid.h"
+#include "viewer/xmlviewer.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SilentDesktop : public Desktop {
+  public:
+    void openFile(const QString&) override {}
+    void showMessage(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
+    }
+    QString chooseXmlFile(QWidget*) override { return {}; }
+};
+
+// The example with its line item repeated n times.
+std::string generate(const std::string& example, int n) {
+    std::ifstream in(example, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string xml = ss.str();
+    for (const char* tag : {"cac:InvoiceLine", "ram:IncludedSupplyChainTradeLineItem"}) {
+        const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
+        const auto first = xml.find(open);
+        if (first == std::string::npos) continue;
+        const auto end = xml.rfind(close) + close.size();
+        const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
+        std::string out = xml.substr(0, first);
+        out.reserve(xml.size() + line.size() * std::size_t(n));
+        for (int i = 0; i < n; ++i) out += line;
+        return out + xml.substr(end);
+    }
+    return xml;
+}
+
+int runOne(int argc, char** argv, const std::string& example, int n) {
+    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-viewer-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "rechnung.xml").string();
+    std::ofstream(file, std::ios::binary) << generate(example, n);
+    xmlvaSetProgramDir(dir.string());
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SilentDesktop desktop;
+    Desktop::setCurrent(&desktop);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    auto* view = new TXMLViewer;
+    view->OpenAndShowXML(QString::fromStdString(file));
+    view->show();
+    QCoreApplication::processEvents();
+    const auto t1 = std::chrono::steady_clock::now();
+
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const int records = view->tables().pos() ? view->tables().pos()->count() : 0;
+    const int widgets = int(view->findChildren<QWidget*>().size());
+    std::printf("%8d lines  %8.3f s  peak %7.1f MiB  records %8d  widgets %4d  panels %d\n", n,
+                std::chrono::duration<double>(t1 - t0).count(), ru.ru_maxrss / 1024.0, records, widgets,
+                view->grid()->panelWidgetCount());
+    delete view;
+    Desktop::setCurrent(nullptr);
+    fs::remove_all(dir);
+    return records == (n == 1 ? 2 : n) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string example = std::string(TARVO_SOURCE_DIR) + "/examples/rechnung-cii.xml";
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.size() > 4 && a.substr(a.size() - 4) == ".xml")
+            example = a;
+        else
+            sizes.push_back(std::stoi(a));
+    }
+    if (sizes.empty()) sizes = {1000, 10000, 100000};
+    std::printf("example %s\n", example.c_str());
+    int status = 0;
+    for (int n : sizes) {
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int rc = runOne(argc > 0 ? 1 : 0, argv, example, n);
+            std::fflush(stdout);
+            _exit(rc);
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,128 @@
+// The main window: first view window, "Öffnen", dropped files, closing.
+#include "viewer/viewfixture.h"
+
+#include "shell/er_hau.h"
+#include "viewer/xmlviewer.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+#include <gmock/gmock.h>
+
+using viewtest::ViewTest;
+
+namespace {
+
+class MainWindowTest : public ViewTest {
+  protected:
+    void TearDown() override {
+        delete main_.data();
+        ViewTest::TearDown();
+    }
+    Ter_hau& start(const QString& firstFile) {
+        main_ = new Ter_hau(firstFile);
+        main_->show();
+        QCoreApplication::processEvents();
+        return *main_;
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (QMdiSubWindow* w : main_->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            out << w->windowTitle();
+        return out;
+    }
+    std::string invoice(const std::string& name, const std::string& number = "") {
+        return write(name, viewtest::ciiInvoice(2, number));
+    }
+    QPointer<Ter_hau> main_;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, LooksAsDesigned) {
+    Ter_hau& m = start(QString::fromStdString(invoice("a.xml")));
+    EXPECT_EQ(m.windowTitle(), "E-Rechnung Viewer");
+    EXPECT_TRUE(m.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(m.font().family(), "Arial");
+    EXPECT_EQ(m.font().pixelSize(), 16);
+    const auto menus = m.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), "Datei");
+    ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
+    EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "Öffnen");
+}
+
+TEST_F(MainWindowTest, FirstViewWindowFromTheArgumentOrTheDialog) {
+    const std::string file = invoice("a.xml");
+    start(QString::fromStdString(file));
+    EXPECT_EQ(desktop.dialogs, 0);
+    ASSERT_EQ(titles().size(), 1);
+    EXPECT_EQ(titles()[0], "RE-2024-10387");
+    delete main_.data();
+
+    desktop.chosenFile.clear();
+    start(QString());
+    EXPECT_EQ(desktop.dialogs, 1);
+    EXPECT_EQ(titles(), QStringList{"XMLViewer"}); // cancelled: an empty window stays
+}
+
+TEST_F(MainWindowTest, RefusedFirstFileLeavesTheFrameEmpty) {
+    const std::string bad = write("bad.xml", "<Rechnung/>");
+    start(QString::fromStdString(bad));
+    flushDeletes();
+    EXPECT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString(bad)});
+    EXPECT_TRUE(titles().isEmpty());
+    EXPECT_TRUE(main_->isVisible());
+}
+
+TEST_F(MainWindowTest, OeffnenAddsAWindowAskingForTheFile) {
+    start(QString::fromStdString(invoice("a.xml")));
+    desktop.chosenFile = QString::fromStdString(invoice("b.xml"));
+    main_->menuBar()->actions()[0]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(desktop.dialogs, 1);
+    EXPECT_EQ(titles().size(), 2);
+    desktop.chosenFile.clear();
+    main_->ffnen1Click();
+    EXPECT_EQ(titles().size(), 3);
+    EXPECT_EQ(titles().back(), "XMLViewer");
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenOneWindowEach) {
+    start(QString::fromStdString(invoice("a.xml")));
+    const std::string bad = write("bad.xml", "<Rechnung/>");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(invoice("b.xml"))),
+                  QUrl::fromLocalFile(QString::fromStdString(invoice("c.xml"))),
+                  QUrl::fromLocalFile(QString::fromStdString(bad)),
+                  QUrl(QStringLiteral("https://example.org/x.xml"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main_, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main_, &drop);
+    QCoreApplication::processEvents();
+    flushDeletes();
+    EXPECT_EQ(titles().size(), 3); // the refused one closed itself
+    EXPECT_EQ(desktop.dialogs, 0);
+    EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString(bad)});
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesEveryViewAndDeletesTheirFiles) {
+    start(QString::fromStdString(invoice("a.xml", "")));
+    desktop.chosenFile = QString::fromStdString(invoice("b.xml"));
+    main_->ffnen1Click();
+    main_->ffnen1Click();
+    ASSERT_EQ(titles().size(), 3);
+    EXPECT_THAT(tempFiles(), ::testing::SizeIs(12));
+    std::vector<QPointer<QMdiSubWindow>> views;
+    for (QMdiSubWindow* w : main_->mdiArea()->subWindowList()) views.emplace_back(w);
+    EXPECT_TRUE(main_->close());
+    for (const auto& v : views) EXPECT_TRUE(v.isNull());
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+}

@@ -1,0 +1,215 @@
+// The header display's rows and the header-table records they write.
+#include "viewfixture.h"
+
+#include "viewer/headerrows.h"
+#include "viewer/temptables.h"
+
+#include <gmock/gmock.h>
+
+using viewtest::ViewTest;
+
+TEST(XmlvNumToken, CountsPiecesUpToTheFirstEmptyOne) {
+    struct Case {
+        std::string input;
+        int count;
+    } cases[] = {
+        {"", 0},
+        {"\r", 0},
+        {"eins", 0}, // no trailing separator: the last piece is lost
+        {"eins\r", 1},
+        {"eins\r\nzwei\r\ndrei\r", 3}, // CR LF lines count fully
+        {"eins\r\rdrei\r", 1},         // bare CR with an empty line stops the count
+        {"\reins\r", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(xmlvNumToken(c.input, "\r"), c.count) << c.input;
+}
+
+TEST(HeaderRowGeometry, HeightFromFontPointsAndLines) {
+    EXPECT_EQ(headerRowHeight(12), 20);
+    EXPECT_EQ(headerRowHeight(10), 17); // 16,67 rounded up
+    HeaderRow text{"Rechnungstext", "", true, false, true, 0};
+    EXPECT_EQ(headerRowLabelHeight(text, 20), 0);
+    text.value = "Zeile 1\r\nZeile 2\r\nZeile 3";
+    EXPECT_EQ(headerRowLabelHeight(text, 20), 60);
+    HeaderRow single{"Name", "", true, false, false, 0};
+    EXPECT_EQ(headerRowLabelHeight(single, 20), 20);
+}
+
+namespace {
+
+// A complete invoice in the reader's fields.
+void fillInvoice() {
+    InitERVar();
+    er_xmlart = "UBL";
+    er_typ = "380";
+    er_rnr = "RE-4711";
+    er_sortnr = "K-17";
+    er_datum = 45000; // 15.03.2023
+    er_valuta = 45030;
+    er_cur = "EUR";
+    er_ordref = "B-1";
+    er_beltext = "Zeile 1\r\nZeile 2\r\nZeile 3";
+    er_li_name = "Lieferant GmbH";
+    er_ku_name = "Kunde AG";
+    er_ku_land = "DE";
+    er_ku_plz = "12345";
+    er_ku_ort = "Berlin";
+    er_ku_lland = "AT";
+    er_ku_lplz = "1010";
+    er_ku_lort = "Wien";
+    er_iban = "DE02120300000000202051";
+    er_summe1 = 1234.56;
+    er_grab[0][IDX_PROZ] = 0;
+    er_grab[0][IDX_BETRAG] = 10;
+    er_grab[3][IDX_PROZ] = 2.5;
+    er_grab[3][IDX_BETRAG] = 2.675;
+    er_kosten[1][IDX_BETRAG] = 5.5;
+    er_summe2 = 1227.39;
+    er_mwproz1 = 19;
+    er_mwbas1 = 1000;
+    er_mwbetr1 = 190;
+    er_mwproz2 = 0; // no second tax row
+    er_summe3 = 1417.39;
+}
+
+std::vector<std::string> captions(const std::vector<HeaderRow>& rows) {
+    std::vector<std::string> out;
+    for (const HeaderRow& r : rows) out.push_back(r.caption);
+    return out;
+}
+
+const HeaderRow& row(const std::vector<HeaderRow>& rows, const std::string& caption, int nth = 0) {
+    for (const HeaderRow& r : rows)
+        if (r.caption == caption && nth-- == 0) return r;
+    throw std::runtime_error("no row " + caption);
+}
+
+} // namespace
+
+TEST(HeaderRows, FullInvoiceInOrder) {
+    fillInvoice();
+    const auto rows = buildHeaderRows();
+    EXPECT_THAT(captions(rows),
+                ::testing::ElementsAre(
+                    "Rechnung (UBL)", "Belegnummer", "Kundennummer", "Datum", "Fällig am", "Leistungsdatum",
+                    "Lieferdatum", "Währung", "Bestellreferenz", "Vertragsreferenz", "Projektreferenz",
+                    "Rechnungstext", "Absender", "E-Mail", "Name", "Strasse", "Ort", "USt.-ID",
+                    "Ansprechpartner", "Name", "Tel.Nr.", "E-Mail", "Empfänger", "E-Mail", "Name", "Strasse",
+                    "Ort", "USt.-ID", "Ansprechpartner", "Name", "Tel.Nr.", "E-Mail", "Lieferadresse", "Name",
+                    "Strasse", "Ort", "Zahlung/Bankdaten", "Zahlung", "Empfänger", "IBAN", "BIC",
+                    "Belegsummen", "Summe Positionen", "Rabatt 0%", "Rabatt 2,5%", "Kosten ",
+                    "Summe exkl.Mwst.", "MwSt. 19% (1.000,00 €)", "Summe inkl.Mwst."));
+
+    EXPECT_TRUE(rows[0].isHeading());
+    EXPECT_EQ(row(rows, "Datum").value, "15.03.2023");
+    EXPECT_EQ(row(rows, "Lieferdatum").value, "30.12.1899"); // no date: day 0
+    EXPECT_EQ(row(rows, "Ort", 1).value, "DE 12345 Berlin");
+    EXPECT_EQ(row(rows, "Ort", 2).value, "AT 1010 Wien");
+    EXPECT_TRUE(row(rows, "Rechnungstext").memo);
+
+    // Gaps of 10 before the sections after the document data.
+    for (const char* h : {"Absender", "Empfänger", "Lieferadresse", "Zahlung/Bankdaten", "Belegsummen"})
+        EXPECT_EQ(row(rows, h).gapBefore, 10) << h;
+    EXPECT_EQ(row(rows, "Ansprechpartner").gapBefore, 0);
+
+    struct Amount {
+        const char* caption;
+        const char* value;
+    } amounts[] = {{"Summe Positionen", "1.234,56 €"}, {"Rabatt 0%", "-10,00 €"},
+                   {"Rabatt 2,5%", "-2,68 €"},         {"Kosten ", "5,50 €"},
+                   {"Summe exkl.Mwst.", "1.227,39 €"}, {"MwSt. 19% (1.000,00 €)", "190,00 €"},
+                   {"Summe inkl.Mwst.", "1.417,39 €"}};
+    for (const Amount& a : amounts) {
+        EXPECT_EQ(row(rows, a.caption).value, a.value) << a.caption;
+        EXPECT_TRUE(row(rows, a.caption).right) << a.caption;
+    }
+}
+
+TEST(HeaderRows, TitleOnlyForTheFourTypeCodes) {
+    struct Case {
+        const char* typ;
+        const char* title;
+    } cases[] = {{"326", "Teil-Rechnung (CII)"},
+                 {"380", "Rechnung (CII)"},
+                 {"384", "Bestandsgutschrift (CII)"},
+                 {"381", "Wertgutschrift (CII)"},
+                 {"389", ""},
+                 {"", ""}};
+    for (const Case& c : cases) {
+        InitERVar();
+        er_xmlart = "CII";
+        er_typ = c.typ;
+        const auto rows = buildHeaderRows();
+        if (*c.title) {
+            EXPECT_EQ(rows[0].caption, c.title);
+            EXPECT_TRUE(rows[0].isHeading());
+        } else {
+            EXPECT_EQ(rows[0].caption, "Belegnummer") << c.typ;
+        }
+    }
+}
+
+TEST(HeaderRows, PercentagesInGeneralFormAndNoRowForTaxRateZero) {
+    InitERVar();
+    er_mwproz1 = 33.33;
+    er_mwbas1 = 30;
+    er_mwbetr1 = 10;
+    er_mwproz2 = 7;
+    er_mwbas2 = 100;
+    er_mwbetr2 = 7;
+    const auto c = captions(buildHeaderRows());
+    EXPECT_THAT(c, ::testing::Contains("MwSt. 33,33% (30,00 €)"));
+    EXPECT_THAT(c, ::testing::Contains("MwSt. 7% (100,00 €)"));
+    InitERVar();
+    EXPECT_THAT(captions(buildHeaderRows()),
+                ::testing::Not(::testing::Contains(::testing::StartsWith("MwSt."))));
+}
+
+class HeaderTable : public ViewTest {};
+
+TEST_F(HeaderTable, RecordsOfEveryKindOfRow) {
+    fillInvoice();
+    er_li_name = std::string(250, 'x'); // longer than the field
+    TempTables tables;
+    tables.NewTempDbf("K");
+    for (const HeaderRow& r : buildHeaderRows())
+        Add2Kopf(*tables.kopf(), r.caption, r.value, r.right, r.memo);
+    const auto recs = readKopf(*tables.kopf());
+
+    // Heading: an empty record, then one with UEB.
+    ASSERT_GE(recs.size(), 3u);
+    EXPECT_EQ(recs[0], KopfRecord{});
+    EXPECT_EQ(recs[1], (KopfRecord{"Rechnung (UBL)", "", "", "", ""}));
+    EXPECT_EQ(recs[2], (KopfRecord{"", "Belegnummer", "RE-4711", "", ""}));
+
+    auto find = [&](const std::string& bez, int nth = 0) {
+        for (const KopfRecord& k : recs)
+            if (k.BEZ == bez && nth-- == 0) return k;
+        return KopfRecord{"missing", "", "", "", ""};
+    };
+    EXPECT_EQ(find("Rechnungstext"),
+              (KopfRecord{"", "Rechnungstext", "", "", "Zeile 1\r\nZeile 2\r\nZeile 3"}));
+    EXPECT_EQ(find("Rabatt 0%"), (KopfRecord{"", "Rabatt 0%", "", "-10,00 €", ""}));
+    EXPECT_EQ(find("Kosten"), (KopfRecord{"", "Kosten", "", "5,50 €", ""}));
+    EXPECT_EQ(find("MwSt. 19% (1.000,00 €)").WERTR, "190,00 €");
+    EXPECT_EQ(find("Name").WERTL, std::string(200, 'x'));
+
+    // Every heading writes two records, every other row one.
+    std::size_t expected = 0;
+    for (const HeaderRow& r : buildHeaderRows()) expected += r.isHeading() ? 2 : 1;
+    EXPECT_EQ(recs.size(), expected);
+    tables.closeAndRemove();
+}
+
+TEST_F(HeaderTable, EmptyInvoiceTextStillWritesItsRecord) {
+    InitERVar();
+    TempTables tables;
+    tables.NewTempDbf("K");
+    for (const HeaderRow& r : buildHeaderRows())
+        Add2Kopf(*tables.kopf(), r.caption, r.value, r.right, r.memo);
+    const auto recs = readKopf(*tables.kopf());
+    EXPECT_EQ(
+        std::count_if(recs.begin(), recs.end(), [](const KopfRecord& k) { return k.BEZ == "Rechnungstext"; }),
+        1);
+    tables.closeAndRemove();
+}

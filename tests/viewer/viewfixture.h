@@ -1,0 +1,115 @@
+// Helpers for the view window tests: a desktop that records instead of
+// acting, a program folder of the test's own, and invoice files.
+#pragma once
+
+#include "reader/xmlva.h"
+#include "viewer/desktop.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace viewtest {
+
+// Records every request; the open dialog answers with `chosenFile`.
+class FakeDesktop : public Desktop {
+  public:
+    struct Message {
+        QString text, details;
+    };
+    QStringList opened;
+    std::vector<Message> messages;
+    QString chosenFile;
+    int dialogs = 0;
+
+    void openFile(const QString& path) override { opened << path; }
+    void showMessage(QWidget*, const QString& text, const QString& details) override {
+        messages.push_back({text, details});
+    }
+    QString chooseXmlFile(QWidget*) override {
+        ++dialogs;
+        return chosenFile;
+    }
+};
+
+// A fresh folder that stands for the program's folder (its "ertemp" is the
+// temporary folder), with the fake desktop installed; both undone at the end.
+class ViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int n = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("tarvo-view-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        std::filesystem::create_directories(dir);
+        xmlvaSetProgramDir(dir.string());
+        Desktop::setCurrent(&desktop);
+    }
+    void TearDown() override {
+        flushDeletes();
+        Desktop::setCurrent(nullptr);
+        xmlvaSetProgramDir("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    std::string write(const std::string& name, const std::string& content) const {
+        auto p = dir / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+    // Files now in the temporary folder.
+    std::vector<std::string> tempFiles() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "ertemp", ec))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    FakeDesktop desktop;
+    std::filesystem::path dir;
+};
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A CII invoice with `lines` line items: the project's example invoice with
+// its first line item repeated, and the invoice number replaced when given
+// (XML-escaped by the caller).
+inline std::string ciiInvoice(int lines, const std::string& number = "") {
+    std::string xml = readText(std::string(TARVO_EXAMPLES) + "/rechnung-cii.xml");
+    const std::string open = "<ram:IncludedSupplyChainTradeLineItem>",
+                      close = "</ram:IncludedSupplyChainTradeLineItem>";
+    const auto first = xml.find(open);
+    const auto lastEnd = xml.rfind(close) + close.size();
+    const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
+    std::string body;
+    for (int i = 0; i < lines; ++i) body += line;
+    xml = xml.substr(0, first) + body + xml.substr(lastEnd);
+    if (!number.empty()) {
+        const auto a = xml.find("<ram:ID>", xml.find("<rsm:ExchangedDocument>")) + 8;
+        xml.replace(a, xml.find("</ram:ID>", a) - a, number);
+    }
+    return xml;
+}
+
+} // namespace viewtest

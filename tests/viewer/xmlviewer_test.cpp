@@ -1,0 +1,297 @@
+// The view window's open flow, its buttons, grid, sizing and closing.
+#include "viewfixture.h"
+
+#include "viewer/panelgrid.h"
+#include "viewer/xmlviewer.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using viewtest::ViewTest;
+
+namespace {
+
+class ViewerTest : public ViewTest {
+  protected:
+    void TearDown() override {
+        for (const QPointer<TXMLViewer>& v : views_) delete v.data();
+        TXMLViewer::setScreenWidthOverride(0);
+        ViewTest::TearDown();
+    }
+
+    // Opens the file in a new view window.
+    QPointer<TXMLViewer> open(const std::string& file) {
+        auto* v = new TXMLViewer;
+        views_.push_back(v);
+        v->OpenAndShowXML(QString::fromStdString(file));
+        return v;
+    }
+    std::vector<QPointer<TXMLViewer>> views_;
+
+    std::string invoice(int lines, const std::string& number = "") {
+        return write("rechnung.xml", viewtest::ciiInvoice(lines, number));
+    }
+};
+
+} // namespace
+
+TEST_F(ViewerTest, RefusedFileIsReportedHandedOverAndTheWindowCloses) {
+    const std::string file = write("kein.xml", "<?xml version=\"1.0\"?><Bestellung/>");
+    QPointer<TXMLViewer> v = open(file);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text.toStdString(), er_error);
+    EXPECT_EQ(desktop.messages[0].text.toStdString(), std::string(ER_MSG_UNGUELTIG));
+    EXPECT_EQ(desktop.messages[0].details.toStdString(), er_detail);
+    EXPECT_FALSE(desktop.messages[0].details.isEmpty());
+    EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString(file)});
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->isClosed());
+    flushDeletes();
+    EXPECT_TRUE(v.isNull());
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+}
+
+TEST_F(ViewerTest, FileThatIsNoXmlAtAllIsHandedOverByItsFullName) {
+    write("bild.png", "\x89PNG");
+    const QString rel = QString::fromStdString((dir / "bild.png").string());
+    QPointer<TXMLViewer> v = open(rel.toStdString());
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith(
+        QString::fromUtf8(ER_MSG_KEIN_FORMAT.data(), int(ER_MSG_KEIN_FORMAT.size()))));
+    EXPECT_EQ(desktop.opened, QStringList{rel});
+    EXPECT_TRUE(v->isClosed());
+}
+
+TEST_F(ViewerTest, CancelledDialogLeavesAnEmptyWindow) {
+    desktop.chosenFile.clear();
+    QPointer<TXMLViewer> v = open("");
+    EXPECT_EQ(desktop.dialogs, 1);
+    EXPECT_EQ(v->windowTitle(), "XMLViewer");
+    EXPECT_FALSE(v->isClosed());
+    EXPECT_TRUE(v->grid()->isHidden());
+    EXPECT_TRUE(v->captionBar()->isHidden());
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+    delete v.data();
+}
+
+TEST_F(ViewerTest, DialogChoiceIsOpened) {
+    desktop.chosenFile = QString::fromStdString(invoice(2));
+    QPointer<TXMLViewer> v = open("");
+    EXPECT_EQ(desktop.dialogs, 1);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_FALSE(v->grid()->isHidden());
+    EXPECT_EQ(v->tables().pos()->count(), 2);
+    delete v.data();
+}
+
+TEST_F(ViewerTest, OpenedInvoiceBuildsTablesGridAndCaption) {
+    QPointer<TXMLViewer> v = open(invoice(3));
+    ASSERT_TRUE(desktop.messages.empty()) << desktop.messages[0].text.toStdString();
+    EXPECT_FALSE(v->isClosed());
+    EXPECT_EQ(v->windowTitle(), "RE-2024-10387");
+    EXPECT_EQ(v->tables().pos()->count(), 3);
+    EXPECT_GT(v->tables().kopf()->count(), 40);
+    EXPECT_THAT(tempFiles(), ::testing::SizeIs(4));
+    EXPECT_EQ(v->printButton(), nullptr);
+    EXPECT_EQ(v->pdfButton(), nullptr);
+
+    // Grid right of the header display, its caption bar above it.
+    const int t = v->headerHeight();
+    PanelGrid* g = v->grid();
+    EXPECT_EQ(g->geometry(), QRect(900, 42, 1305, t - 24));
+    EXPECT_EQ(g->rowCount(), std::max(1, (t - 24) / 160));
+    EXPECT_EQ(g->memoHeight(), (t - 24) / g->rowCount() - 39);
+    EXPECT_EQ(v->captionBar()->geometry(), QRect(900, 12, 1305, 30));
+    EXPECT_FALSE(v->captionBar()->isHidden());
+    EXPECT_TRUE(v->moveForm());
+    // Not the program's own name: normal state at the top-left corner.
+    EXPECT_FALSE(v->isMaximized());
+    EXPECT_EQ(v->pos(), QPoint(0, 0));
+    EXPECT_EQ(v->size(), QSize(900 + 1305 + 24, t + 80));
+
+    v->close();
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+    flushDeletes();
+    EXPECT_TRUE(v.isNull());
+}
+
+TEST_F(ViewerTest, PositionsTableGetsAnExtraEmptyRecordOnlyForOneRecord) {
+    struct Case {
+        int lines, records;
+    } cases[] = {{0, 2}, {1, 2}, {2, 2}, {5, 5}};
+    for (const Case& c : cases) {
+        QPointer<TXMLViewer> v = open(invoice(c.lines));
+        ASSERT_TRUE(desktop.messages.empty());
+        const xbase::Table& pos = *v->tables().pos();
+        EXPECT_EQ(pos.count(), c.records) << c.lines;
+        if (c.lines <= 1) {
+            for (const auto& f : pos.fields()) EXPECT_TRUE(pos.text(1, f.name).empty()) << f.name;
+            EXPECT_TRUE(pos.isBlank(1, "GSUM"));
+        }
+        delete v.data();
+    }
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+}
+
+TEST_F(ViewerTest, UnsafeInvoiceNumberStaysInsideTheTemporaryFolder) {
+    QPointer<TXMLViewer> v = open(invoice(1, "RE/2023:17"));
+    ASSERT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(v->windowTitle(), "RE/2023:17");
+    for (const std::string& f : tempFiles()) EXPECT_THAT(f, ::testing::HasSubstr("RE_2023_17"));
+    EXPECT_THAT(tempFiles(), ::testing::SizeIs(4));
+    delete v.data();
+}
+
+TEST_F(ViewerTest, PrintButtonOnlyWithATemplateBesideTheProgramOrInTools) {
+    struct Case {
+        const char* where;
+        bool button;
+    } cases[] = {
+        {"", false}, {"TarvDruck.rtm", true}, {"tools/TarvDruck.rtm", true}, {"other/TarvDruck.rtm", false}};
+    for (const Case& c : cases) {
+        std::error_code ec;
+        std::filesystem::remove(dir / "TarvDruck.rtm", ec);
+        std::filesystem::remove_all(dir / "tools", ec);
+        if (*c.where) write(c.where, "template");
+        QPointer<TXMLViewer> v = open(invoice(1));
+        if (c.button) {
+            ASSERT_NE(v->printButton(), nullptr) << c.where;
+            EXPECT_EQ(v->printButton()->text(), "Drucken");
+            EXPECT_EQ(v->printButton()->geometry(), QRect(365, 12, 160, 40));
+        } else {
+            EXPECT_EQ(v->printButton(), nullptr) << c.where;
+        }
+        delete v.data();
+    }
+}
+
+TEST_F(ViewerTest, PdfButtonOpensTheExtractedFileAndClosingDeletesIt) {
+    const std::string example = std::string(TARVO_EXAMPLES) + "/rechnung-ubl-pdf.xml";
+    if (!std::filesystem::exists(example)) GTEST_SKIP() << "no example invoice with a PDF";
+    QPointer<TXMLViewer> v = open(example);
+    ASSERT_TRUE(desktop.messages.empty());
+    ASSERT_NE(v->pdfButton(), nullptr);
+    EXPECT_EQ(v->pdfButton()->text(), "PDF anzeigen");
+    EXPECT_EQ(v->pdfButton()->geometry(), QRect(665, 12, 160, 40));
+    EXPECT_TRUE(std::filesystem::exists(v->pdfFile().toStdString()));
+    QTest::mouseClick(v->pdfButton(), Qt::LeftButton);
+    QTest::mouseClick(v->pdfButton(), Qt::LeftButton);
+    EXPECT_EQ(desktop.opened, (QStringList{v->pdfFile(), v->pdfFile()}));
+    v->close();
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+}
+
+TEST_F(ViewerTest, FailureWhileBuildingIsShownAndTheWindowStays) {
+    // The temporary folder cannot be made: a file is in its place.
+    write("ertemp", "kein Ordner");
+    QPointer<TXMLViewer> v = open(invoice(1));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_FALSE(desktop.messages[0].text.isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_FALSE(v->isClosed());
+    delete v.data();
+}
+
+TEST_F(ViewerTest, WideScreenScalesUntilTheGridFits) {
+    struct Case {
+        int screen;
+        bool scaled;
+    } cases[] = {{1920, true}, {1600, false}, {1900, false}, {2560, false}};
+    for (const Case& c : cases) {
+        TXMLViewer::setScreenWidthOverride(c.screen);
+        QPointer<TXMLViewer> v = open(invoice(3));
+        const QRect g = v->grid()->geometry();
+        if (c.scaled) {
+            EXPECT_LE(g.x() + g.width() + 24, c.screen);
+            EXPECT_EQ(g.x(), 771); // three times 95/100
+            EXPECT_EQ(v->form()->font().pixelSize(), 13);
+            EXPECT_EQ(v->captionBar()->geometry().left(), g.x());
+        } else {
+            EXPECT_EQ(g.x(), 900) << c.screen;
+            EXPECT_EQ(g.width(), 1305) << c.screen;
+            EXPECT_EQ(v->form()->font().pixelSize(), 16);
+        }
+        delete v.data();
+    }
+}
+
+TEST(ViewerWindowState, MaximisedOnlyUnderTheProgramsOwnName) {
+    struct Case {
+        const char* path;
+        bool maximised;
+    } cases[] = {{"/opt/tarvo/bin/tarvolinmesko", true},
+                 {"C:/Programme/Tarvo/TARVOLINMESKO.EXE", true},
+                 {"/opt/tarvolinmesko/bin/viewer", false},
+                 {"/usr/bin/tarvolinmesko-cli", false},
+                 {"/usr/bin/tarvolinmesko2", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TXMLViewer::maximisedForProgram(QString::fromLatin1(c.path)), c.maximised) << c.path;
+}
+
+TEST_F(ViewerTest, HeaderLabelsFollowTheRows) {
+    QPointer<TXMLViewer> v = open(invoice(1));
+    ASSERT_TRUE(desktop.messages.empty());
+    auto labels = [&](const QString& text) {
+        QList<QLabel*> out;
+        for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == text) out << l;
+        return out;
+    };
+    const auto title = labels("Rechnung (CII)");
+    ASSERT_EQ(title.size(), 1);
+    EXPECT_EQ(title[0]->geometry(), QRect(12, 52, 210, 20));
+    EXPECT_TRUE(title[0]->font().bold());
+    const auto beleg = labels("Belegnummer");
+    ASSERT_EQ(beleg.size(), 1);
+    EXPECT_EQ(beleg[0]->geometry(), QRect(12, 72, 210, 20));
+    EXPECT_EQ(beleg[0]->palette().color(QPalette::Window), QColor(238, 238, 238));
+    const auto nummer = labels("RE-2024-10387");
+    ASSERT_EQ(nummer.size(), 1);
+    EXPECT_EQ(nummer[0]->geometry(), QRect(222, 72, 600, 20));
+
+    // The two-line invoice text is 40 high; the next section follows after a gap.
+    const auto text = labels("Rechnungstext");
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_EQ(text[0]->geometry(), QRect(12, 72 + 10 * 20, 210, 40));
+    const auto absender = labels("Absender");
+    ASSERT_EQ(absender.size(), 1);
+    EXPECT_EQ(absender[0]->y(), text[0]->y() + 40 + 10);
+
+    // An amount: value label and the right-aligned overlay on top of it.
+    const auto total = labels("703,18 €");
+    ASSERT_EQ(total.size(), 2);
+    EXPECT_EQ(total[0]->width(), 600);
+    EXPECT_EQ(total[1]->width(), 300);
+    EXPECT_TRUE(total[1]->alignment() & Qt::AlignRight);
+    EXPECT_EQ(v->headerHeight(), total[0]->y() + 20);
+    delete v.data();
+}
+
+TEST_F(ViewerTest, GridMakesWidgetsOnlyForVisiblePanels) {
+    QPointer<TXMLViewer> v = open(invoice(2000));
+    ASSERT_TRUE(desktop.messages.empty());
+    PanelGrid* g = v->grid();
+    EXPECT_EQ(v->tables().pos()->count(), 2000);
+    EXPECT_EQ(g->panelWidgetCount(), g->rowCount());
+    EXPECT_LT(v->findChildren<QWidget*>().size(), 400);
+
+    // Moving through the records rebinds the same panels.
+    g->setCurrentRecord(1999);
+    EXPECT_EQ(g->currentRecord(), 1999);
+    EXPECT_EQ(g->topRecord(), 2000 - g->rowCount());
+    QWidget* last = g->panelWidget(g->rowCount() - 1);
+    EXPECT_EQ(last->palette().color(QPalette::Window), QColor(255, 255, 255));
+    if (g->rowCount() > 1) {
+        EXPECT_EQ(g->panelWidget(0)->palette().color(QPalette::Window), QColor(192, 192, 192));
+    }
+    QTest::keyClick(g, Qt::Key_Home);
+    EXPECT_EQ(g->currentRecord(), 0);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->currentRecord(), 1);
+    delete v.data();
+}

@@ -1,0 +1,38 @@
+#include "viewer/desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+Desktop* g_current = nullptr;
+}
+
+Desktop& Desktop::current() {
+    static QtDesktop qtDesktop;
+    return g_current ? *g_current : qtDesktop;
+}
+
+void Desktop::setCurrent(Desktop* d) {
+    g_current = d;
+}
+
+void QtDesktop::openFile(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString& details) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) box.setDetailedText(details);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+QString QtDesktop::chooseXmlFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), QString::fromLatin1(XML_FILE_FILTER));
+}

@@ -1,0 +1,38 @@
+// Everything the view windows ask of the desktop: handing a file to its
+// default application, message boxes and the file-open dialog. Tests replace
+// the implementation so that nothing outside the program is started and no
+// dialog blocks.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    // Opens the file in the application the desktop associates with it; the
+    // outcome is not looked at.
+    virtual void openFile(const QString& path) = 0;
+    // A plain message box; `details` (may be empty) goes under its details.
+    virtual void showMessage(QWidget* parent, const QString& text, const QString& details) = 0;
+    // The file-open dialog for invoice files; empty when cancelled.
+    virtual QString chooseXmlFile(QWidget* parent) = 0;
+
+    // The implementation in use; the Qt one unless replaced.
+    static Desktop& current();
+    // Replaces the implementation (nullptr restores the Qt one); the caller
+    // keeps ownership.
+    static void setCurrent(Desktop* d);
+};
+
+// The desktop's own services: QDesktopServices, QMessageBox, QFileDialog.
+class QtDesktop : public Desktop {
+  public:
+    void openFile(const QString& path) override;
+    void showMessage(QWidget* parent, const QString& text, const QString& details) override;
+    QString chooseXmlFile(QWidget* parent) override;
+};
+
+// Filter of the open dialog: XML files, the ending in any letter case.
+inline const char* const XML_FILE_FILTER = "XML (*.[xX][mM][lL])";

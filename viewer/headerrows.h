@@ -1,0 +1,51 @@
+// The rows of the header display, built from the invoice fields without any
+// widget, and their records in the header table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xbase {
+class Table;
+}
+
+// Value that turns a row into a section heading.
+inline constexpr std::string_view HEADING = "ÜS";
+
+struct HeaderRow {
+    std::string caption;
+    std::string value;   // HEADING for a section heading
+    bool advance = true; // move the row position down after the row
+    bool right = false;  // amount, shown right-aligned
+    bool memo = false;   // may hold several lines
+    int gapBefore = 0;   // pixels added to the row position before the row
+    bool isHeading() const { return value == HEADING; }
+};
+
+// All rows of the header display, in order, from the current invoice fields.
+std::vector<HeaderRow> buildHeaderRows();
+
+// Counts the pieces of cInput that end in cTrennZeichen, up to the first
+// empty piece.
+int xmlvNumToken(std::string_view cInput, std::string_view cTrennZeichen);
+
+// Row height H of a font of the given size in points: points * 5 / 3,
+// rounded up.
+int headerRowHeight(int fontPoints);
+
+// Height of a row's labels: H, or H times the number of lines of a
+// multi-line value.
+int headerRowLabelHeight(const HeaderRow& row, int h);
+
+// The header table's fields, in order.
+struct KopfRecord {
+    std::string UEB, BEZ, WERTL, WERTR, WERTM;
+    bool operator==(const KopfRecord&) const = default;
+};
+
+// Appends the record or records of one row to the header table.
+void Add2Kopf(xbase::Table& kopf, const std::string& cBez, const std::string& cWert, bool lRight, bool lMemo);
+
+// Reads every record of a header table back, in append order.
+std::vector<KopfRecord> readKopf(const xbase::Table& kopf);

@@ -1,0 +1,18 @@
+// The positions table as the line grid's record source.
+#pragma once
+
+#include "viewer/panelgrid.h"
+#include "viewer/poscells.h"
+#include "xbase/table.h"
+
+class PosTableSource : public PanelGridSource {
+  public:
+    explicit PosTableSource(const xbase::Table* pos) : pos_(pos) {}
+    int recordCount() const override { return pos_ ? pos_->count() : 0; }
+    QString cellText(int rec, int field) const override {
+        return QString::fromStdString(posCellText(*pos_, rec, field));
+    }
+
+  private:
+    const xbase::Table* pos_;
+};

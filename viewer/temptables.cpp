@@ -1,0 +1,137 @@
+#include "viewer/temptables.h"
+
+#include "reader/xmlva.h"
+
+#include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_fixedStamp;
+
+// Numeric fields are 20 wide (the widest an xBase number can be), so that
+// prices and sums of any realistic size keep their true value.
+const std::vector<xbase::FieldDef> posDefs = {
+    {"ARNR", 'C', 20, 0}, {"BEZ", 'C', 80, 0},   {"TEXT", 'M', 10, 0}, {"MENGE", 'N', 20, 3},
+    {"VK", 'N', 20, 4},   {"PP", 'N', 20, 2},    {"RAB", 'N', 20, 2},  {"VKN", 'N', 20, 4},
+    {"GSUM", 'N', 20, 2}, {"MWPROZ", 'N', 20, 2}};
+
+const std::vector<xbase::FieldDef> kopfDefs = {{"UEB", 'C', 200, 0},
+                                               {"BEZ", 'C', 200, 0},
+                                               {"WERTL", 'C', 200, 0},
+                                               {"WERTR", 'C', 200, 0},
+                                               {"WERTM", 'M', 10, 0}};
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(p, ec) || ec;
+}
+
+void removeQuietly(const std::string& p) {
+    if (p.empty()) return;
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+} // namespace
+
+const std::vector<xbase::FieldDef>& kopfFieldDefs() {
+    return kopfDefs;
+}
+const std::vector<xbase::FieldDef>& posFieldDefs() {
+    return posDefs;
+}
+
+std::string safeFileNamePart(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        bool bad = u < 32 || u == 127 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+        out += bad ? '_' : c;
+    }
+    // "." and ".." alone would name a folder, not a part of a file name.
+    if (out == "." || out == "..") out.assign(out.size(), '_');
+    return out;
+}
+
+std::string currentTimeStamp() {
+    if (!g_fixedStamp.empty()) return g_fixedStamp;
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H%M%S", &tm);
+    return buf;
+}
+
+void TempTables::setFixedTimeStamp(const std::string& stamp) {
+    g_fixedStamp = stamp;
+}
+
+TempTables::~TempTables() {
+    if (kopf_) kopf_->close();
+    if (pos_) pos_->close();
+}
+
+void TempTables::NewTempDbf(const std::string& cDb) {
+    cTPfad = xmlvaTempDir();
+    cTStamp = currentTimeStamp();
+    fs::create_directories(cTPfad);
+    if (cDb != "P" && cDb != "K") return;
+
+    std::unique_ptr<xbase::Table>& table = cDb == "P" ? pos_ : kopf_;
+    if (table) {
+        table->close();
+        table.reset();
+    }
+    // Another window (or another copy of the program) may have made a table
+    // for the same invoice number in the same second; its files are never
+    // touched, the new table takes the next free name instead.
+    std::string base = cTPfad + cDb + safeFileNamePart(er_rnr) + cTStamp;
+    std::string dbf = base + ".dbf", smt = base + ".smt";
+    for (int n = 2; exists(dbf) || exists(smt); ++n) {
+        dbf = base + "_" + std::to_string(n) + ".dbf";
+        smt = base + "_" + std::to_string(n) + ".smt";
+    }
+    (cDb == "P" ? cPDbf : cKDbf) = dbf;
+    (cDb == "P" ? cPSMT : cKSMT) = smt;
+    table = xbase::Table::create(dbf, cDb == "P" ? posDefs : kopfDefs);
+}
+
+void TempTables::ArtikelGrid() {
+    NewTempDbf("P");
+    do {
+        pos_->append();
+        pos_->setText("arnr", er_arnr);
+        pos_->setText("bez", er_bez);
+        pos_->setText("text", er_text);
+        pos_->setNumber("menge", er_menge);
+        pos_->setNumber("vk", er_vk);
+        pos_->setNumber("pp", er_pp);
+        pos_->setNumber("rab", er_rab);
+        pos_->setNumber("mwproz", er_mwproz);
+        pos_->setNumber("gsum", er_gsum);
+        pos_->post();
+    } while (NextItem(false));
+}
+
+void TempTables::addEmptyToSingle() {
+    if (!pos_ || pos_->count() != 1) return;
+    pos_->append();
+    pos_->setText("arnr", "");
+    pos_->post();
+}
+
+void TempTables::closeAndRemove() {
+    if (pos_) pos_->close();
+    if (kopf_) kopf_->close();
+    pos_.reset();
+    kopf_.reset();
+    removeQuietly(cPDbf);
+    removeQuietly(cPSMT);
+    removeQuietly(cKDbf);
+    removeQuietly(cKSMT);
+}

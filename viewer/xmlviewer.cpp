@@ -1,0 +1,368 @@
+#include "viewer/xmlviewer.h"
+
+#include "reader/xmlva.h"
+#include "viewer/desktop.h"
+#include "viewer/headerrows.h"
+#include "viewer/panelgrid.h"
+#include "viewer/postablesource.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QColor formColor(190, 190, 192);
+const QColor white(255, 255, 255);
+const QColor rowGrey(238, 238, 238);
+const QColor grayText(128, 128, 128);
+constexpr int FORM_WIDTH = 1306;
+constexpr int FORM_HEIGHT = 845;
+constexpr int GRID_LEFT = 900;
+constexpr int WHEEL_STEP = 30;
+
+int g_screenWidthOverride = 0;
+
+void setColor(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QString displayText(const std::string& s) {
+    QString q = QString::fromStdString(s);
+    q.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return q;
+}
+
+int mulDiv(int v, int m, int d) {
+    return int(std::lround(double(v) * m / d));
+}
+
+// The program's folder: the one that holds the temporary folder.
+fs::path programDir() {
+    return fs::path(xmlvaTempDir()).parent_path().parent_path();
+}
+
+bool templateExists() {
+    std::error_code ec;
+    const fs::path dir = programDir();
+    return fs::exists(dir / "TarvDruck.rtm", ec) || fs::exists(dir / "tools" / "TarvDruck.rtm", ec);
+}
+
+QLabel* captionLabel(QWidget* parent, const char* name, int l, int t, int w, int h, const char* text,
+                     Qt::Alignment a) {
+    auto* lab = new QLabel(QString::fromUtf8(text), parent);
+    lab->setObjectName(QString::fromLatin1(name));
+    lab->setGeometry(l, t, w, h);
+    lab->setAlignment(a | Qt::AlignTop);
+    return lab;
+}
+
+} // namespace
+
+TXMLViewer::TXMLViewer(QWidget* parent)
+    : QMdiSubWindow(parent), scroll_(new QScrollArea), form_(new QWidget), ctrlPos(nullptr), paUeb(nullptr) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("XMLViewer"));
+    setWindowTitle(QStringLiteral("XMLViewer"));
+
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(16);
+    form_->setFont(f);
+    setColor(form_, formColor);
+    form_->resize(FORM_WIDTH, FORM_HEIGHT);
+
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(form_);
+    setColor(scroll_->viewport(), formColor);
+    scroll_->viewport()->installEventFilter(this);
+    setWidget(scroll_);
+
+    // The line grid and its caption bar, hidden until an invoice is shown.
+    ctrlPos = new PanelGrid(form_);
+    ctrlPos->hide();
+    connect(ctrlPos, &PanelGrid::mouseEntered, this, [this] {
+        lMoveForm = false;
+        ctrlPos->setFocus();
+    });
+    connect(ctrlPos, &PanelGrid::mouseLeft, this, [this] { lMoveForm = true; });
+    connect(ctrlPos, &PanelGrid::memoMouseEntered, this, [this](QPlainTextEdit* memo) {
+        lMoveForm = false;
+        memo->setFocus();
+    });
+    connect(ctrlPos, &PanelGrid::memoMouseLeft, this, [this] {
+        lMoveForm = false;
+        ctrlPos->setFocus();
+    });
+
+    paUeb = new QFrame(form_);
+    paUeb->setObjectName(QStringLiteral("paUeb"));
+    paUeb->setFrameShape(QFrame::NoFrame);
+    setColor(paUeb, grayText);
+    paUeb->resize(1305, 30);
+    captionLabel(paUeb, "Label1", 8, 5, 100, 18, "Artikelnummer", Qt::AlignLeft);
+    captionLabel(paUeb, "Label2", 192, 5, 120, 18, "Bezeichnung/Text", Qt::AlignLeft);
+    captionLabel(paUeb, "Label3", 787, 6, 48, 18, "Menge", Qt::AlignRight);
+    captionLabel(paUeb, "Label4", 871, 6, 90, 18, "VK/Preis per", Qt::AlignRight);
+    captionLabel(paUeb, "Label5", 1012, 6, 73, 18, "Rab./VK-2", Qt::AlignRight);
+    captionLabel(paUeb, "Label6", 1106, 6, 128, 18, "Pos.Summe/Mw%", Qt::AlignLeft);
+    paUeb->hide();
+
+    // Outer size so that the client area is as designed.
+    const QSize extra = sizeHint() - scroll_->sizeHint();
+    resize(QSize(FORM_WIDTH, FORM_HEIGHT) + extra.expandedTo(QSize(0, 0)));
+}
+
+TXMLViewer::~TXMLViewer() {
+    // The grid reads through the source; detach it before the tables go.
+    ctrlPos->setSource(nullptr);
+    if (!cleaned_) {
+        cleaned_ = true;
+        tables_.closeAndRemove();
+        if (!cPDFFile.isEmpty()) QFile::remove(cPDFFile);
+    }
+}
+
+void TXMLViewer::setScreenWidthOverride(int width) {
+    g_screenWidthOverride = width;
+}
+
+bool TXMLViewer::maximisedForProgram(const QString& programFilePath) {
+    const QString name = QFileInfo(programFilePath).fileName().toLower();
+    return name == QLatin1String("tarvolinmesko") || name == QLatin1String("tarvolinmesko.exe");
+}
+
+int TXMLViewer::screenWidth() const {
+    if (g_screenWidthOverride > 0) return g_screenWidthOverride;
+    const QScreen* s = screen();
+    return s ? s->geometry().width() : 0;
+}
+
+void TXMLViewer::OpenAndShowXML(const QString& cFName) {
+    Desktop& desktop = Desktop::current();
+    QString name = cFName;
+    if (name.isEmpty()) name = desktop.chooseXmlFile(this);
+    if (name.isEmpty()) return;
+
+    labLeft = 12;
+    t = 12;
+    bool lClose = false;
+    QString failure;
+    try {
+        if (!ReadERechXML(QFile::encodeName(name).toStdString())) {
+            desktop.showMessage(this, QString::fromStdString(er_error), QString::fromStdString(er_detail));
+            desktop.openFile(QFileInfo(name).absoluteFilePath());
+            lClose = true;
+        } else {
+            if (templateExists()) {
+                btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
+                btDruck->setObjectName(QStringLiteral("btDruck"));
+                btDruck->setGeometry(365, t, 160, 40);
+                connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
+                btDruck->show();
+            }
+            cPDFFile = QString::fromStdString(GetEmbeddedPDF());
+            if (!cPDFFile.isEmpty()) {
+                btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
+                btPDF->setObjectName(QStringLiteral("btPDF"));
+                btPDF->setGeometry(665, t, 160, 40);
+                connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
+                btPDF->show();
+            }
+            t += 40;
+            tables_.NewTempDbf("K");
+            AktColor = white;
+            buildHeader();
+            tables_.ArtikelGrid();
+            tables_.addEmptyToSingle();
+            posSource_ = std::make_unique<PosTableSource>(tables_.pos());
+            ctrlPos->setSource(posSource_.get());
+            placeGrid();
+
+            resize(ctrlPos->x() + ctrlPos->width() + 24, t + 80);
+            const int sw = screenWidth();
+            if (sw > 1900) {
+                while (sw < ctrlPos->x() + ctrlPos->width() + 24) {
+                    const int before = ctrlPos->width();
+                    ScaleBy(95, 100);
+                    if (ctrlPos->width() >= before) break;
+                }
+            }
+            if (maximisedForProgram(QCoreApplication::applicationFilePath())) {
+                setWindowState(Qt::WindowMaximized);
+            } else {
+                setWindowState(Qt::WindowNoState);
+                move(0, 0);
+            }
+            setWindowTitle(QString::fromStdString(er_rnr));
+            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            lMoveForm = true;
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+    }
+    CloseERechXML();
+    fitFormSize();
+    if (!failure.isEmpty()) desktop.showMessage(this, failure, QString());
+    if (lClose) close();
+}
+
+void TXMLViewer::buildHeader() {
+    for (const HeaderRow& row : buildHeaderRows()) {
+        t += row.gapBefore;
+        NewLabEd(row);
+    }
+}
+
+void TXMLViewer::NewLabEd(const HeaderRow& row) {
+    NewLabLab(row);
+}
+
+void TXMLViewer::NewLabLab(const HeaderRow& row) {
+    const int points = (form_->font().pixelSize() * 72 + 48) / 96;
+    const int h = headerRowHeight(points);
+    const QString value = displayText(row.value);
+
+    QLabel* cap = NeuLabel(labLeft, t, 210, h, QString::fromStdString(row.caption));
+    QLabel* val = nullptr;
+    if (!row.isHeading()) {
+        val = NeuLabel(labLeft + 210, t, 600, h, value);
+        setColor(val, AktColor);
+        if (row.right) {
+            QLabel* overlay = NeuLabel(labLeft + 210, t, 300, h, value);
+            setColor(overlay, AktColor);
+            overlay->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        }
+    } else {
+        QFont bold = cap->font();
+        bold.setBold(true);
+        cap->setFont(bold);
+    }
+    if (row.memo) {
+        const int lh = headerRowLabelHeight(row, h);
+        cap->resize(cap->width(), lh);
+        if (val) val->resize(val->width(), lh);
+    }
+    if (row.advance) t += cap->height();
+    setColor(cap, AktColor);
+    AktColor = AktColor == white ? rowGrey : white;
+    Add2Kopf(*tables_.kopf(), row.caption, row.value, row.right, row.memo);
+}
+
+QLabel* TXMLViewer::NeuLabel(int nLeft, int nTop, int nWidth, int nHeight, const QString& cCaption) {
+    auto* lab = new QLabel(form_);
+    lab->setTextFormat(Qt::PlainText);
+    lab->setText(cCaption);
+    lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lab->setGeometry(nLeft, nTop, nWidth, nHeight);
+    lab->show();
+    return lab;
+}
+
+void TXMLViewer::placeGrid() {
+    if (nPHgt == 0) nPHgt = PanelGrid::PANEL_HEIGHT;
+    const int h = t - 24;
+    const int rows = std::max(1, h / nPHgt);
+    ctrlPos->setGeometry(GRID_LEFT, paUeb->height() + 12, ctrlPos->designWidth(), h);
+    ctrlPos->setRowCount(rows);
+    ctrlPos->setMemoHeight(std::max(0, h / rows - 34 - 5));
+    ctrlPos->show();
+    paUeb->setGeometry(ctrlPos->x(), 12, ctrlPos->width(), paUeb->height());
+    paUeb->show();
+}
+
+void TXMLViewer::ScaleBy(int m, int d) {
+    auto scaleRect = [m, d](QWidget* w) {
+        const QRect g = w->geometry();
+        const int x = mulDiv(g.left(), m, d), y = mulDiv(g.top(), m, d);
+        w->setGeometry(x, y, mulDiv(g.left() + g.width(), m, d) - x, mulDiv(g.top() + g.height(), m, d) - y);
+    };
+    auto scaleFont = [m, d](QWidget* w) {
+        QFont f = w->font();
+        f.setPixelSize(std::max(1, mulDiv(f.pixelSize(), m, d)));
+        w->setFont(f);
+    };
+    scaleFont(form_);
+    const auto children = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children) {
+        scaleRect(w);
+        if (w == ctrlPos) {
+            ctrlPos->scaleBy(m, d);
+            continue;
+        }
+        if (w->testAttribute(Qt::WA_SetFont)) scaleFont(w);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            scaleRect(c);
+            if (c->testAttribute(Qt::WA_SetFont)) scaleFont(c);
+        }
+    }
+    resize(mulDiv(width(), m, d), mulDiv(height(), m, d));
+}
+
+void TXMLViewer::fitFormSize() {
+    // The scrolled content reaches to the right and bottom edges of the
+    // outermost control.
+    QRect r(0, 0, 1, 1);
+    for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) r = r.united(w->geometry());
+    if (btDruck || ctrlPos->isVisible() || !ctrlPos->isHidden()) form_->resize(r.right() + 1, r.bottom() + 1);
+}
+
+bool TXMLViewer::wheelOnForm(int delta) {
+    if (!lMoveForm) return false;
+    const int viewHeight = scroll_->viewport()->height();
+    if (ctrlPos->height() <= viewHeight) return true;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (delta < 0) {
+        bar->setValue(bar->value() + WHEEL_STEP);
+    } else if (delta > 0 && ctrlPos->mapTo(scroll_->viewport(), QPoint(0, 0)).y() < 48) {
+        bar->setValue(bar->value() - WHEEL_STEP);
+    }
+    return true;
+}
+
+bool TXMLViewer::eventFilter(QObject* o, QEvent* e) {
+    if (o == scroll_->viewport() && e->type() == QEvent::Wheel) {
+        auto* we = static_cast<QWheelEvent*>(e);
+        if (wheelOnForm(we->angleDelta().y())) return true;
+    }
+    return QMdiSubWindow::eventFilter(o, e);
+}
+
+void TXMLViewer::closeEvent(QCloseEvent* e) {
+    ctrlPos->setSource(nullptr);
+    if (!cleaned_) {
+        cleaned_ = true;
+        tables_.closeAndRemove();
+        if (!cPDFFile.isEmpty()) QFile::remove(cPDFFile);
+    }
+    closed_ = true;
+    QMdiSubWindow::closeEvent(e);
+}
+
+void TXMLViewer::btDruckClick() {
+    // The print preview is attached here once the report engine is in.
+}
+
+void TXMLViewer::btPDFClick() {
+    if (cPDFFile.isEmpty()) return;
+    Desktop::current().openFile(cPDFFile);
+}

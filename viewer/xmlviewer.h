@@ -1,0 +1,92 @@
+// The invoice view window: a child window of the main frame that shows one
+// invoice, built once by OpenAndShowXML from the reader's fields.
+#pragma once
+
+#include "viewer/temptables.h"
+
+#include <QColor>
+#include <QMdiSubWindow>
+#include <QString>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QFrame;
+class PanelGrid;
+class PosTableSource;
+struct HeaderRow;
+
+class TXMLViewer : public QMdiSubWindow {
+    Q_OBJECT
+  public:
+    explicit TXMLViewer(QWidget* parent = nullptr);
+    ~TXMLViewer() override;
+
+    // Opens the invoice (or asks for a file when cFName is empty) and builds
+    // the window from it. A refused file is reported, handed to the desktop
+    // and the window closed.
+    void OpenAndShowXML(const QString& cFName);
+
+    // True once the window has been closed (it is then deleted later).
+    bool isClosed() const { return closed_; }
+
+    // Screen width the wide-screen fitting measures against; 0 = the
+    // window's screen. For tests.
+    static void setScreenWidthOverride(int width);
+
+    // Whether a view window opens maximised when the program file has this
+    // path.
+    static bool maximisedForProgram(const QString& programFilePath);
+
+    // For tests and the benchmark.
+    QWidget* form() const { return form_; }
+    PanelGrid* grid() const { return ctrlPos; }
+    QFrame* captionBar() const { return paUeb; }
+    QPushButton* printButton() const { return btDruck; }
+    QPushButton* pdfButton() const { return btPDF; }
+    const TempTables& tables() const { return tables_; }
+    const QString& pdfFile() const { return cPDFFile; }
+    int headerHeight() const { return t; }
+    bool moveForm() const { return lMoveForm; }
+
+  public slots:
+    // "Drucken": shows the print preview of the invoice.
+    void btDruckClick();
+    // "PDF anzeigen": opens the invoice's PDF in the desktop's PDF application.
+    void btPDFClick();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void buildHeader();
+    void NewLabEd(const HeaderRow& row);
+    void NewLabLab(const HeaderRow& row);
+    QLabel* NeuLabel(int nLeft, int nTop, int nWidth, int nHeight, const QString& cCaption);
+    void placeGrid();
+    void ScaleBy(int m, int d);
+    int screenWidth() const;
+    void fitFormSize();
+    bool wheelOnForm(int delta);
+
+    QScrollArea* scroll_;
+    QWidget* form_;
+    PanelGrid* ctrlPos;
+    QFrame* paUeb;
+    std::unique_ptr<PosTableSource> posSource_;
+    TempTables tables_;
+
+    int t = 0;
+    int nPHgt = 0;
+    int labLeft = 12;
+    QPushButton* btDruck = nullptr;
+    QPushButton* btPDF = nullptr;
+    QString cPDFFile;
+    QColor AktColor;
+    bool lMoveForm = true;
+    bool closed_ = false;
+    bool cleaned_ = false;
+};
