@@ -8,7 +8,6 @@
 #include <climits>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace dom {
 
@@ -297,13 +296,13 @@ std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError&
                       " MB.";
         return nullptr;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    if (in.gcount() != size) {
         err.message = "Die Datei kann nicht gelesen werden.";
         return nullptr;
     }
-    return loadMemory(buf.view(), err);
+    return loadMemory(bytes, err);
 }
 
 std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {
@@ -336,7 +335,8 @@ std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError
 
     // Entities of the internal subset are replaced; nothing external is loaded
     // (the entity loader refuses), no DTD is fetched, no network is used.
-    const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    const int options =
+        XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT;
     xmlDocPtr d =
         xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     const bool wellFormed = ctxt->wellFormed != 0;
