@@ -21,11 +21,18 @@ int usage() {
     return 2;
 }
 
+// Only the tool's own messages go to stderr; Qt's notes and warnings (such
+// as a missing runtime folder) would be noise in batch use.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << msg.toStdString() << "\n";
+}
+
 int print(int argc, char** argv) {
     PrintOptions opt;
     if (!parsePrintArgs(std::vector<std::string>(argv + 2, argv + argc), opt)) return usage();
     // Font metrics and PDF output need a GUI application, but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietQt);
     QGuiApplication app(argc, argv);
     return printInvoice(opt, QCoreApplication::applicationDirPath().toStdString(), std::cerr);
 }
