@@ -129,6 +129,14 @@ TEST_F(CliPrint, ExamplesPrintHeaderThenPositionsOnANewPage) {
         const char* line;
     } cases[] = {{"rechnung-ubl.xml", "RE-2024-10357", "Rechnung (UBL)", "Kopierpapier A4"},
                  {"rechnung-cii.xml", "RE-2024-10387", "Rechnung (CII)", "BS-4410"}};
+    const fs::path ertemp = fs::path(TARVO_CLI).parent_path() / "ertemp";
+    auto ertempFiles = [&] {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(ertemp, ec)) files.push_back(e.path());
+        return files;
+    };
+    const auto ertempBefore = ertempFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         fs::remove(out());
@@ -145,6 +153,7 @@ TEST_F(CliPrint, ExamplesPrintHeaderThenPositionsOnANewPage) {
         EXPECT_NE(p2.find(c.line), std::string::npos);
         EXPECT_NE(p2.find("19,00 %"), std::string::npos);
         EXPECT_TRUE(tmpIsEmpty());
+        EXPECT_EQ(ertempFiles(), ertempBefore); // nothing beside the program
     }
 }
 
