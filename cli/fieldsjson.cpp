@@ -3,6 +3,7 @@
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 #include "viewer/headerrows.h"
+#include "viewer/invoicetables.h"
 #include "viewer/temptables.h"
 
 #include <filesystem>
@@ -68,7 +69,7 @@ json rowsJson() {
     json rows = json::array();
     try {
         auto kopf = xbase::Table::create((dir / "K.dbf").string(), kopfFieldDefs());
-        for (const HeaderRow& r : buildHeaderRows()) Add2Kopf(*kopf, r.caption, r.value, r.right, r.memo);
+        writeHeaderRows(*kopf);
         for (const KopfRecord& k : readKopf(*kopf))
             rows.push_back(json{
                 {"UEB", k.UEB}, {"BEZ", k.BEZ}, {"WERTL", k.WERTL}, {"WERTR", k.WERTR}, {"WERTM", k.WERTM}});

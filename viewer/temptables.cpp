@@ -77,7 +77,7 @@ TempTables::~TempTables() {
 }
 
 void TempTables::NewTempDbf(const std::string& cDb) {
-    cTPfad = xmlvaTempDir();
+    cTPfad = folder_.empty() ? xmlvaTempDir() : (fs::path(folder_) / "").string();
     cTStamp = currentTimeStamp();
     fs::create_directories(cTPfad);
     if (cDb != "P" && cDb != "K") return;

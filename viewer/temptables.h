@@ -28,6 +28,10 @@ class TempTables {
     TempTables& operator=(const TempTables&) = delete;
     ~TempTables();
 
+    // Makes the tables in `dir` instead of the temporary folder beside the
+    // program (the command-line tool uses a private folder of its own).
+    void setFolder(const std::string& dir) { folder_ = dir; }
+
     // Makes a fresh, empty table: "K" the header table, "P" the positions
     // table; other values make none. Uses the invoice number er_rnr.
     void NewTempDbf(const std::string& cDb);
@@ -50,5 +54,6 @@ class TempTables {
     std::string cPDbf, cPSMT, cKDbf, cKSMT;
 
   private:
+    std::string folder_;
     std::unique_ptr<xbase::Table> kopf_, pos_;
 };

@@ -1,10 +1,13 @@
 #include "viewer/xmlviewer.h"
 
 #include "reader/xmlva.h"
+#include "report/layout.h"
+#include "report/previewwindow.h"
 #include "viewer/desktop.h"
 #include "viewer/headerrows.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
+#include "viewer/tablesource.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,9 +61,7 @@ fs::path programDir() {
 }
 
 bool templateExists() {
-    std::error_code ec;
-    const fs::path dir = programDir();
-    return fs::exists(dir / "TarvDruck.rtm", ec) || fs::exists(dir / "tools" / "TarvDruck.rtm", ec);
+    return !report::findTemplate(programDir().string()).empty();
 }
 
 QLabel* captionLabel(QWidget* parent, const char* name, int l, int t, int w, int h, const char* text,
@@ -359,7 +360,21 @@ void TXMLViewer::closeEvent(QCloseEvent* e) {
 }
 
 void TXMLViewer::btDruckClick() {
-    // The print preview is attached here once the report engine is in.
+    // The template is looked for again on every click; when it has gone since
+    // the window opened, the built-in layout serves.
+    const std::string cTemplate = report::findTemplate(programDir().string());
+    const TableSource kopf(tables_.kopf()), pos(tables_.pos());
+    std::string error;
+    report::PreviewWindow* preview = report::createPrintPreview(cTemplate, kopf, pos, error, this);
+    if (!preview) {
+        Desktop::current().showMessage(this, QString::fromStdString(error), QString());
+        return;
+    }
+    // A window of its own, not modal, closed together with the view window.
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(QStringLiteral("Druckvorschau – %1").arg(windowTitle()));
+    preview->show();
 }
 
 void TXMLViewer::btPDFClick() {

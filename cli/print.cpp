@@ -1,0 +1,91 @@
+#include "cli/print.h"
+
+#include "reader/mapping.h"
+#include "reader/xmlva.h"
+#include "report/layout.h"
+#include "report/painter.h"
+#include "viewer/invoicetables.h"
+#include "viewer/tablesource.h"
+#include "viewer/temptables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+bool parsePrintArgs(const std::vector<std::string>& args, PrintOptions& out) {
+    PrintOptions o;
+    bool seenPdf = false, seenTemplate = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--pdf" || a == "--template") {
+            bool& seen = a == "--pdf" ? seenPdf : seenTemplate;
+            if (seen || i + 1 >= args.size() || args[i + 1].empty()) return false;
+            seen = true;
+            (a == "--pdf" ? o.pdf : o.templateFile) = args[++i];
+        } else if (a.empty() || a.starts_with("--") || !o.file.empty()) {
+            return false;
+        } else {
+            o.file = a;
+        }
+    }
+    if (o.file.empty() || !seenPdf) return false;
+    out = o;
+    return true;
+}
+
+PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir, std::ostream& err) {
+    // The layout first: an unreadable template stops before anything is read
+    // or written.
+    report::Layout layout = report::builtinLayout();
+    const std::string cTemplate =
+        opt.templateFile.empty() ? report::findTemplate(programDir) : opt.templateFile;
+    std::string error;
+    if (!cTemplate.empty() && !report::loadTemplate(cTemplate, layout, error)) {
+        err << error << "\n";
+        return PRINT_FAILED;
+    }
+
+    if (!ReadERechXML(opt.file)) {
+        err << er_error << "\n";
+        if (!er_detail.empty()) err << er_detail << "\n";
+        return PRINT_REFUSED;
+    }
+
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvolinmesko-print-XXXXXX")));
+    if (!dir.isValid()) {
+        CloseERechXML();
+        err << "Kein temporärer Ordner: " << dir.errorString().toStdString() << "\n";
+        return PRINT_FAILED;
+    }
+    std::vector<report::Page> pages;
+    {
+        TempTables tables;
+        tables.setFolder(QFile::encodeName(dir.path()).toStdString());
+        try {
+            fillTempTables(tables);
+        } catch (const ReadFailure& e) {
+            // a line item the reader cannot take: the invoice is refused
+            tables.closeAndRemove();
+            CloseERechXML();
+            err << e.what() << "\n";
+            return PRINT_REFUSED;
+        } catch (...) {
+            tables.closeAndRemove();
+            CloseERechXML();
+            throw;
+        }
+        CloseERechXML();
+        const TableSource kopf(tables.kopf()), pos(tables.pos());
+        report::QtTextMeasurer measurer;
+        pages = report::layoutReport(layout, kopf, pos, measurer);
+        tables.closeAndRemove();
+    }
+
+    if (!report::writePdf(pages, opt.pdf, error, layout.settings.printJobName)) {
+        err << error << "\n";
+        return PRINT_FAILED;
+    }
+    return PRINT_WRITTEN;
+}

@@ -1,0 +1,25 @@
+// "tarvolinmesko-cli print FILE --pdf OUT.pdf [--template FILE]": the
+// printout of an invoice as a PDF file, without any window.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct PrintOptions {
+    std::string file;         // the invoice
+    std::string pdf;          // the PDF to write
+    std::string templateFile; // empty: the template beside the program, else the built-in layout
+};
+
+// Reads the arguments after "print"; false on a usage error.
+bool parsePrintArgs(const std::vector<std::string>& args, PrintOptions& out);
+
+// Exit codes of the print command.
+enum PrintResult { PRINT_WRITTEN = 0, PRINT_REFUSED = 1, PRINT_FAILED = 2 };
+
+// Reads the invoice, fills the header and positions tables in a private
+// temporary folder (removed afterwards), lays out the report and writes the
+// PDF. `programDir` is where the template is looked for when none is given.
+// Messages (German) go to `err`. Needs a QGuiApplication for font metrics.
+PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir, std::ostream& err);

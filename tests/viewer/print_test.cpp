@@ -1,0 +1,189 @@
+// "Drucken": the print preview over the view window's two tables.
+#include "viewfixture.h"
+
+#include "report/previewwindow.h"
+#include "viewer/headerrows.h"
+#include "viewer/xmlviewer.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gmock/gmock.h>
+
+using viewtest::ViewTest;
+
+namespace {
+
+std::string deliveredTemplate() {
+    return viewtest::readText(std::string(TARVO_SOURCE_DIR) + "/report/TarvDruck.rtm");
+}
+
+std::vector<std::string> texts(const report::Page& p, const std::string& component) {
+    std::vector<std::string> out;
+    for (const auto& it : p.items)
+        if (it.name == component) out.push_back(it.text);
+    return out;
+}
+
+class PrintTest : public ViewTest {
+  protected:
+    void TearDown() override {
+        delete view_.data();
+        ViewTest::TearDown();
+    }
+
+    // Opens an invoice of `lines` line items with the template beside the
+    // program, so that the window has its "Drucken" button.
+    TXMLViewer* openWithTemplate(int lines, const std::string& number = "") {
+        write("TarvDruck.rtm", deliveredTemplate());
+        view_ = new TXMLViewer;
+        view_->OpenAndShowXML(
+            QString::fromStdString(write("rechnung.xml", viewtest::ciiInvoice(lines, number))));
+        EXPECT_TRUE(desktop.messages.empty());
+        EXPECT_NE(view_->printButton(), nullptr);
+        return view_;
+    }
+
+    QList<report::PreviewWindow*> previews() const {
+        return view_->findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly);
+    }
+
+    QPointer<TXMLViewer> view_;
+};
+
+} // namespace
+
+TEST_F(PrintTest, ClickShowsAPreviewOfTheWindowsTwoTables) {
+    TXMLViewer* v = openWithTemplate(3, "R-DRUCK-7");
+    const auto kopf = readKopf(*v->tables().kopf());
+    const auto tempBefore = tempFiles();
+
+    QTest::mouseClick(v->printButton(), Qt::LeftButton);
+    ASSERT_EQ(previews().size(), 1);
+    report::PreviewWindow* p = previews().front();
+    EXPECT_TRUE(p->isWindow());
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->isModal());
+    EXPECT_TRUE(desktop.messages.empty());
+
+    // the header part: one band per header-table record, then the positions
+    ASSERT_GE(p->pageCount(), 2);
+    const report::Page& first = p->pages().front();
+    EXPECT_EQ(texts(first, "ppLabel1"), std::vector<std::string>{"E-Rechnung Druckansicht"});
+    std::vector<std::string> captions, headings;
+    for (const KopfRecord& k : kopf) {
+        if (!k.BEZ.empty()) captions.push_back(k.BEZ);
+        if (!k.UEB.empty()) headings.push_back(k.UEB);
+    }
+    std::vector<std::string> printedCaptions, printedHeadings;
+    for (const report::Page& pg : p->pages()) {
+        if (pg.section != "") continue;
+        for (const auto& s : texts(pg, "ppDBText1")) printedCaptions.push_back(s);
+        for (const auto& s : texts(pg, "ppDBText13")) printedHeadings.push_back(s);
+    }
+    EXPECT_EQ(printedCaptions, captions);
+    EXPECT_EQ(printedHeadings, headings);
+    EXPECT_THAT(texts(first, "ppDBText3"), ::testing::Contains("R-DRUCK-7"));
+
+    // the positions: every record of the positions table, in order
+    std::vector<std::string> arnr;
+    for (const report::Page& pg : p->pages())
+        if (pg.section == "Positionen")
+            for (const auto& s : texts(pg, "ppDBText2")) arnr.push_back(s);
+    const xbase::Table& pos = *v->tables().pos();
+    ASSERT_EQ(arnr.size(), size_t(pos.count()));
+    for (int r = 0; r < pos.count(); ++r) EXPECT_EQ(arnr[size_t(r)], pos.text(r, "ARNR"));
+    EXPECT_EQ(p->pages().back().section, "Positionen");
+
+    // printing changes nothing in the window's tables
+    EXPECT_EQ(readKopf(*v->tables().kopf()), kopf);
+    EXPECT_EQ(v->tables().pos()->count(), 3);
+    EXPECT_EQ(tempFiles(), tempBefore);
+}
+
+TEST_F(PrintTest, TemplateIsLoadedAgainOnEveryClick) {
+    TXMLViewer* v = openWithTemplate(1);
+    v->btDruckClick();
+    std::string changed = deliveredTemplate();
+    const auto at = changed.find("E-Rechnung Druckansicht");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 23, "Probedruck");
+    write("TarvDruck.rtm", changed);
+    v->btDruckClick();
+    ASSERT_EQ(previews().size(), 2);
+    EXPECT_EQ(texts(previews()[0]->pages().front(), "ppLabel1"),
+              std::vector<std::string>{"E-Rechnung Druckansicht"});
+    EXPECT_EQ(texts(previews()[1]->pages().front(), "ppLabel1"), std::vector<std::string>{"Probedruck"});
+}
+
+TEST_F(PrintTest, UnreadableTemplateIsReportedAndTheWindowStaysAsItWas) {
+    // the file beside the program is taken before the one in tools
+    struct Case {
+        const char* broken;
+        const char* good;
+    } cases[] = {{"TarvDruck.rtm", nullptr},
+                 {"tools/TarvDruck.rtm", nullptr},
+                 {"TarvDruck.rtm", "tools/TarvDruck.rtm"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken);
+        TXMLViewer* v = openWithTemplate(2);
+        std::error_code ec;
+        std::filesystem::remove(dir / "TarvDruck.rtm", ec);
+        const std::string broken = write(c.broken, "<kaputt");
+        if (c.good) write(c.good, deliveredTemplate());
+        const int children = int(v->findChildren<QObject*>().size());
+        const auto kopf = readKopf(*v->tables().kopf());
+        const QString title = v->windowTitle();
+        const QRect geometry = v->geometry();
+
+        v->btDruckClick();
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_TRUE(desktop.messages[0].text.startsWith("Die Druckvorlage"))
+            << desktop.messages[0].text.toStdString();
+        EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(broken)));
+        EXPECT_TRUE(previews().isEmpty());
+        EXPECT_EQ(int(v->findChildren<QObject*>().size()), children);
+        EXPECT_EQ(readKopf(*v->tables().kopf()), kopf);
+        EXPECT_EQ(v->tables().pos()->count(), 2);
+        EXPECT_EQ(v->windowTitle(), title);
+        EXPECT_EQ(v->geometry(), geometry);
+        EXPECT_FALSE(v->isClosed());
+
+        delete view_.data();
+        desktop.messages.clear();
+        std::filesystem::remove_all(dir / "tools", ec);
+    }
+}
+
+TEST_F(PrintTest, TemplateGoneSinceOpeningUsesTheBuiltInLayout) {
+    TXMLViewer* v = openWithTemplate(1);
+    std::filesystem::remove(dir / "TarvDruck.rtm");
+    v->btDruckClick();
+    EXPECT_TRUE(desktop.messages.empty());
+    ASSERT_EQ(previews().size(), 1);
+    const auto& pages = previews().front()->pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(texts(pages[0], "ppLabel1"), std::vector<std::string>{"E-Rechnung Druckansicht"});
+    // one line item and the extra empty record, an empty shaded band
+    EXPECT_EQ(texts(pages[1], "ppDBText2").size(), 1u);
+    EXPECT_EQ(std::count_if(pages[1].items.begin(), pages[1].items.end(),
+                            [](const report::Item& it) { return it.name == "shade"; }),
+              1);
+}
+
+TEST_F(PrintTest, PreviewClosesWithTheViewWindowAndPaintsOnlyWhatIsShown) {
+    TXMLViewer* v = openWithTemplate(400);
+    v->btDruckClick();
+    ASSERT_EQ(previews().size(), 1);
+    QPointer<report::PreviewWindow> p = previews().front();
+    ASSERT_GE(p->pageCount(), 10);
+    QCoreApplication::processEvents();
+    EXPECT_LT(p->pagesPainted(), p->pageCount());
+    EXPECT_EQ(p->currentPage(), 1);
+
+    v->close();
+    flushDeletes();
+    EXPECT_TRUE(view_.isNull());
+    EXPECT_TRUE(p.isNull());
+    EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+}
