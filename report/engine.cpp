@@ -273,6 +273,14 @@ class Engine {
         return it;
     }
 
+    // A value wider than its box (a 13-digit article number, a large amount)
+    // is printed a little smaller rather than cut, down to 70 % of its size.
+    void shrinkToFit(Item& it) const {
+        const double minSize = it.font.size * 0.7;
+        while (m_.width(it.text, it.font) > it.w + kEps && it.font.size - 0.5 >= minSize - kEps)
+            it.font.size -= 0.5;
+    }
+
     // Adds the component's items; returns its bottom edge in the band.
     double layoutComponent(const Component& c, const DataSource* src, int rec, std::vector<Item>& items) {
         const double top = mm(c.top);
@@ -287,7 +295,9 @@ class Engine {
         case Component::Kind::DBText: {
             if (!src) break;
             std::string s = oneLine(formatValue(src->value(rec, c.field), c.format, c.blankZero));
-            if (!s.empty()) items.push_back(textItem(c, std::move(s), top, h));
+            if (s.empty()) break;
+            items.push_back(textItem(c, std::move(s), top, h));
+            shrinkToFit(items.back());
             break;
         }
         case Component::Kind::DBMemo: {

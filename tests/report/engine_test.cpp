@@ -335,3 +335,15 @@ TEST(Format, Values) {
         EXPECT_EQ(formatValue(c.v, c.format, c.blankZero), c.out);
     }
 }
+
+TEST(Layout, ValuesWiderThanTheirBoxPrintSmallerInsteadOfCut) {
+    Table pos;
+    pos.add(position("4006381333", "kurz", "", 1, 1, 0, 1, 19));   // 20 mm: fits at 10 pt
+    pos.add(position("400638133393", "lang", "", 1, 1, 0, 1, 19)); // 24 mm in a 23.125 mm box
+    const auto items = named(run(Table{}, pos)[1], "ppDBText2");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].font.size, 10);
+    EXPECT_EQ(items[1].text, "400638133393");
+    EXPECT_EQ(items[1].font.size, 9.5);
+    EXPECT_LE(measurer.width(items[1].text, items[1].font), items[1].w);
+}
