@@ -8,15 +8,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (xmlvaReadMemory(bytes, "fuzz.xml")) {
         try {
-            for (int i = 0; i < 100000 && NextItem(false); ++i) {
-            }
-        } catch (const std::exception&) {
-        }
+            for (int i = 0; i < 100000 && NextItem(false); ++i) {}
+        } catch (const std::exception&) {}
         try {
             EmbeddedPdf pdf;
             DecodeEmbeddedPDF(pdf);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     CloseERechXML();
     return 0;

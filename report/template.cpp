@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 extern const unsigned char tarvoBuiltinTemplate[];
 extern const std::size_t tarvoBuiltinTemplateSize;
@@ -323,7 +324,16 @@ bool load(std::shared_ptr<dom::Document> doc, const dom::LoadError& lerr, const 
 
 } // namespace
 
-bool Component::operator==(const Component&) const = default;
+// Written out member by member: clang 14 crashes on a defaulted comparison of
+// this type, which holds vectors of itself.
+bool Component::operator==(const Component& o) const {
+    auto key = [](const Component& c) {
+        return std::tie(c.kind, c.name, c.text, c.field, c.left, c.top, c.width, c.height, c.font, c.align,
+                        c.color, c.fill, c.border, c.format, c.blankZero, c.stretch, c.wordBreak,
+                        c.keepTogether, c.pipeline, c.behavior, c.children, c.bands);
+    };
+    return key(*this) == key(o);
+}
 
 bool loadTemplate(const std::string& path, Layout& out, std::string& error) {
     dom::LoadError lerr;
