@@ -4,6 +4,7 @@
 //   flag bit 0: the attribute is present
 //   flag bit 1: the text is also taken as raw bytes, encoded (with line
 //               breaks) and decoded again, which must give them back
+#include "fuzz/fuzztargets.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 
@@ -48,7 +49,7 @@ bool endsWithPdf(const std::string& s) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int tarvoFuzzEmbpdf(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t flags = data[0];
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -75,3 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+// The regression tests replay kept findings through the function above.
+#ifndef TARVO_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return tarvoFuzzEmbpdf(data, size);
+}
+#endif

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a report template: the loader, and for every template it
 // accepts the layout engine on a few small records, as printing would do.
+#include "fuzz/fuzztargets.h"
 #include "report/engine.h"
 #include "report/layout.h"
 
@@ -29,7 +30,7 @@ class Records : public report::DataSource {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int tarvoFuzzTemplate(const uint8_t* data, size_t size) {
     report::Layout layout;
     std::string error;
     if (!report::loadTemplateFromMemory(std::string_view(reinterpret_cast<const char*>(data), size), layout,
@@ -40,3 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     report::layoutReport(layout, kopf, pos, measurer);
     return 0;
 }
+
+// The regression tests replay kept findings through the function above.
+#ifndef TARVO_FUZZ_REPLAY
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return tarvoFuzzTemplate(data, size);
+}
+#endif
