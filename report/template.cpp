@@ -262,9 +262,10 @@ Layout readLayout(const dom::Document& doc) {
     s.marginTop = a.integer("marginTop", true);
     s.marginRight = a.integer("marginRight", true);
     s.marginBottom = a.integer("marginBottom", true);
+    // summed in 64 bits: margins near the int limit must not overflow
     if (s.paperWidth <= 0 || s.paperHeight <= 0 || s.marginLeft < 0 || s.marginTop < 0 || s.marginRight < 0 ||
-        s.marginBottom < 0 || s.marginTop + s.marginBottom + 1000 > s.paperHeight ||
-        s.marginLeft + s.marginRight + 1000 > s.paperWidth)
+        s.marginBottom < 0 || 1000LL + s.marginTop + s.marginBottom > s.paperHeight ||
+        1000LL + s.marginLeft + s.marginRight > s.paperWidth)
         a.fail("Papiergröße und Ränder passen nicht zusammen");
     s.printJobName = a.str("printJobName", false, "Report");
     s.singlePageOnly = a.boolean("singlePageOnly", true);
