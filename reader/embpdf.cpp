@@ -10,12 +10,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
-
 // Base64 with the standard alphabet. Every other character (line breaks,
 // blanks) is skipped; "=" closes the current group, so leftover bits of a
 // padded group never leak into the next one.
-std::string decodeBase64(std::string_view in) {
+std::string embpdfDecodeBase64(std::string_view in) {
     std::string out;
     out.reserve(in.size() / 4 * 3 + 3);
     unsigned bits = 0;
@@ -47,6 +45,8 @@ std::string decodeBase64(std::string_view in) {
     return out;
 }
 
+namespace {
+
 bool endsWithPdf(std::string_view s) {
     if (s.size() < 4) return false;
     std::string_view e = s.substr(s.size() - 4);
@@ -54,9 +54,11 @@ bool endsWithPdf(std::string_view s) {
     return e[0] == '.' && lower(e[1]) == 'p' && lower(e[2]) == 'd' && lower(e[3]) == 'f';
 }
 
+} // namespace
+
 // The final component of the attribute "filename", ending in ".pdf". Only a
 // plain name is accepted, so the file always lands inside the folder.
-std::string pdfFileName(const std::optional<std::string>& attr) {
+std::string embpdfFileName(const std::optional<std::string>& attr) {
     if (!attr)
         throw ReadFailure("Der eingebettete PDF-Anhang hat keinen Dateinamen (Attribut „filename“ fehlt).");
     const std::string& full = *attr;
@@ -66,9 +68,15 @@ std::string pdfFileName(const std::optional<std::string>& attr) {
         throw ReadFailure("Der Dateiname des eingebetteten PDF-Anhangs ist leer: „" + full + "“.");
     if (name == "." || name == "..")
         throw ReadFailure("Der Dateiname des eingebetteten PDF-Anhangs ist ungültig: „" + full + "“.");
+    // Control characters (tabs and line breaks from character references)
+    // have no place in a file name that is shown and handed to other programs.
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
     if (!endsWithPdf(name)) name += ".pdf";
     return name;
 }
+
+namespace {
 
 std::string errnoText() {
     return std::strerror(errno);
@@ -114,8 +122,8 @@ bool DecodeEmbeddedPDF(EmbeddedPdf& out) {
     const std::optional<std::string> mime = er_embpdf.attribute("mimeCode");
     if (!mime || *mime != "application/pdf") return false;
     EmbeddedPdf pdf;
-    pdf.bytes = decodeBase64(xmlva::textOf(er_embpdf));
-    pdf.fileName = pdfFileName(er_embpdf.attribute("filename"));
+    pdf.bytes = embpdfDecodeBase64(xmlva::textOf(er_embpdf));
+    pdf.fileName = embpdfFileName(er_embpdf.attribute("filename"));
     out = std::move(pdf);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "reader/convert.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,10 @@ struct EmbeddedPdf {
 // Decodes and names the attachment without writing; false when the invoice
 // carries none. Throws ReadFailure when the attachment has no usable name.
 bool DecodeEmbeddedPDF(EmbeddedPdf& out);
+// The two steps of DecodeEmbeddedPDF on their own: Base64 text to bytes, and
+// the attribute "filename" to the name of the file (throws ReadFailure).
+std::string embpdfDecodeBase64(std::string_view text);
+std::string embpdfFileName(const std::optional<std::string>& attr);
 // Writes the attachment into the folder "ertemp" beside the program and
 // returns its path, or "" when the invoice carries none. Throws on failure.
 std::string GetEmbeddedPDF();

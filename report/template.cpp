@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 extern const unsigned char tarvoBuiltinTemplate[];
 extern const std::size_t tarvoBuiltinTemplateSize;
@@ -261,9 +262,10 @@ Layout readLayout(const dom::Document& doc) {
     s.marginTop = a.integer("marginTop", true);
     s.marginRight = a.integer("marginRight", true);
     s.marginBottom = a.integer("marginBottom", true);
+    // summed in 64 bits: margins near the int limit must not overflow
     if (s.paperWidth <= 0 || s.paperHeight <= 0 || s.marginLeft < 0 || s.marginTop < 0 || s.marginRight < 0 ||
-        s.marginBottom < 0 || s.marginTop + s.marginBottom + 1000 > s.paperHeight ||
-        s.marginLeft + s.marginRight + 1000 > s.paperWidth)
+        s.marginBottom < 0 || 1000LL + s.marginTop + s.marginBottom > s.paperHeight ||
+        1000LL + s.marginLeft + s.marginRight > s.paperWidth)
         a.fail("Papiergröße und Ränder passen nicht zusammen");
     s.printJobName = a.str("printJobName", false, "Report");
     s.singlePageOnly = a.boolean("singlePageOnly", true);
@@ -323,7 +325,16 @@ bool load(std::shared_ptr<dom::Document> doc, const dom::LoadError& lerr, const 
 
 } // namespace
 
-bool Component::operator==(const Component&) const = default;
+// Written out member by member: clang 14 crashes on a defaulted comparison of
+// this type, which holds vectors of itself.
+bool Component::operator==(const Component& o) const {
+    auto key = [](const Component& c) {
+        return std::tie(c.kind, c.name, c.text, c.field, c.left, c.top, c.width, c.height, c.font, c.align,
+                        c.color, c.fill, c.border, c.format, c.blankZero, c.stretch, c.wordBreak,
+                        c.keepTogether, c.pipeline, c.behavior, c.children, c.bands);
+    };
+    return key(*this) == key(o);
+}
 
 bool loadTemplate(const std::string& path, Layout& out, std::string& error) {
     dom::LoadError lerr;

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,13 @@ std::string safeFileNamePart(std::string_view s) {
     }
     // "." and ".." alone would name a folder, not a part of a file name.
     if (out == "." || out == "..") out.assign(out.size(), '_');
+    // A file name holds at most 255 bytes; a longer number is cut, never
+    // inside a UTF-8 character.
+    if (out.size() > kMaxFileNamePart) {
+        size_t cut = kMaxFileNamePart;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
     return out;
 }
 
@@ -93,6 +101,10 @@ void TempTables::NewTempDbf(const std::string& cDb) {
     std::string base = cTPfad + cDb + safeFileNamePart(er_rnr) + cTStamp;
     std::string dbf = base + ".dbf", smt = base + ".smt";
     for (int n = 2; exists(dbf) || exists(smt); ++n) {
+        // a folder that cannot be examined must not keep the window waiting
+        if (n > 1000)
+            throw std::runtime_error(
+                "Für die temporäre Tabelle ist kein freier Dateiname zu finden: " + base + ".dbf");
         dbf = base + "_" + std::to_string(n) + ".dbf";
         smt = base + "_" + std::to_string(n) + ".smt";
     }

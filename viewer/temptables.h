@@ -15,7 +15,9 @@ const std::vector<xbase::FieldDef>& kopfFieldDefs();
 const std::vector<xbase::FieldDef>& posFieldDefs();
 
 // The invoice number made fit for a file name: every character a file name
-// cannot hold, the folder separators and the control characters become "_".
+// cannot hold, the folder separators and the control characters become "_";
+// cut to at most kMaxFileNamePart bytes.
+inline constexpr size_t kMaxFileNamePart = 120;
 std::string safeFileNamePart(std::string_view s);
 
 // The current time of day as HHMMSS.

@@ -1,0 +1,10 @@
+// The fuzz targets as plain functions, so that the tests can replay kept
+// findings through exactly the code the fuzzer ran.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+int tarvoFuzzReader(const uint8_t* data, size_t size);
+int tarvoFuzzEmbpdf(const uint8_t* data, size_t size);
+int tarvoFuzzTemplate(const uint8_t* data, size_t size);
