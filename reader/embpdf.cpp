@@ -3,6 +3,7 @@
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -14,24 +15,23 @@
 // blanks) is skipped; "=" closes the current group, so leftover bits of a
 // padded group never leak into the next one.
 std::string embpdfDecodeBase64(std::string_view in) {
+    // Value of each byte in the standard alphabet; -1 skipped, -2 padding.
+    static const auto table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        t[static_cast<unsigned char>('=')] = -2;
+        return t;
+    }();
     std::string out;
     out.reserve(in.size() / 4 * 3 + 3);
     unsigned bits = 0;
     int nbits = 0;
     for (char ch : in) {
-        int v;
-        if (ch >= 'A' && ch <= 'Z')
-            v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z')
-            v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9')
-            v = ch - '0' + 52;
-        else if (ch == '+')
-            v = 62;
-        else if (ch == '/')
-            v = 63;
-        else {
-            if (ch == '=') bits = nbits = 0;
+        const int v = table[static_cast<unsigned char>(ch)];
+        if (v < 0) {
+            if (v == -2) bits = nbits = 0; // "=" closes the group
             continue;
         }
         bits = (bits << 6) | unsigned(v);
