@@ -22,7 +22,7 @@ namespace report {
 // whatever the device.
 inline constexpr double kUnitsPerMm = 100.0;
 
-QFont qtFont(const FontSpec& spec);
+QFont qtFont(const FontSpec& fs);
 
 // Metrics of the real fonts (Arial, or a metric-compatible substitute such as
 // Liberation Sans). Needs a QGuiApplication.

@@ -5,12 +5,12 @@
 
 namespace report {
 
-QFont qtFont(const FontSpec& spec) {
-    QFont f(QString::fromStdString(spec.family));
+QFont qtFont(const FontSpec& fs) {
+    QFont f(QString::fromStdString(fs.family));
     // points to hundredths of a millimetre
-    f.setPixelSize(int(spec.size * 25.4 / 72.0 * kUnitsPerMm + 0.5));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    f.setPixelSize(int(fs.size * 25.4 / 72.0 * kUnitsPerMm + 0.5));
+    f.setBold(fs.bold);
+    f.setItalic(fs.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
     return f;
