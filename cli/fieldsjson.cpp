@@ -102,9 +102,11 @@ json fieldsJson(const std::string& file, bool& ok) {
     out["header"] = headerJson();
     out["lines"] = json::array();
     out["lines_error"] = nullptr;
+    out["rows"] = json::array();
     out["embedded_pdf"] = nullptr;
     if (!ok) {
         out.erase("lines");
+        out.erase("rows");
         CloseERechXML();
         return out;
     }
