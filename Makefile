@@ -9,7 +9,7 @@ bootstrap:
 	@sh scripts/bootstrap
 
 build: bootstrap
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARVO_TESTS=OFF >/dev/null
 	@cmake --build build -j$(JOBS)
 
 run: build
