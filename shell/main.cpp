@@ -1,5 +1,6 @@
 // Program entry: the application object and the main window.
 #include "shell/er_hau.h"
+#include "shell/german.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -43,6 +44,7 @@ void closeOnTerminate(Ter_hau& window) {
 int Tarvolinmesko(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvmek"));
+    installGermanTranslations(app);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(16);
     QApplication::setFont(f);
