@@ -18,6 +18,7 @@ constexpr unsigned long long kMaxFileSize = 256ull * 1024 * 1024;
 // What one parse collects besides the tree.
 struct ParseState {
     std::string firstError;
+    int errCode = 0;
     int errLine = 0;
     int errColumn = 0;
     std::string refusedExternal; // URL or id of an external resource the document asked for
@@ -42,8 +43,43 @@ void collectError(void* userData, xmlErrorPtr err) {
     std::string msg = err->message ? err->message : "unbekannter Fehler";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
     st->firstError = msg;
+    st->errCode = err->code;
     st->errLine = err->line;
     st->errColumn = err->int2;
+}
+
+// German wording of the parser's most common complaints; the parser's own
+// text follows in parentheses.
+std::string germanCause(int code, const std::string& original) {
+    struct Text {
+        int code;
+        const char* german;
+    };
+    static const Text texts[] = {
+        {XML_ERR_DOCUMENT_START, "Am Anfang der Datei steht kein XML"},
+        {XML_ERR_DOCUMENT_EMPTY, "Die Datei enthält kein XML-Element"},
+        {XML_ERR_DOCUMENT_END, "Nach dem Wurzelelement folgt noch Inhalt"},
+        {XML_ERR_INVALID_CHARREF, "Ungültiger Zeichenverweis"},
+        {XML_ERR_INVALID_CHAR, "Ungültiges Zeichen"},
+        {XML_ERR_UNDECLARED_ENTITY, "Unbekannte Entität"},
+        {XML_ERR_UNKNOWN_ENCODING, "Unbekannte Zeichenkodierung"},
+        {XML_ERR_UNSUPPORTED_ENCODING, "Nicht unterstützte Zeichenkodierung"},
+        {XML_ERR_ATTRIBUTE_NOT_STARTED, "Attributwert ohne Anführungszeichen"},
+        {XML_ERR_ATTRIBUTE_WITHOUT_VALUE, "Attribut ohne Wert"},
+        {XML_ERR_ATTRIBUTE_REDEFINED, "Attribut doppelt angegeben"},
+        {XML_ERR_NAME_REQUIRED, "Name erwartet"},
+        {XML_ERR_GT_REQUIRED, "Das Start-Tag ist nicht abgeschlossen"},
+        {XML_ERR_LTSLASH_REQUIRED, "End-Tag erwartet"},
+        {XML_ERR_TAG_NAME_MISMATCH, "Start- und End-Tag passen nicht zusammen"},
+        {XML_ERR_TAG_NOT_FINISHED, "Die Datei endet mitten in einem Element"},
+        {XML_ERR_INVALID_ENCODING, "Die Zeichen passen nicht zur angegebenen Kodierung"},
+        {XML_ERR_ENTITY_LOOP, "Entitäten verweisen zu oft aufeinander (Entitäten-Bombe)"},
+    };
+    if (original.rfind("Excessive depth in document", 0) == 0)
+        return "Die Elemente sind zu tief verschachtelt (mehr als 256 Ebenen)";
+    for (const Text& t : texts)
+        if (t.code == code) return std::string(t.german) + " (" + original + ")";
+    return original;
 }
 
 void initLibxml() {
@@ -351,7 +387,7 @@ std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError
                       "); externe Entitäten und DTDs werden nicht geladen.";
     } else if (!state.firstError.empty()) {
         err.message = "XML-Fehler in Zeile " + std::to_string(state.errLine) + ", Spalte " +
-                      std::to_string(state.errColumn) + ": " + state.firstError;
+                      std::to_string(state.errColumn) + ": " + germanCause(state.errCode, state.firstError);
     } else {
         err.message = "Die Datei ist kein wohlgeformtes XML.";
     }

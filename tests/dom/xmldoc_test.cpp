@@ -191,7 +191,9 @@ TEST(Document, RefusesBrokenInputWithMessage) {
     } cases[] = {
         {"", "leer"},
         {"Das ist kein XML.", "Zeile 1"},
-        {"<r><a></r>", "Zeile 1, Spalte"},
+        {"<r><a></r>", "Zeile 1, Spalte 11: Start- und End-Tag passen nicht zusammen"},
+        {"<r/>x", "Nach dem Wurzelelement folgt noch Inhalt"},
+        {"<r>&x;</r>", "Unbekannte Entität"},
         {"<?xml version='1.0' encoding='x-unbekannt'?><r/>", "Zeile"},
         {"<r>\xC3\x28</r>", "Zeile"}, // invalid UTF-8
     };
@@ -250,7 +252,7 @@ TEST(Document, RefusesEntityExpansionBombAndDeepNesting) {
     for (int i = 0; i < 10000; ++i) deep += "<a>";
     for (int i = 0; i < 10000; ++i) deep += "</a>";
     EXPECT_FALSE(load(deep, &err));
-    EXPECT_NE(err.find("Zeile"), std::string::npos);
+    EXPECT_NE(err.find("zu tief verschachtelt"), std::string::npos) << err;
 }
 
 TEST(Document, LoadsTextNodesBeyondTenMegabytes) {
@@ -276,7 +278,8 @@ TEST(Document, LoadFileReportsMissingFile) {
 }
 
 TEST(Document, RefusesHugeFileWithoutReadingIt) {
-    const std::string path = std::filesystem::temp_directory_path() / ("tarvo-huge-" + std::to_string(getpid()));
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("tarvo-huge-" + std::to_string(getpid()));
     {
         std::ofstream out(path, std::ios::binary);
         out << "<r>";
