@@ -274,6 +274,8 @@ QLabel* TXMLViewer::NeuLabel(int nLeft, int nTop, int nWidth, int nHeight, const
     lab->setText(cCaption);
     lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lab->setGeometry(nLeft, nTop, nWidth, nHeight);
+    // A text wider than its label shows whole in the tooltip.
+    if (lab->fontMetrics().horizontalAdvance(cCaption) > nWidth) lab->setToolTip(cCaption);
     lab->show();
     return lab;
 }

@@ -295,3 +295,19 @@ TEST_F(ViewerTest, GridMakesWidgetsOnlyForVisiblePanels) {
     EXPECT_EQ(g->currentRecord(), 1);
     delete v.data();
 }
+
+TEST_F(ViewerTest, ValueWiderThanItsLabelShowsWholeInTheTooltip) {
+    const std::string number(120, '7'); // far wider than 600 pixels
+    QPointer<TXMLViewer> v = open(write("lang.xml", viewtest::ciiInvoice(1, number)));
+    ASSERT_TRUE(desktop.messages.empty());
+    QLabel* wide = nullptr;
+    QLabel* narrow = nullptr;
+    for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->text() == QString::fromStdString(number)) wide = l;
+        if (l->text() == "Belegnummer") narrow = l;
+    }
+    ASSERT_TRUE(wide && narrow);
+    EXPECT_EQ(wide->toolTip(), QString::fromStdString(number));
+    EXPECT_TRUE(narrow->toolTip().isEmpty());
+    delete v.data();
+}
