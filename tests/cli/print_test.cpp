@@ -2,6 +2,8 @@
 #include "reader/readerfixture.h"
 #include "reader/xmlva.h"
 
+#include "ciilines.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -53,14 +55,7 @@ std::string ciiInvoice(int lines) {
                 "<ram:ChargeAmount>1234.50</ram:ChargeAmount>");
     replaceOnce(xml, "<ram:LineTotalAmount>378.00</ram:LineTotalAmount>",
                 "<ram:LineTotalAmount>2469.00</ram:LineTotalAmount>");
-    const std::string open = "<ram:IncludedSupplyChainTradeLineItem>",
-                      close = "</ram:IncludedSupplyChainTradeLineItem>";
-    const auto first = xml.find(open);
-    const auto lastEnd = xml.rfind(close) + close.size();
-    const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
-    std::string body;
-    for (int i = 0; i < lines; ++i) body += line;
-    return xml.substr(0, first) + body + xml.substr(lastEnd);
+    return testutil::repeatFirstCiiLine(xml, lines);
 }
 
 // Runs the tool with TMPDIR pointing into the test's folder, so that the

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <filesystem>
 #include <fstream>
+#include "ciilines.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -97,14 +99,7 @@ inline std::string readText(const std::string& path) {
 // (XML-escaped by the caller).
 inline std::string ciiInvoice(int lines, const std::string& number = "") {
     std::string xml = readText(std::string(TARVO_EXAMPLES) + "/rechnung-cii.xml");
-    const std::string open = "<ram:IncludedSupplyChainTradeLineItem>",
-                      close = "</ram:IncludedSupplyChainTradeLineItem>";
-    const auto first = xml.find(open);
-    const auto lastEnd = xml.rfind(close) + close.size();
-    const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
-    std::string body;
-    for (int i = 0; i < lines; ++i) body += line;
-    xml = xml.substr(0, first) + body + xml.substr(lastEnd);
+    xml = testutil::repeatFirstCiiLine(xml, lines);
     if (!number.empty()) {
         const auto a = xml.find("<ram:ID>", xml.find("<rsm:ExchangedDocument>")) + 8;
         xml.replace(a, xml.find("</ram:ID>", a) - a, number);
