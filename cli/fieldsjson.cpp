@@ -2,9 +2,9 @@
 
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
-#include "viewer/headerrows.h"
-#include "viewer/invoicetables.h"
-#include "viewer/temptables.h"
+#include "viewmodel/headerrows.h"
+#include "viewmodel/invoicetables.h"
+#include "viewmodel/temptables.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -4,9 +4,9 @@
 #include "reader/xmlva.h"
 #include "report/layout.h"
 #include "report/painter.h"
-#include "viewer/invoicetables.h"
-#include "viewer/tablesource.h"
-#include "viewer/temptables.h"
+#include "viewmodel/invoicetables.h"
+#include "viewmodel/tablesource.h"
+#include "viewmodel/temptables.h"
 
 #include <QDir>
 #include <QFile>

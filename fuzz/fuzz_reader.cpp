@@ -2,7 +2,7 @@
 // the invoice number must always give a plain file-name part.
 #include "fuzz/fuzztargets.h"
 #include "reader/xmlva.h"
-#include "viewer/temptables.h"
+#include "viewmodel/temptables.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,18 +1,10 @@
-// Conversions of element texts to numbers and dates, the text helpers, and the
-// German number and date formats. The German regional settings (decimal
-// comma, dd.MM.yyyy, "1.234,56 €") are fixed here and never taken from the
-// machine's locale.
+// Conversions of element texts to numbers and dates, and the text helpers.
 #pragma once
 
-#include <stdexcept>
+#include "format/german.h"
+
 #include <string>
 #include <string_view>
-
-// A text that cannot be converted to a number or a date.
-class ConversionError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // Amount conversion: every "." becomes ",", then the text is read as a German
 // number (blanks around, optional sign, digits, decimal comma, exponent).
@@ -28,29 +20,3 @@ double xmlvaRunden2NK(double Ein, bool lWaehrung);
 std::string xmlvaGibToken(std::string_view cInput, std::string_view cTrennZeichen, int nPos);
 std::string xmlvaStrTran(std::string cIn, std::string_view cSuch, std::string_view cErsetz);
 std::string xmlvaCrLf(int nAnz);
-
-namespace de {
-
-// General number form: up to 15 significant digits, decimal comma, trailing
-// zeros dropped ("19", "2,5", "33,33"); exponent form outside 1e-5..1e15.
-std::string formatGeneral(double v);
-
-// Fixed number of decimals, rounded half away from zero on the value's
-// 15-significant-digit decimal form; optional thousands points.
-std::string formatFixed(double v, int decimals, bool thousands = false);
-
-// "1.234,56 €", "-10,00 €".
-std::string formatCurrency(double v);
-
-// dd.MM.yyyy of a day count from 30.12.1899.
-std::string formatDate(double days);
-
-// Day count from 30.12.1899 of a calendar date; the date must exist.
-bool encodeDate(int year, int month, int day, double& days);
-void decodeDate(double days, int& year, int& month, int& day);
-
-// Reads a German-format number (as the amount conversion after replacing the
-// points); throws ConversionError.
-double parseNumber(std::string_view text);
-
-} // namespace de

@@ -1,6 +1,6 @@
 #include "engine.h"
 
-#include "reader/convert.h"
+#include "format/german.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "viewer/panelgrid.h"
 
-#include "viewer/poscells.h"
+#include "viewmodel/poscells.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "viewer/panelgrid.h"
-#include "viewer/poscells.h"
+#include "viewmodel/poscells.h"
 #include "xbase/table.h"
 
 class PosTableSource : public PanelGridSource {

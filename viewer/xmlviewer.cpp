@@ -4,10 +4,10 @@
 #include "report/layout.h"
 #include "report/previewwindow.h"
 #include "viewer/desktop.h"
-#include "viewer/headerrows.h"
+#include "viewmodel/headerrows.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
-#include "viewer/tablesource.h"
+#include "viewmodel/tablesource.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // invoice, built once by OpenAndShowXML from the reader's fields.
 #pragma once
 
-#include "viewer/temptables.h"
+#include "viewmodel/temptables.h"
 
 #include <QColor>
 #include <QMdiSubWindow>

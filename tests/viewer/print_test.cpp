@@ -2,7 +2,7 @@
 #include "viewfixture.h"
 
 #include "report/previewwindow.h"
-#include "viewer/headerrows.h"
+#include "viewmodel/headerrows.h"
 #include "viewer/xmlviewer.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "viewer/headerrows.h"
+#include "viewmodel/headerrows.h"
 
-#include "reader/convert.h"
+#include "format/german.h"
 #include "reader/xmlva.h"
 #include "xbase/table.h"
 

@@ -1,7 +1,7 @@
-#include "viewer/invoicetables.h"
+#include "viewmodel/invoicetables.h"
 
-#include "viewer/headerrows.h"
-#include "viewer/temptables.h"
+#include "viewmodel/headerrows.h"
+#include "viewmodel/temptables.h"
 
 void writeHeaderRows(xbase::Table& kopf) {
     for (const HeaderRow& r : buildHeaderRows()) Add2Kopf(kopf, r.caption, r.value, r.right, r.memo);

@@ -1,8 +1,8 @@
 // File names, layouts and lifetime of the temporary tables.
-#include "viewfixture.h"
+#include "viewer/viewfixture.h"
 
-#include "viewer/poscells.h"
-#include "viewer/temptables.h"
+#include "viewmodel/poscells.h"
+#include "viewmodel/temptables.h"
 
 #include <gmock/gmock.h>
 

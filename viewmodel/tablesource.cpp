@@ -1,4 +1,4 @@
-#include "viewer/tablesource.h"
+#include "viewmodel/tablesource.h"
 
 #include "xbase/table.h"
 

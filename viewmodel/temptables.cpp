@@ -1,4 +1,4 @@
-#include "viewer/temptables.h"
+#include "viewmodel/temptables.h"
 
 #include "reader/xmlva.h"
 

@@ -1,6 +1,6 @@
-#include "viewer/poscells.h"
+#include "viewmodel/poscells.h"
 
-#include "reader/convert.h"
+#include "format/german.h"
 #include "xbase/table.h"
 
 std::string posCellText(const xbase::Table& pos, int rec, int field) {

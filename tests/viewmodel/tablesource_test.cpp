@@ -1,9 +1,9 @@
 // The temporary tables as record sources of the report.
-#include "viewfixture.h"
+#include "viewer/viewfixture.h"
 
 #include "report/engine.h"
-#include "viewer/tablesource.h"
-#include "viewer/temptables.h"
+#include "viewmodel/tablesource.h"
+#include "viewmodel/temptables.h"
 #include "xbase/table.h"
 
 using viewtest::ViewTest;

@@ -1,8 +1,8 @@
 // The header display's rows and the header-table records they write.
-#include "viewfixture.h"
+#include "viewer/viewfixture.h"
 
-#include "viewer/headerrows.h"
-#include "viewer/temptables.h"
+#include "viewmodel/headerrows.h"
+#include "viewmodel/temptables.h"
 
 #include <gmock/gmock.h>
 
