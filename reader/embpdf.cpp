@@ -1,7 +1,9 @@
 // The PDF that a UBL invoice carries as Base64 text: decoding, naming and
-// writing it into the folder "ertemp" beside the program.
+// writing it into the temporary folder.
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
+#include "tempdir/fileio.h"
+#include "tempdir/tempdir.h"
 
 #include <array>
 #include <atomic>
@@ -78,40 +80,32 @@ std::string embpdfFileName(const std::optional<std::string>& attr) {
 
 namespace {
 
-std::string errnoText() {
-    return std::strerror(errno);
-}
-
 // Writes the bytes to a fresh file beside the target and renames it over the
 // target: an existing file is replaced, and a link of that name is replaced
-// itself instead of being followed out of the folder.
+// itself instead of being followed out of the folder. Failures name the
+// target, never the file in between.
 void writeReplacing(const std::filesystem::path& target, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
-    const std::filesystem::path tmp = target.parent_path() / (".tarvo-" + std::to_string(::getpid()) + "-" +
-                                                              std::to_string(++counter) + ".tmp");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw ReadFailure("Die PDF-Datei kann nicht angelegt werden: " + tmp.string() + " (" + errnoText() +
-                          ")");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string why = errnoText();
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw ReadFailure("Die PDF-Datei kann nicht geschrieben werden: " + target.string() + " (" + why +
-                              ")");
-        }
-        done += size_t(n);
+    const std::string tmp = (target.parent_path() / (".tarvo-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(++counter) + ".tmp"))
+                                .string();
+    auto fail = [&](const char* what, int err) {
+        fileio::remove(tmp);
+        tempdir::release(tmp);
+        return ReadFailure(fileio::failure("Die PDF-Datei " + target.string() + what, err));
+    };
+    tempdir::claim(tmp);
+    const int fd = fileio::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw fail(" kann nicht angelegt werden", errno);
+    bool ok = fileio::writeAll(fd, bytes.data(), bytes.size(), -1, target.string());
+    int err = errno;
+    if (fileio::close(fd, target.string()) != 0 && ok) {
+        ok = false;
+        err = errno;
     }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
-        const std::string why = errnoText();
-        ::unlink(tmp.c_str());
-        throw ReadFailure("Die PDF-Datei kann nicht geschrieben werden: " + target.string() + " (" + why +
-                          ")");
-    }
+    if (!ok) throw fail(" kann nicht geschrieben werden", err);
+    if (fileio::rename(tmp, target.string()) != 0) throw fail(" kann nicht geschrieben werden", errno);
+    tempdir::release(tmp);
 }
 
 } // namespace
@@ -131,12 +125,12 @@ bool DecodeEmbeddedPDF(EmbeddedPdf& out) {
 std::string GetEmbeddedPDF() {
     EmbeddedPdf pdf;
     if (!DecodeEmbeddedPDF(pdf)) return {};
-    const std::filesystem::path dir = xmlvaTempDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-        throw ReadFailure("Der Ordner für temporäre Dateien kann nicht angelegt werden: " + dir.string() +
-                          " (" + ec.message() + ")");
+    std::filesystem::path dir;
+    try {
+        dir = tempdir::folder();
+    } catch (const tempdir::FileError& e) {
+        throw ReadFailure(e.what());
+    }
     const std::filesystem::path target = dir / pdf.fileName;
     writeReplacing(target, pdf.bytes);
     return target.string();

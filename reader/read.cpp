@@ -1,6 +1,7 @@
 #include "reader/internal.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
+#include "tempdir/tempdir.h"
 
 #include <filesystem>
 
@@ -71,22 +72,14 @@ bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName) {
         &bytes);
 }
 
-void CloseERechXML() { er_ixml.reset(); }
-
-namespace {
-std::string g_programDir;
+void CloseERechXML() {
+    er_ixml.reset();
 }
 
 void xmlvaSetProgramDir(const std::string& dir) {
-    g_programDir = dir;
+    tempdir::setProgramDir(dir);
 }
 
 std::string xmlvaTempDir() {
-    std::filesystem::path dir = g_programDir;
-    if (dir.empty()) {
-        std::error_code ec;
-        dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-        if (ec) dir = std::filesystem::current_path();
-    }
-    return (dir / "ertemp").string() + "/";
+    return tempdir::folder();
 }

@@ -102,11 +102,12 @@ bool DecodeEmbeddedPDF(EmbeddedPdf& out);
 // the attribute "filename" to the name of the file (throws ReadFailure).
 std::string embpdfDecodeBase64(std::string_view text);
 std::string embpdfFileName(const std::optional<std::string>& attr);
-// Writes the attachment into the folder "ertemp" beside the program and
-// returns its path, or "" when the invoice carries none. Throws on failure.
+// Writes the attachment into the temporary folder (replacing a file of that
+// name) and returns its path, or "" when the invoice carries none. Throws
+// ReadFailure on failure.
 std::string GetEmbeddedPDF();
 
-// Folder that holds the temporary files: "ertemp" beside the program file.
+// Folder that holds the temporary files (tempdir::folder()).
 std::string xmlvaTempDir();
 // Replaces the program's folder, for tests.
 void xmlvaSetProgramDir(const std::string& dir);

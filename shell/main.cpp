@@ -1,6 +1,7 @@
 // Program entry: the application object and the main window.
 #include "shell/er_hau.h"
 #include "shell/german.h"
+#include "tempdir/tempdir.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -48,6 +49,11 @@ int Tarvolinmesko(int argc, char** argv) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(16);
     QApplication::setFont(f);
+    // Choosing the temporary folder removes what programs that ended without
+    // cleaning up left there; a missing folder is reported when a view needs it.
+    try {
+        tempdir::folder();
+    } catch (const std::exception&) {}
     // The first argument names the invoice to open; further ones are ignored.
     Ter_hau main(QApplication::arguments().value(1));
     closeOnTerminate(main);

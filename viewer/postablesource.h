@@ -10,7 +10,11 @@ class PosTableSource : public PanelGridSource {
     explicit PosTableSource(const xbase::Table* pos) : pos_(pos) {}
     int recordCount() const override { return pos_ ? pos_->count() : 0; }
     QString cellText(int rec, int field) const override {
-        return QString::fromStdString(posCellText(*pos_, rec, field));
+        try {
+            return QString::fromStdString(posCellText(*pos_, rec, field));
+        } catch (const xbase::TableError&) {
+            return QString(); // a file that cannot be read back shows empty
+        }
     }
 
   private:

@@ -3,10 +3,12 @@
 #include "reader/xmlva.h"
 #include "report/layout.h"
 #include "report/previewwindow.h"
+#include "tempdir/tempdir.h"
 #include "viewer/desktop.h"
-#include "viewmodel/headerrows.h"
+#include "viewer/noticeband.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
+#include "viewmodel/headerrows.h"
 #include "viewmodel/tablesource.h"
 
 #include <QCloseEvent>
@@ -19,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <filesystem>
 
@@ -55,9 +58,9 @@ int mulDiv(int v, int m, int d) {
     return int(std::lround(double(v) * m / d));
 }
 
-// The program's folder: the one that holds the temporary folder.
+// The program's folder, where the report template lies.
 fs::path programDir() {
-    return fs::path(xmlvaTempDir()).parent_path().parent_path();
+    return fs::path(tempdir::programDir());
 }
 
 bool templateExists() {
@@ -94,7 +97,15 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     scroll_->setWidget(form_);
     setColor(scroll_->viewport(), formColor);
     scroll_->viewport()->installEventFilter(this);
-    setWidget(scroll_);
+    // The notice band, when shown, sits above the scrolled content.
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    band_ = new NoticeBand;
+    column->addWidget(band_);
+    column->addWidget(scroll_, 1);
+    setWidget(box);
 
     // The line grid and its caption bar, hidden until an invoice is shown.
     ctrlPos = new PanelGrid(form_);
@@ -132,13 +143,16 @@ TXMLViewer::TXMLViewer(QWidget* parent)
 }
 
 TXMLViewer::~TXMLViewer() {
+    removeTempFiles();
+}
+
+void TXMLViewer::removeTempFiles() noexcept {
     // The grid reads through the source; detach it before the tables go.
     ctrlPos->setSource(nullptr);
-    if (!cleaned_) {
-        cleaned_ = true;
-        tables_.closeAndRemove();
-        if (!cPDFFile.isEmpty()) QFile::remove(cPDFFile);
-    }
+    if (cleaned_) return;
+    cleaned_ = true;
+    tables_.closeAndRemove();
+    tempdir::removeFile(pdfPath_);
 }
 
 void TXMLViewer::setScreenWidthOverride(int width) {
@@ -162,9 +176,18 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
     if (name.isEmpty()) name = desktop.chooseXmlFile(this);
     if (name.isEmpty()) return;
 
+    // Without a temporary folder nothing can be shown: say why and close.
+    try {
+        tempdir::folder();
+    } catch (const std::exception& e) {
+        desktop.showMessage(this, QString::fromStdString(e.what()), QString());
+        close();
+        return;
+    }
+
     labLeft = 12;
     t = 12;
-    bool lClose = false;
+    bool lClose = false, read = false, tablesDone = false;
     QString failure;
     try {
         if (!ReadERechXML(QFile::encodeName(name).toStdString())) {
@@ -172,6 +195,7 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
             desktop.openFile(QFileInfo(name).absoluteFilePath());
             lClose = true;
         } else {
+            read = true;
             if (templateExists()) {
                 btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
                 btDruck->setObjectName(QStringLiteral("btDruck"));
@@ -179,7 +203,13 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
                 connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
                 btDruck->show();
             }
-            cPDFFile = QString::fromStdString(GetEmbeddedPDF());
+            // The window's own file: a name another window (or program) uses
+            // already gets a number.
+            EmbeddedPdf pdf;
+            if (DecodeEmbeddedPDF(pdf)) {
+                pdfPath_ = tempdir::writeNewFile(tempdir::folder(), pdf.fileName, pdf.bytes);
+                cPDFFile = QFile::decodeName(pdfPath_.c_str());
+            }
             if (!cPDFFile.isEmpty()) {
                 btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
                 btPDF->setObjectName(QStringLiteral("btPDF"));
@@ -193,6 +223,10 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
             buildHeader();
             tables_.ArtikelGrid();
             tables_.addEmptyToSingle();
+            // Written now, so that a full disk shows here and not later, when
+            // the grid or the printout reads them.
+            tables_.flush();
+            tablesDone = true;
             posSource_ = std::make_unique<PosTableSource>(tables_.pos());
             ctrlPos->setSource(posSource_.get());
             placeGrid();
@@ -219,10 +253,21 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
         }
     } catch (const std::exception& e) {
         failure = QString::fromStdString(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unbekannter Fehler.");
     }
     CloseERechXML();
     fitFormSize();
-    if (!failure.isEmpty()) desktop.showMessage(this, failure, QString());
+    if (!failure.isEmpty()) {
+        if (read) {
+            // What was built stays; the band says it is not the whole invoice,
+            // and the printout, which needs both tables whole, is not offered.
+            band_->showNotice(QStringLiteral("Die Rechnung konnte nicht vollständig angezeigt werden: ") +
+                              failure);
+            if (btDruck) btDruck->setEnabled(tablesDone);
+        }
+        desktop.showMessage(this, failure, QString());
+    }
     if (lClose) close();
 }
 
@@ -351,12 +396,7 @@ bool TXMLViewer::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TXMLViewer::closeEvent(QCloseEvent* e) {
-    ctrlPos->setSource(nullptr);
-    if (!cleaned_) {
-        cleaned_ = true;
-        tables_.closeAndRemove();
-        if (!cPDFFile.isEmpty()) QFile::remove(cPDFFile);
-    }
+    removeTempFiles();
     closed_ = true;
     QMdiSubWindow::closeEvent(e);
 }
@@ -367,7 +407,12 @@ void TXMLViewer::btDruckClick() {
     const std::string cTemplate = report::findTemplate(programDir().string());
     const TableSource kopf(tables_.kopf()), pos(tables_.pos());
     std::string error;
-    report::PreviewWindow* preview = report::createPrintPreview(cTemplate, kopf, pos, error, this);
+    report::PreviewWindow* preview = nullptr;
+    try {
+        preview = report::createPrintPreview(cTemplate, kopf, pos, error, this);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     if (!preview) {
         Desktop::current().showMessage(this, QString::fromStdString(error), QString());
         return;

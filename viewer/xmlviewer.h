@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QFrame;
+class NoticeBand;
 class PanelGrid;
 class PosTableSource;
 struct HeaderRow;
@@ -48,6 +49,7 @@ class TXMLViewer : public QMdiSubWindow {
     QPushButton* pdfButton() const { return btPDF; }
     const TempTables& tables() const { return tables_; }
     const QString& pdfFile() const { return cPDFFile; }
+    NoticeBand* noticeBand() const { return band_; }
     int headerHeight() const { return t; }
     bool moveForm() const { return lMoveForm; }
 
@@ -71,11 +73,14 @@ class TXMLViewer : public QMdiSubWindow {
     int screenWidth() const;
     void fitFormSize();
     bool wheelOnForm(int delta);
+    // Closes the tables and deletes the window's files; never throws.
+    void removeTempFiles() noexcept;
 
     QScrollArea* scroll_;
     QWidget* form_;
     PanelGrid* ctrlPos;
     QFrame* paUeb;
+    NoticeBand* band_ = nullptr;
     std::unique_ptr<PosTableSource> posSource_;
     TempTables tables_;
 
@@ -85,6 +90,7 @@ class TXMLViewer : public QMdiSubWindow {
     QPushButton* btDruck = nullptr;
     QPushButton* btPDF = nullptr;
     QString cPDFFile;
+    std::string pdfPath_; // cPDFFile as the file system spells it
     QColor AktColor;
     bool lMoveForm = true;
     bool closed_ = false;

@@ -13,12 +13,18 @@ report::Value TableSource::value(int rec, std::string_view field) const {
         v.blank = true;
         return v;
     }
-    if (table_->fields()[size_t(f)].type == 'N') {
-        v.numeric = true;
-        v.blank = table_->isBlank(rec, f);
-        if (!v.blank) v.number = table_->number(rec, f);
-    } else {
-        v.text = table_->text(rec, f);
+    try {
+        if (table_->fields()[size_t(f)].type == 'N') {
+            v.numeric = true;
+            v.blank = table_->isBlank(rec, f);
+            if (!v.blank) v.number = table_->number(rec, f);
+        } else {
+            v.text = table_->text(rec, f);
+        }
+    } catch (const xbase::TableError&) {
+        // a file that cannot be read back prints as an empty field
+        v = report::Value();
+        v.blank = true;
     }
     return v;
 }

@@ -1,6 +1,7 @@
 #include "viewmodel/temptables.h"
 
 #include "reader/xmlva.h"
+#include "tempdir/tempdir.h"
 
 #include <ctime>
 #include <filesystem>
@@ -28,12 +29,6 @@ const std::vector<xbase::FieldDef> kopfDefs = {{"UEB", 'C', 200, 0},
 bool exists(const std::string& p) {
     std::error_code ec;
     return fs::exists(p, ec) || ec;
-}
-
-void removeQuietly(const std::string& p) {
-    if (p.empty()) return;
-    std::error_code ec;
-    fs::remove(p, ec);
 }
 
 } // namespace
@@ -80,14 +75,18 @@ void TempTables::setFixedTimeStamp(const std::string& stamp) {
 }
 
 TempTables::~TempTables() {
-    if (kopf_) kopf_->close();
-    if (pos_) pos_->close();
+    for (auto* t : {&kopf_, &pos_}) {
+        try {
+            if (*t) (*t)->close();
+        } catch (const std::exception&) {
+            // what could not be written is lost with the table
+        }
+    }
 }
 
 void TempTables::NewTempDbf(const std::string& cDb) {
-    cTPfad = folder_.empty() ? xmlvaTempDir() : (fs::path(folder_) / "").string();
+    cTPfad = folder_.empty() ? tempdir::folder() : (fs::path(folder_) / "").string();
     cTStamp = currentTimeStamp();
-    fs::create_directories(cTPfad);
     if (cDb != "P" && cDb != "K") return;
 
     std::unique_ptr<xbase::Table>& table = cDb == "P" ? pos_ : kopf_;
@@ -110,6 +109,12 @@ void TempTables::NewTempDbf(const std::string& cDb) {
     }
     (cDb == "P" ? cPDbf : cKDbf) = dbf;
     (cDb == "P" ? cPSMT : cKSMT) = smt;
+    if (folder_.empty()) {
+        // marked as this program's before they exist, so that a crash leaves
+        // nothing a later start would not remove
+        tempdir::claim(dbf);
+        tempdir::claim(smt);
+    }
     table = xbase::Table::create(dbf, cDb == "P" ? posDefs : kopfDefs);
 }
 
@@ -137,13 +142,19 @@ void TempTables::addEmptyToSingle() {
     pos_->post();
 }
 
-void TempTables::closeAndRemove() {
-    if (pos_) pos_->close();
-    if (kopf_) kopf_->close();
-    pos_.reset();
-    kopf_.reset();
-    removeQuietly(cPDbf);
-    removeQuietly(cPSMT);
-    removeQuietly(cKDbf);
-    removeQuietly(cKSMT);
+void TempTables::flush() {
+    if (kopf_) kopf_->flush();
+    if (pos_) pos_->flush();
+}
+
+void TempTables::closeAndRemove() noexcept {
+    for (auto* t : {&pos_, &kopf_}) {
+        try {
+            if (*t) (*t)->close();
+        } catch (const std::exception&) {
+            // the files are deleted next; what they lack no longer matters
+        }
+        t->reset();
+    }
+    for (const std::string* p : {&cPDbf, &cPSMT, &cKDbf, &cKSMT}) tempdir::removeFile(*p);
 }

@@ -30,8 +30,8 @@ class TempTables {
     TempTables& operator=(const TempTables&) = delete;
     ~TempTables();
 
-    // Makes the tables in `dir` instead of the temporary folder beside the
-    // program (the command-line tool uses a private folder of its own).
+    // Makes the tables in `dir` instead of the temporary folder (the
+    // command-line tool uses a private folder of its own).
     void setFolder(const std::string& dir) { folder_ = dir; }
 
     // Makes a fresh, empty table: "K" the header table, "P" the positions
@@ -43,8 +43,13 @@ class TempTables {
     // When the positions table holds exactly one record, appends an empty one.
     void addEmptyToSingle();
 
-    // Closes both tables and deletes their four files; failures are ignored.
-    void closeAndRemove();
+    // Writes what the tables hold to their files (throws xbase::TableError;
+    // the tables then keep what was written before).
+    void flush();
+
+    // Closes both tables and deletes their four files; failures are ignored
+    // (a file that cannot be deleted stays).
+    void closeAndRemove() noexcept;
 
     xbase::Table* kopf() const { return kopf_.get(); }
     xbase::Table* pos() const { return pos_.get(); }

@@ -48,6 +48,8 @@
 // always form a valid table with the records written so far.
 #include "xbase/table.h"
 
+#include "tempdir/fileio.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -125,21 +127,21 @@ class Fd {
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
     }
+    // Closes the descriptor; 0, or -1 with errno when the system reports a
+    // failure (a write it had delayed).
+    int close(const std::string& path) {
+        const int rc = fileio::close(fd_, path);
+        fd_ = -1;
+        return rc;
+    }
 
   private:
     int fd_ = -1;
 };
 
-bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+// The German sentence for a failed file operation: what failed, why.
+TableError fileError(const std::string& what, int err) {
+    return TableError(fileio::failure(what, err));
 }
 
 bool readAll(int fd, char* data, std::size_t size, off_t offset) {
@@ -161,7 +163,7 @@ void lockExclusive(int fd, const std::string& path) {
     while (rc != 0 && errno == EINTR);
     if (rc == 0) return;
     if (errno == EWOULDBLOCK) throw TableError("Die Tabelle " + path + " wird bereits verwendet.");
-    throw TableError("Die Tabelle " + path + " kann nicht gesperrt werden.");
+    throw fileError("Die Tabelle " + path + " kann nicht gesperrt werden", errno);
 }
 
 // Number of bytes of the longest prefix of `s` with at most `maxChars` UTF-8
@@ -360,7 +362,7 @@ class DbfTable final : public Table {
         ++count_;
         pending_ = false;
         memos_.clear();
-        if (dataBuf_.size() + memoBuf_.size() >= kFlushSize) flush();
+        if (dataBuf_.size() + memoBuf_.size() >= kFlushSize) writeBuffers();
     }
 
     int count() const override { return count_; }
@@ -392,24 +394,29 @@ class DbfTable final : public Table {
         if (data_.get() < 0) return;
         try {
             if (pending_) post();
-            flush();
+            writeBuffers();
         } catch (...) {
             release();
             throw;
         }
-        release();
+        const int err = release();
+        if (err != 0) throw fileError("Die Tabelle " + dbfPath_ + " kann nicht geschlossen werden", err);
     }
 
     const std::string& dbfPath() const override { return dbfPath_; }
     const std::string& memoPath() const override { return memoPath_; }
 
   private:
-    void release() {
-        data_.reset(); // also releases the lock
-        memo_.reset();
+    // Closes both files (also releasing the lock); the errno value of the
+    // first failed close, else 0.
+    int release() {
+        int err = 0;
+        if (data_.close(dbfPath_) != 0) err = errno;
+        if (memo_.close(memoPath_) != 0 && err == 0) err = errno;
         pending_ = false;
         dataBuf_.clear();
         memoBuf_.clear();
+        return err;
     }
 
     void checkOpen() const {
@@ -449,15 +456,29 @@ class DbfTable final : public Table {
         return block;
     }
 
+    void flush() override { writeBuffers(); }
+
+    // Forgets the records and memos not yet in the files, after a failed
+    // write; the files keep the records written before. Returns the error.
+    TableError dropUnwritten(const std::string& what, int err) const {
+        TableError e = fileError(what, err);
+        dataBuf_.clear();
+        memoBuf_.clear();
+        count_ = diskCount_;
+        nextBlock_ = static_cast<std::uint32_t>(memoEnd_ / kBlockSize);
+        pending_ = false;
+        return e;
+    }
+
     // Writes the buffered memos and records, the end marker and the header's
     // date and record count.
-    void flush() const {
+    void writeBuffers() const {
         if (!memoBuf_.empty()) {
             char head[4];
             putU32(head, nextBlock_);
-            if (!writeAll(memo_.get(), memoBuf_.data(), memoBuf_.size(), memoEnd_) ||
-                !writeAll(memo_.get(), head, sizeof head, 0))
-                throw TableError("Die Datei " + memoPath_ + " kann nicht geschrieben werden.");
+            if (!fileio::writeAll(memo_.get(), memoBuf_.data(), memoBuf_.size(), memoEnd_, memoPath_) ||
+                !fileio::writeAll(memo_.get(), head, sizeof head, 0, memoPath_))
+                throw dropUnwritten("Die Datei " + memoPath_ + " kann nicht geschrieben werden", errno);
             memoEnd_ += static_cast<off_t>(memoBuf_.size());
             memoBuf_.clear();
         }
@@ -467,9 +488,9 @@ class DbfTable final : public Table {
         char head[7];
         headerDate(head);
         putU32(head + 3, static_cast<std::uint32_t>(count_));
-        if (!writeAll(data_.get(), dataBuf_.data(), dataBuf_.size(), at) ||
-            !writeAll(data_.get(), head, sizeof head, 1))
-            throw TableError("Die Datei " + dbfPath_ + " kann nicht geschrieben werden.");
+        if (!fileio::writeAll(data_.get(), dataBuf_.data(), dataBuf_.size(), at, dbfPath_) ||
+            !fileio::writeAll(data_.get(), head, sizeof head, 1, dbfPath_))
+            throw dropUnwritten("Die Datei " + dbfPath_ + " kann nicht geschrieben werden", errno);
         dataBuf_.clear();
         diskCount_ = count_;
     }
@@ -490,7 +511,7 @@ class DbfTable final : public Table {
             throw TableError("Den Datensatz " + std::to_string(rec) + " gibt es in der Tabelle " + dbfPath_ +
                              " nicht.");
         if (rec < cacheFirst_ || rec >= cacheFirst_ + cacheCount_) {
-            if (rec >= diskCount_) flush();
+            if (rec >= diskCount_) writeBuffers();
             int n = 1;
             if (cacheCount_ > 0 && rec == cacheFirst_ + cacheCount_)
                 n = std::clamp(static_cast<int>(kReadAhead / static_cast<std::size_t>(recLen_)), 1,
@@ -518,7 +539,7 @@ class DbfTable final : public Table {
         auto r = std::from_chars(digits.data(), digits.data() + digits.size(), block);
         if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) throw damagedMemo();
         if (block == 0) return {};
-        if (!memoBuf_.empty()) flush();
+        if (!memoBuf_.empty()) writeBuffers();
         const off_t at = static_cast<off_t>(block * kBlockSize);
         const off_t entry = static_cast<off_t>(kMemoEntryHeader);
         if (block < kMemoHeaderSize / kBlockSize || at + entry > memoEnd_) throw damagedMemo();
@@ -564,16 +585,16 @@ class DbfTable final : public Table {
     std::vector<Column> cols_;
     std::vector<FieldDef> defs_;
     int headerLen_ = 0, recLen_ = 0;
-    int count_ = 0;                  // posted records
-    mutable int diskCount_ = 0;      // records written to the file
-    mutable std::string dataBuf_;    // posted records not yet written
-    mutable std::string memoBuf_;    // memo blocks not yet written
-    mutable off_t memoEnd_ = 0;      // end of the written memo blocks
-    std::uint32_t nextBlock_ = 0;    // next free memo block, buffered ones included
-    bool pending_ = false;           // a record is being filled
-    std::string record_;             // the record being filled
-    std::vector<std::string> memos_; // its memo texts, by field
-    mutable int cacheFirst_ = 0;     // records held in cache_
+    mutable int count_ = 0;               // posted records
+    mutable int diskCount_ = 0;           // records written to the file
+    mutable std::string dataBuf_;         // posted records not yet written
+    mutable std::string memoBuf_;         // memo blocks not yet written
+    mutable off_t memoEnd_ = 0;           // end of the written memo blocks
+    mutable std::uint32_t nextBlock_ = 0; // next free memo block, buffered ones included
+    mutable bool pending_ = false;        // a record is being filled
+    std::string record_;                  // the record being filled
+    std::vector<std::string> memos_;      // its memo texts, by field
+    mutable int cacheFirst_ = 0;          // records held in cache_
     mutable int cacheCount_ = 0;
     mutable std::string cache_;
     mutable off_t memoCacheAt_ = 0; // memo file bytes held in memoCache_
@@ -645,14 +666,16 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& dbfPath, const std
     std::vector<Column> cols = layoutOf(fields);
     auto t = std::make_unique<DbfTable>(dbfPath, memoPathOf(dbfPath));
     checkNotInUse(dbfPath);
-    ::unlink(dbfPath.c_str()); // a failure shows when the file is created
-    ::unlink(t->memoPath_.c_str());
+    fileio::remove(dbfPath); // a failure shows when the file is created
+    fileio::remove(t->memoPath_);
 
-    t->data_.reset(::open(dbfPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (t->data_.get() < 0) throw TableError("Die Datei " + dbfPath + " kann nicht angelegt werden.");
+    // Readable by this user alone: the tables hold invoice data.
+    t->data_.reset(fileio::open(dbfPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (t->data_.get() < 0) throw fileError("Die Datei " + dbfPath + " kann nicht angelegt werden", errno);
     lockExclusive(t->data_.get(), dbfPath);
-    t->memo_.reset(::open(t->memoPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (t->memo_.get() < 0) throw TableError("Die Datei " + t->memoPath_ + " kann nicht angelegt werden.");
+    t->memo_.reset(fileio::open(t->memoPath_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (t->memo_.get() < 0)
+        throw fileError("Die Datei " + t->memoPath_ + " kann nicht angelegt werden", errno);
 
     t->setLayout(std::move(cols));
     bool hasMemo =
@@ -672,16 +695,16 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& dbfPath, const std
     }
     head.back() = '\x0D';
     head += '\x1A';
-    if (!writeAll(t->data_.get(), head.data(), head.size(), 0))
-        throw TableError("Die Datei " + dbfPath + " kann nicht angelegt werden.");
+    if (!fileio::writeAll(t->data_.get(), head.data(), head.size(), 0, dbfPath))
+        throw fileError("Die Datei " + dbfPath + " kann nicht angelegt werden", errno);
 
     std::string memoHead(kMemoHeaderSize, '\0');
     t->nextBlock_ = kMemoHeaderSize / kBlockSize;
     putU32(&memoHead[0], t->nextBlock_);
     putU16(&memoHead[4], kBlockSize);
     std::memcpy(&memoHead[8], kMemoSignature, sizeof kMemoSignature);
-    if (!writeAll(t->memo_.get(), memoHead.data(), memoHead.size(), 0))
-        throw TableError("Die Datei " + t->memoPath_ + " kann nicht angelegt werden.");
+    if (!fileio::writeAll(t->memo_.get(), memoHead.data(), memoHead.size(), 0, t->memoPath_))
+        throw fileError("Die Datei " + t->memoPath_ + " kann nicht angelegt werden", errno);
     t->memoEnd_ = kMemoHeaderSize;
     return t;
 }
@@ -689,7 +712,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& dbfPath, const std
 std::unique_ptr<DbfTable> DbfTable::open(const std::string& dbfPath) {
     auto t = std::make_unique<DbfTable>(dbfPath, memoPathOf(dbfPath));
     t->data_.reset(::open(dbfPath.c_str(), O_RDWR | O_CLOEXEC));
-    if (t->data_.get() < 0) throw TableError("Die Datei " + dbfPath + " kann nicht geöffnet werden.");
+    if (t->data_.get() < 0) throw fileError("Die Datei " + dbfPath + " kann nicht geöffnet werden", errno);
     lockExclusive(t->data_.get(), dbfPath);
     TableError invalid("Die Datei " + dbfPath + " ist keine gültige Tabelle.");
 
@@ -744,7 +767,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& dbfPath) {
     bool hasMemo =
         std::any_of(t->cols_.begin(), t->cols_.end(), [](const Column& c) { return c.def.type == 'M'; });
     if (t->memo_.get() < 0) {
-        if (hasMemo) throw TableError("Die Datei " + t->memoPath_ + " kann nicht geöffnet werden.");
+        if (hasMemo) throw fileError("Die Datei " + t->memoPath_ + " kann nicht geöffnet werden", errno);
         // No memo file: only created once a memo is stored, which cannot happen.
         return t;
     }

@@ -13,7 +13,7 @@ namespace xbase {
 // Any failure of the table layer (file not creatable, table in use, unknown
 // field); what() is a German description.
 class TableError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -25,7 +25,7 @@ struct FieldDef {
 };
 
 class Table {
-public:
+  public:
     // Creates (replacing) the data file and, next to it, the memo file with
     // the same name and the extension ".smt"; opens the table for exclusive
     // use by this object until close() or destruction.
@@ -50,13 +50,19 @@ public:
 
     // Reading any record by its 0-based number, in append order.
     virtual int count() const = 0;
-    virtual std::string text(int rec, std::string_view field) const;   // trailing blanks removed
-    virtual double number(int rec, std::string_view field) const;      // 0 for an empty field
-    virtual bool isBlank(int rec, std::string_view field) const;       // nothing stored
+    virtual std::string text(int rec, std::string_view field) const; // trailing blanks removed
+    virtual double number(int rec, std::string_view field) const;    // 0 for an empty field
+    virtual bool isBlank(int rec, std::string_view field) const;     // nothing stored
     virtual std::string text(int rec, int field) const = 0;
     virtual double number(int rec, int field) const = 0;
     virtual bool isBlank(int rec, int field) const = 0;
 
+    // Writes the posted records to the files. When that fails (TableError),
+    // the records not yet written are dropped: count() then counts the
+    // records the files hold, and reading never writes again.
+    virtual void flush() = 0;
+    // Writes what is left and closes the files; a failure is thrown after
+    // the files are closed.
     virtual void close() = 0;
     virtual const std::string& dbfPath() const = 0;
     virtual const std::string& memoPath() const = 0;

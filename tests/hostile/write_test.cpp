@@ -105,7 +105,7 @@ TEST_F(HostileNames, UnusableAttachmentNameIsReportedAndWritesNothing) {
         {"a/b/..", "ungültig"},
         {"..\\", "leer"},
         {"\\\\server\\share\\", "leer"},
-        {std::string(300, 'x'), "kann nicht geschrieben werden"},
+        {std::string(300, 'x'), "kann nicht angelegt werden: Der Name ist zu lang."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attr);

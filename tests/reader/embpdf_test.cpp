@@ -1,4 +1,5 @@
 // The embedded PDF of a UBL invoice: decoding, naming, writing into ertemp.
+#include "faults.h"
 #include "fixtures/ubl/ublfixture.h"
 #include "reader/mapping.h"
 #include "readerfixture.h"
@@ -230,8 +231,58 @@ TEST_F(EmbeddedPdfTest, ExistingLinkOfThatNameIsReplacedNotFollowed) {
 
 TEST_F(EmbeddedPdfTest, FolderThatCannotBeCreatedFails) {
     std::ofstream(ertemp()) << "eine Datei, kein Ordner";
+    // and no private folder of the user either: its home lies below that file
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"}) {
+        saved.emplace_back(v, std::getenv(v) ? std::getenv(v) : "");
+        unsetenv(v);
+    }
+    setenv("HOME", (ertemp() / "home").c_str(), 1);
+    xmlvaSetProgramDir(programDir.string());
     readWith(object("mimeCode=\"application/pdf\" filename=\"a.pdf\"", "Zm9v"));
-    EXPECT_THROW(GetEmbeddedPDF(), ReadFailure);
+    try {
+        GetEmbeddedPDF();
+        ADD_FAILURE() << "no failure";
+    } catch (const ReadFailure& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Der Ordner für temporäre Dateien kann nicht angelegt werden: " + ertemp().string() +
+                      ": Eine Datei steht an Stelle eines Ordners; " +
+                      (ertemp() / "home/.cache/tarvolinmesko/ertemp").string() +
+                      ": Eine Datei steht an Stelle eines Ordners.");
+    }
+    for (const auto& [name, value] : saved)
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+}
+
+TEST_F(EmbeddedPdfTest, WriteFailuresNameThePdfAndTheCauseInGerman) {
+    struct Case {
+        fileio::Op op;
+        int err;
+        const char* message;
+    } cases[] = {
+        {fileio::Op::Open, EACCES, "kann nicht angelegt werden: Keine Berechtigung."},
+        {fileio::Op::Write, ENOSPC, "kann nicht geschrieben werden: Kein Platz mehr auf dem Datenträger."},
+        {fileio::Op::Rename, EACCES, "kann nicht geschrieben werden: Keine Berechtigung."},
+    };
+    readWith(object("mimeCode=\"application/pdf\" filename=\"a.pdf\"", "Zm9v"));
+    xmlvaTempDir(); // the folder exists before the faults begin
+    for (const Case& c : cases) {
+        testutil::InjectFaults faults({{c.op, "ertemp/", c.err}});
+        try {
+            GetEmbeddedPDF();
+            ADD_FAILURE() << "no failure";
+        } catch (const ReadFailure& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Die PDF-Datei " + (ertemp() / "a.pdf").string() + " " + c.message);
+        }
+        EXPECT_TRUE(filesWritten().empty());
+    }
+    const std::string path = GetEmbeddedPDF();
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 } // namespace

@@ -11,10 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Files in `dir`, without the program's lock file that marks them as its own.
 size_t filesIn(const fs::path& dir) {
     std::error_code ec;
     size_t n = 0;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it) ++n;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it)
+        if (!it->path().filename().string().starts_with(".tarvolinmesko-")) ++n;
     return n;
 }
 
@@ -47,5 +49,6 @@ TEST(Program, TerminationDeletesTemporaryFiles) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by a signal instead of closing";
     EXPECT_EQ(filesIn(ertemp), 0u);
+    EXPECT_TRUE(fs::is_empty(ertemp)); // the lock file went with them
     fs::remove_all(dir);
 }

@@ -5,13 +5,13 @@
 #include "reader/xmlva.h"
 #include "viewer/desktop.h"
 
+#include "ciilines.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
 #include <fstream>
-#include "ciilines.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -73,12 +73,14 @@ class ViewTest : public ::testing::Test {
         return p.string();
     }
 
-    // Files now in the temporary folder.
+    // Files now in the temporary folder, without the lock file that marks
+    // them as the files of a running program.
     std::vector<std::string> tempFiles() const {
         std::vector<std::string> out;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(dir / "ertemp", ec))
-            out.push_back(e.path().filename().string());
+            if (!e.path().filename().string().starts_with(".tarvolinmesko-"))
+                out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -1,4 +1,5 @@
 // The view window's open flow, its buttons, grid, sizing and closing.
+#include "faults.h"
 #include "viewfixture.h"
 
 #include "viewer/panelgrid.h"
@@ -187,8 +188,8 @@ TEST_F(ViewerTest, PdfButtonOpensTheExtractedFileAndClosingDeletesIt) {
 }
 
 TEST_F(ViewerTest, FailureWhileBuildingIsShownAndTheWindowStays) {
-    // The temporary folder cannot be made: a file is in its place.
-    write("ertemp", "kein Ordner");
+    // The header table cannot be made.
+    testutil::InjectFaults faults({{fileio::Op::Open, "ertemp/K", EACCES}});
     QPointer<TXMLViewer> v = open(invoice(1));
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_FALSE(desktop.messages[0].text.isEmpty());

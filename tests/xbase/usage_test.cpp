@@ -136,8 +136,9 @@ TEST_F(TableTest, CreateReplacesOldFilesAndNamesFilesItCannotCreate) {
         [&] {
             Table::create(missing, {{"UEB", 'C', 200, 0}});
         },
-        "Die Datei " + missing + " kann nicht angelegt werden.");
-    expectError([&] { Table::open(missing); }, "Die Datei " + missing + " kann nicht geöffnet werden.");
+        "Die Datei " + missing + " kann nicht angelegt werden: Der Ordner fehlt.");
+    expectError([&] { Table::open(missing); },
+                "Die Datei " + missing + " kann nicht geöffnet werden: Der Ordner fehlt.");
 }
 
 TEST_F(TableTest, InvalidFieldDefinitionsAreRefused) {
