@@ -23,8 +23,16 @@ void QtDesktop::openFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+namespace {
+// The window a modal box belongs to: the top-level one, so that a view window
+// closed while the box is up (the session ends) does not take the box along.
+QWidget* ownerOf(QWidget* w) {
+    return w ? w->window() : nullptr;
+}
+} // namespace
+
 void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString& details) {
-    QMessageBox box(parent);
+    QMessageBox box(ownerOf(parent));
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
@@ -34,5 +42,6 @@ void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString&
 }
 
 QString QtDesktop::chooseXmlFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QString::fromLatin1(XML_FILE_FILTER));
+    return QFileDialog::getOpenFileName(ownerOf(parent), QString(), QString(),
+                                        QString::fromLatin1(XML_FILE_FILTER));
 }

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -172,16 +173,19 @@ int TXMLViewer::screenWidth() const {
 
 void TXMLViewer::OpenAndShowXML(const QString& cFName) {
     Desktop& desktop = Desktop::current();
+    // The window may be closed and deleted while a dialog or message box is up
+    // (the session ends); nothing of it is touched after that.
+    const QPointer<TXMLViewer> alive(this);
     QString name = cFName;
     if (name.isEmpty()) name = desktop.chooseXmlFile(this);
-    if (name.isEmpty()) return;
+    if (!alive || name.isEmpty()) return;
 
     // Without a temporary folder nothing can be shown: say why and close.
     try {
         tempdir::folder();
     } catch (const std::exception& e) {
         desktop.showMessage(this, QString::fromStdString(e.what()), QString());
-        close();
+        if (alive) close();
         return;
     }
 
@@ -192,6 +196,10 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
     try {
         if (!ReadERechXML(QFile::encodeName(name).toStdString())) {
             desktop.showMessage(this, QString::fromStdString(er_error), QString::fromStdString(er_detail));
+            if (!alive) {
+                CloseERechXML();
+                return;
+            }
             desktop.openFile(QFileInfo(name).absoluteFilePath());
             lClose = true;
         } else {
@@ -268,7 +276,7 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
         }
         desktop.showMessage(this, failure, QString());
     }
-    if (lClose) close();
+    if (lClose && alive) close();
 }
 
 void TXMLViewer::buildHeader() {

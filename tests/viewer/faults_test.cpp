@@ -208,3 +208,41 @@ TEST_F(FaultTest, TwoWindowsWithTheSameAttachmentNameEachOwnTheirPdf) {
     first->close();
     EXPECT_THAT(tempFiles(), IsEmpty());
 }
+
+TEST_F(FaultTest, AWindowClosedWhileItsDialogOrMessageIsUpIsLeftAlone) {
+    // The session ends while the open dialog or a message box is up: the main
+    // window deletes the view; the open flow must not touch it afterwards.
+    struct ClosingDesktop : viewtest::FakeDesktop {
+        QPointer<TXMLViewer> view;
+        QString file;
+        QString chooseXmlFile(QWidget*) override {
+            delete view.data();
+            return file;
+        }
+        void showMessage(QWidget* w, const QString& text, const QString& details) override {
+            FakeDesktop::showMessage(w, text, details);
+            delete view.data();
+        }
+    } closing;
+    Desktop::setCurrent(&closing);
+    const std::string refused = write("kein.xml", "<Bestellung/>");
+    struct Case {
+        const char* what;
+        std::string argument, chosen;
+        std::vector<Fault> faults;
+    } cases[] = {
+        {"open dialog", "", withPdf(), {}},
+        {"refusal message", refused, "", {}},
+        {"failure message", withPdf(), "", {{Op::Open, "ertemp/K", EACCES}}},
+    };
+    for (const Case& c : cases) {
+        InjectFaults faults(c.faults);
+        closing.view = new TXMLViewer;
+        closing.file = QString::fromStdString(c.chosen);
+        closing.view->OpenAndShowXML(QString::fromStdString(c.argument));
+        EXPECT_TRUE(closing.view.isNull()) << c.what;
+        EXPECT_TRUE(closing.opened.isEmpty()) << c.what;
+    }
+    Desktop::setCurrent(&desktop);
+    EXPECT_THAT(tempFiles(), IsEmpty());
+}
