@@ -77,7 +77,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
             throw;
         }
         CloseERechXML();
-        const TableSource kopf(tables.kopf()), pos(tables.pos());
+        const TableSource kopf(tables.kopf()), pos(tables.pos(), er_cur);
         report::QtTextMeasurer measurer;
         pages = report::layoutReport(layout, kopf, pos, measurer);
         tables.closeAndRemove();

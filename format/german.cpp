@@ -187,8 +187,13 @@ std::string formatFixed(double v, int decimals, bool thousands) {
     return out;
 }
 
-std::string formatCurrency(double v) {
-    return formatFixed(v, 2, true) + " €";
+std::string currencySuffix(std::string_view currency) {
+    if (currency.empty() || currency == "EUR") return " €";
+    return " " + std::string(currency);
+}
+
+std::string formatCurrency(double v, std::string_view currency) {
+    return formatFixed(v, 2, true) + currencySuffix(currency);
 }
 
 bool encodeDate(int year, int month, int day, double& days) {

@@ -22,8 +22,12 @@ std::string formatGeneral(double v);
 // 15-significant-digit decimal form; optional thousands points.
 std::string formatFixed(double v, int decimals, bool thousands = false);
 
-// "1.234,56 €", "-10,00 €".
-std::string formatCurrency(double v);
+// The sign written after an amount: " €" for the euro (code "EUR" or no
+// code), else a blank and the currency code as written (" HUF").
+std::string currencySuffix(std::string_view currency);
+
+// "1.234,56 €", "-10,00 €"; in another currency "10.781,25 HUF".
+std::string formatCurrency(double v, std::string_view currency = {});
 
 // dd.MM.yyyy of a day count from 30.12.1899.
 std::string formatDate(double days);

@@ -86,6 +86,11 @@ bool ReadERechXML(const std::string& cFName);
 bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName);
 void CloseERechXML();
 
+// Why the file cannot be read at all, in German ("Das ist ein Ordner, keine
+// Datei."); empty for a file that opens for reading. ReadERechXML refuses such
+// a path as a file that cannot be loaded, with this text as er_detail.
+std::string xmlvaFileProblem(const std::string& cFName);
+
 // Moves to the first (lFirst) or next line item and fills the line fields;
 // false when there is none. Throws ReadFailure when a line cannot be read.
 bool NextItem(bool lFirst);

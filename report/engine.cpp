@@ -294,7 +294,8 @@ class Engine {
             break;
         case Component::Kind::DBText: {
             if (!src) break;
-            std::string s = oneLine(formatValue(src->value(rec, c.field), c.format, c.blankZero));
+            std::string s =
+                oneLine(formatValue(src->value(rec, c.field), c.format, c.blankZero, src->currency()));
             if (s.empty()) break;
             items.push_back(textItem(c, std::move(s), top, h));
             shrinkToFit(items.back());
@@ -303,11 +304,13 @@ class Engine {
         case Component::Kind::DBMemo: {
             if (!src) break;
             Value v = src->value(rec, c.field);
-            std::string s = v.numeric ? formatValue(v, c.format, c.blankZero) : v.text;
+            std::string s = v.numeric ? formatValue(v, c.format, c.blankZero, src->currency()) : v.text;
             const double lh = m_.lineHeight(c.font);
             auto lines = breakLines(s, mm(c.width), c.font, c.wordBreak, m_);
             const double textH = lh * double(lines.size());
-            if (c.stretch) h = std::max(h, textH);
+            // A stretching memo is as high as its text: its designed height
+            // makes no band taller than the band itself is designed.
+            if (c.stretch) h = textH;
             for (size_t i = 0; i < lines.size(); ++i) {
                 const double ly = top + lh * double(i);
                 if (!c.stretch && ly + lh > top + h + kEps) break;
@@ -360,12 +363,20 @@ double FixedWidthMeasurer::width(std::string_view text, const FontSpec& font) co
     return double(n) * charWidth_ * font.size;
 }
 
-std::string formatValue(const Value& v, const std::string& format, bool blankZero) {
+std::string formatValue(const Value& v, const std::string& format, bool blankZero,
+                        std::string_view currency) {
     if (v.blank) return {};
     if (!v.numeric) return v.text;
     if (blankZero && v.number == 0) return {};
     if (format.empty()) return de::formatGeneral(v.number);
-    return formatNumber(format, v.number);
+    std::string out = formatNumber(format, v.number);
+    // The digits hold no "€": every one comes from the format's literal text.
+    static constexpr std::string_view euro = "€";
+    const std::string sign = de::currencySuffix(currency).substr(1);
+    if (sign != euro)
+        for (size_t p = out.find(euro); p != std::string::npos; p = out.find(euro, p + sign.size()))
+            out.replace(p, euro.size(), sign);
+    return out;
 }
 
 std::vector<std::string> breakLines(std::string_view text, double width, const FontSpec& font, WordBreak mode,

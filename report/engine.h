@@ -26,6 +26,9 @@ class DataSource {
     virtual ~DataSource() = default;
     virtual int count() const = 0;
     virtual Value value(int rec, std::string_view field) const = 0;
+    // Code of the currency the amounts are in ("HUF"); empty or "EUR" for the
+    // euro.
+    virtual std::string currency() const { return {}; }
 };
 
 // Text metrics in millimetres.
@@ -82,7 +85,10 @@ std::vector<std::string> breakLines(std::string_view text, double width, const F
 
 // A value as a text field prints it: number formats as "#,0.00;-#,0.00" with
 // literal text in single quotes (German separators), the general number form
-// when there is no format, nothing for a zero when blankZero is set.
-std::string formatValue(const Value& v, const std::string& format, bool blankZero);
+// when there is no format, nothing for a zero when blankZero is set. A "€"
+// in the format's literal text stands for the currency: in another currency
+// than the euro it prints as the currency's code ("12,50 HUF").
+std::string formatValue(const Value& v, const std::string& format, bool blankZero,
+                        std::string_view currency = {});
 
 } // namespace report

@@ -3,6 +3,7 @@
 #include "viewer/xmlviewer.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -13,6 +14,10 @@
 #include <QUrl>
 
 Ter_hau* er_hau = nullptr;
+
+void setProgramName() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvmek"));
+}
 
 namespace {
 

@@ -39,3 +39,8 @@ class Ter_hau : public QMainWindow {
 
 // The one main window, while it exists.
 extern Ter_hau* er_hau;
+
+// Names the application "Tarvmek" where the desktop shows the program (task
+// bar, message box titles). It is the application name, not a display name:
+// Qt would append a display name to every window title.
+void setProgramName();

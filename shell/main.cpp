@@ -44,7 +44,7 @@ void closeOnTerminate(Ter_hau& window) {
 
 int Tarvolinmesko(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarvmek"));
+    setProgramName();
     installGermanTranslations(app);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(16);

@@ -19,8 +19,8 @@ void Desktop::setCurrent(Desktop* d) {
     g_current = d;
 }
 
-void QtDesktop::openFile(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDesktop::openFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 namespace {
@@ -41,7 +41,17 @@ void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString&
     box.exec();
 }
 
+void setUpOpenDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilters({QString::fromLatin1(XML_FILE_FILTER), QString::fromLatin1(ALL_FILES_FILTER)});
+}
+
 QString QtDesktop::chooseXmlFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(ownerOf(parent), QString(), QString(),
-                                        QString::fromLatin1(XML_FILE_FILTER));
+    QFileDialog dialog(ownerOf(parent));
+    setUpOpenDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }

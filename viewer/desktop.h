@@ -6,14 +6,15 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 class Desktop {
   public:
     virtual ~Desktop() = default;
-    // Opens the file in the application the desktop associates with it; the
-    // outcome is not looked at.
-    virtual void openFile(const QString& path) = 0;
+    // Opens the file in the application the desktop associates with it;
+    // false when the desktop could not (no application for the file type).
+    virtual bool openFile(const QString& path) = 0;
     // A plain message box; `details` (may be empty) goes under its details.
     virtual void showMessage(QWidget* parent, const QString& text, const QString& details) = 0;
     // The file-open dialog for invoice files; empty when cancelled.
@@ -29,10 +30,16 @@ class Desktop {
 // The desktop's own services: QDesktopServices, QMessageBox, QFileDialog.
 class QtDesktop : public Desktop {
   public:
-    void openFile(const QString& path) override;
+    bool openFile(const QString& path) override;
     void showMessage(QWidget* parent, const QString& text, const QString& details) override;
     QString chooseXmlFile(QWidget* parent) override;
 };
 
-// Filter of the open dialog: XML files, the ending in any letter case.
-inline const char* const XML_FILE_FILTER = "XML (*.[xX][mM][lL])";
+// Filters of the open dialog, invoice files first.
+inline const char* const XML_FILE_FILTER = "XML-Dateien (*.xml *.XML)";
+inline const char* const ALL_FILES_FILTER = "Alle Dateien (*)";
+
+// Makes `dialog` the open dialog for invoice files: one existing file, the
+// filters above. It is Qt's own dialog, whose filter list reads as written and
+// which matches the endings in any letter case (".Xml" too).
+void setUpOpenDialog(QFileDialog& dialog);

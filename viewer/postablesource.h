@@ -5,13 +5,17 @@
 #include "viewmodel/poscells.h"
 #include "xbase/table.h"
 
+#include <string>
+
 class PosTableSource : public PanelGridSource {
   public:
-    explicit PosTableSource(const xbase::Table* pos) : pos_(pos) {}
+    // currency: the invoice's currency code, written after the amounts.
+    PosTableSource(const xbase::Table* pos, std::string currency)
+        : pos_(pos), currency_(std::move(currency)) {}
     int recordCount() const override { return pos_ ? pos_->count() : 0; }
     QString cellText(int rec, int field) const override {
         try {
-            return QString::fromStdString(posCellText(*pos_, rec, field));
+            return QString::fromStdString(posCellText(*pos_, rec, field, currency_));
         } catch (const xbase::TableError&) {
             return QString(); // a file that cannot be read back shows empty
         }
@@ -19,4 +23,5 @@ class PosTableSource : public PanelGridSource {
 
   private:
     const xbase::Table* pos_;
+    std::string currency_;
 };

@@ -235,7 +235,8 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
             // the grid or the printout reads them.
             tables_.flush();
             tablesDone = true;
-            posSource_ = std::make_unique<PosTableSource>(tables_.pos());
+            cCur = er_cur;
+            posSource_ = std::make_unique<PosTableSource>(tables_.pos(), cCur);
             ctrlPos->setSource(posSource_.get());
             placeGrid();
 
@@ -413,7 +414,7 @@ void TXMLViewer::btDruckClick() {
     // The template is looked for again on every click; when it has gone since
     // the window opened, the built-in layout serves.
     const std::string cTemplate = report::findTemplate(programDir().string());
-    const TableSource kopf(tables_.kopf()), pos(tables_.pos());
+    const TableSource kopf(tables_.kopf()), pos(tables_.pos(), cCur);
     std::string error;
     report::PreviewWindow* preview = nullptr;
     try {
@@ -434,5 +435,7 @@ void TXMLViewer::btDruckClick() {
 
 void TXMLViewer::btPDFClick() {
     if (cPDFFile.isEmpty()) return;
-    Desktop::current().openFile(cPDFFile);
+    if (!Desktop::current().openFile(cPDFFile))
+        Desktop::current().showMessage(
+            this, QStringLiteral("Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet."), QString());
 }

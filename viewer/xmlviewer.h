@@ -91,6 +91,7 @@ class TXMLViewer : public QMdiSubWindow {
     QPushButton* btPDF = nullptr;
     QString cPDFFile;
     std::string pdfPath_; // cPDFFile as the file system spells it
+    std::string cCur;     // the invoice's currency code, for the grid and the printout
     QColor AktColor;
     bool lMoveForm = true;
     bool closed_ = false;

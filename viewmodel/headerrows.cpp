@@ -24,7 +24,9 @@ struct RowList {
         rows.push_back(std::move(r));
     }
     void heading(std::string caption) { add(std::move(caption), std::string(HEADING)); }
-    void amount(std::string caption, double v) { add(std::move(caption), de::formatCurrency(v), true); }
+    void amount(std::string caption, double v) {
+        add(std::move(caption), de::formatCurrency(v, er_cur), true);
+    }
 };
 
 std::string title() {
@@ -109,7 +111,7 @@ std::vector<HeaderRow> buildHeaderRows() {
     } taxes[] = {{er_mwproz1, er_mwbas1, er_mwbetr1}, {er_mwproz2, er_mwbas2, er_mwbetr2}};
     for (const auto& tx : taxes)
         if (tx.proz != 0)
-            l.amount("MwSt. " + de::formatGeneral(tx.proz) + "% (" + de::formatCurrency(tx.bas) + ")",
+            l.amount("MwSt. " + de::formatGeneral(tx.proz) + "% (" + de::formatCurrency(tx.bas, er_cur) + ")",
                      tx.betr);
     l.amount("Summe inkl.Mwst.", er_summe3);
     return std::move(l.rows);

@@ -3,7 +3,7 @@
 #include "format/german.h"
 #include "xbase/table.h"
 
-std::string posCellText(const xbase::Table& pos, int rec, int field) {
+std::string posCellText(const xbase::Table& pos, int rec, int field, std::string_view currency) {
     if (field < P_MENGE) return pos.text(rec, field);
     if (pos.isBlank(rec, field)) return {};
     double v = pos.number(rec, field);
@@ -16,7 +16,7 @@ std::string posCellText(const xbase::Table& pos, int rec, int field) {
     case P_MWPROZ:
         return de::formatFixed(v, 2) + " %";
     default:
-        return de::formatCurrency(v);
+        return de::formatCurrency(v, currency);
     }
 }
 

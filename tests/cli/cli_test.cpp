@@ -15,9 +15,11 @@ struct CliRun {
     std::string out;
 };
 
-CliRun runCli(const std::string& args) {
+// stderr too: its text follows what the tool writes to stdout.
+CliRun runCli(const std::string& args, bool withStderr = false) {
     CliRun r;
-    FILE* p = popen((std::string(TARVO_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* p =
+        popen((std::string(TARVO_CLI) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
     size_t n;
@@ -59,6 +61,29 @@ TEST(CliFields, RefusalsGiveJsonAndExitOne) {
         EXPECT_EQ(j["header"].size(), 54u);
         EXPECT_FALSE(j.contains("lines"));
         EXPECT_EQ(r.out.find("root:"), std::string::npos); // nothing of /etc/passwd
+    }
+}
+
+// A folder or a missing file: refused with the cause saying what the path is,
+// by both commands.
+TEST(CliFields, FolderOrMissingFileSaysWhatItIs) {
+    testutil::TempDir dir;
+    const struct {
+        std::string path;
+        const char* detail;
+    } cases[] = {{dir.path(), "Das ist ein Ordner, keine Datei."},
+                 {dir.path() + "/fehlt.xml", "Die Datei gibt es nicht."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CliRun r = runCli("fields '" + c.path + "'");
+        EXPECT_EQ(r.status, 1);
+        auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["er_error"], std::string(ER_MSG_KEIN_FORMAT) + c.path);
+        EXPECT_EQ(j["er_detail"], c.detail);
+
+        CliRun p = runCli("print '" + c.path + "' --pdf '" + dir.path() + "/out.pdf'", true);
+        EXPECT_EQ(p.status, 1);
+        EXPECT_EQ(p.out, std::string(ER_MSG_KEIN_FORMAT) + c.path + "\n" + c.detail + "\n");
     }
 }
 

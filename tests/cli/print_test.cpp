@@ -165,6 +165,18 @@ TEST_F(CliPrint, ManyLinesGiveCaptionsOnEveryPositionsPageAndGermanAmounts) {
     EXPECT_TRUE(tmpIsEmpty());
 }
 
+TEST_F(CliPrint, AmountsPrintInTheInvoiceCurrency) {
+    std::string xml = ciiInvoice(2);
+    replaceOnce(xml, "<ram:InvoiceCurrencyCode>EUR<", "<ram:InvoiceCurrencyCode>HUF<");
+    const Run r = run("'" + dir.write("huf.xml", xml) + "' --pdf '" + out() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string all = text(out());
+    EXPECT_EQ(occurrences(all, "€"), 0u);
+    EXPECT_EQ(occurrences(all, "1.234,50 HUF"), 2u);
+    EXPECT_EQ(occurrences(all, "2.469,00 HUF"), 2u);
+    EXPECT_NE(all.find("19,00 %"), std::string::npos);
+}
+
 TEST_F(CliPrint, RefusedInvoiceGivesItsMessagesAndNoFile) {
     std::string badLine = ciiInvoice(3);
     // the second line item lacks its summation, which the reader needs

@@ -124,7 +124,10 @@ class RecordingDesktop : public Desktop {
   public:
     std::vector<std::string> messages;
     int opened = 0;
-    void openFile(const QString&) override { ++opened; }
+    bool openFile(const QString&) override {
+        ++opened;
+        return true;
+    }
     void showMessage(QWidget*, const QString& text, const QString& details) override {
         messages.push_back(text.toStdString() + "\n" + details.toStdString());
     }

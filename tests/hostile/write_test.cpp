@@ -18,7 +18,7 @@ namespace {
 class RecordingDesktop : public Desktop {
   public:
     std::vector<std::string> messages;
-    void openFile(const QString&) override {}
+    bool openFile(const QString&) override { return true; }
     void showMessage(QWidget*, const QString& text, const QString&) override {
         messages.push_back(text.toStdString());
     }

@@ -92,6 +92,11 @@ TEST(GermanFormats, GeneralFixedCurrencyDate) {
     EXPECT_EQ(de::formatCurrency(1234567.891), "1.234.567,89 €");
     EXPECT_EQ(de::formatCurrency(-0.001), "0,00 €");
     EXPECT_EQ(de::formatCurrency(999.995), "1.000,00 €");
+    // the invoice's currency: the euro sign for "EUR" or none, else the code as written
+    EXPECT_EQ(de::formatCurrency(10781.25, "EUR"), "10.781,25 €");
+    EXPECT_EQ(de::formatCurrency(10781.25, ""), "10.781,25 €");
+    EXPECT_EQ(de::formatCurrency(10781.25, "HUF"), "10.781,25 HUF");
+    EXPECT_EQ(de::formatCurrency(-10, "usd"), "-10,00 usd");
     EXPECT_EQ(de::formatFixed(2, 3), "2,000");
     EXPECT_EQ(de::formatFixed(0.5, 0), "1");
     EXPECT_EQ(de::formatDate(0), "30.12.1899");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 void expectAllReset() {
@@ -54,7 +57,7 @@ TEST(ReadERechXML, MessagesForFilesThatAreNoInvoice) {
         std::string error;
         const char* detail;
     } cases[] = {
-        {missing, std::string(ER_MSG_KEIN_FORMAT) + missing, "nicht geöffnet"},
+        {missing, std::string(ER_MSG_KEIN_FORMAT) + missing, "gibt es nicht"},
         {dir.write("leer.xml", ""), std::string(ER_MSG_KEIN_FORMAT) + dir.path() + "/leer.xml", "leer"},
         {dir.write("text.xml", "Sehr geehrte Damen und Herren"),
          std::string(ER_MSG_KEIN_FORMAT) + dir.path() + "/text.xml", "Zeile 1"},
@@ -74,6 +77,42 @@ TEST(ReadERechXML, MessagesForFilesThatAreNoInvoice) {
         EXPECT_EQ(er_xmlart, "");
         EXPECT_FALSE(NextItem(true)); // after a failed read no line item is offered
     }
+}
+
+// A path that names no readable file is refused like a file that cannot be
+// loaded; the cause says what the path is or why it cannot be read.
+TEST(ReadERechXML, PathsThatAreNoReadableFileSayWhy) {
+    testutil::TempDir dir;
+    const std::string file = dir.write("rechnung.xml", "<r/>");
+    const std::string folder = dir.path() + "/Rechnungen.xml";
+    std::filesystem::create_directory(folder);
+    const std::string fifo = dir.path() + "/pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string unreadable = dir.write("gesperrt.xml", "<r/>");
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0; // reads every file whatever its permissions
+
+    struct Case {
+        std::string path;
+        std::string detail;
+    } cases[] = {
+        {folder, "Das ist ein Ordner, keine Datei."},
+        {folder + "/", "Das ist ein Ordner, keine Datei."},
+        {dir.path() + "/fehlt.xml", "Die Datei gibt es nicht."},
+        {file + "/x.xml", "Die Datei gibt es nicht: ein Teil des Pfades ist kein Ordner."},
+        {fifo, "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."},
+        {"/dev/null", "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."},
+        {unreadable, root ? "" : "Die Datei kann nicht gelesen werden: Keine Berechtigung."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(xmlvaFileProblem(c.path), c.detail);
+        if (c.detail.empty()) continue;
+        EXPECT_FALSE(ReadERechXML(c.path));
+        EXPECT_EQ(er_error, std::string(ER_MSG_KEIN_FORMAT) + c.path);
+        EXPECT_EQ(er_detail, c.detail);
+    }
+    EXPECT_EQ(xmlvaFileProblem(file), "");
 }
 
 TEST(ReadERechXML, RecognisesRootByWrittenNameOnly) {

@@ -13,7 +13,7 @@ namespace {
 const FixedWidthMeasurer measurer;
 constexpr double kMargin = 6.35;
 constexpr double kBottom = 297 - 6.35;
-constexpr double kKopfBand = 4.549; // the memo's height decides the band's height
+constexpr double kKopfBand = 4.498; // the band's own height; the memo's design height does not count
 
 std::vector<Page> run(const Table& kopf, const Table& pos) {
     return layoutReport(builtinLayout(), kopf, pos, measurer);
@@ -333,6 +333,66 @@ TEST(Format, Values) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out);
         EXPECT_EQ(formatValue(c.v, c.format, c.blankZero), c.out);
+    }
+}
+
+// The "€" of a format stands for the invoice's currency; other literal text
+// and percentages stay as they are.
+TEST(Format, EuroSignStandsForTheInvoiceCurrency) {
+    const std::string eur = "#,0.00' €';-#,0.00' €'";
+    const struct {
+        std::string currency;
+        Value v;
+        std::string format;
+        std::string out;
+    } cases[] = {
+        {"", num(10781.25), eur, "10.781,25 €"},
+        {"EUR", num(-10), eur, "-10,00 €"},
+        {"HUF", num(10781.25), eur, "10.781,25 HUF"},
+        {"HUF", num(-10), eur, "-10,00 HUF"},
+        {"CHF", num(2), "'€ '0.00' (€)'", "CHF 2,00 (CHF)"},
+        {"HUF", num(19), "#,0.00' %'", "19,00 %"},
+        {"HUF", num(0), eur, ""}, // blank zero stays blank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency + " " + c.out);
+        EXPECT_EQ(formatValue(c.v, c.format, true, c.currency), c.out);
+    }
+}
+
+TEST(Layout, PositionAmountsPrintInTheSourcesCurrency) {
+    struct HufTable : Table {
+        std::string currency() const override { return "HUF"; }
+    } pos;
+    pos.add(position("1", "Forint", "", 2, 12.5, 2.5, 25, 27));
+    const auto pages = run(Table{}, pos);
+    ASSERT_EQ(pages.size(), 2u);
+    auto text = [&](const char* n) { return named(pages[1], n).at(0).text; };
+    EXPECT_EQ(text("ppDBText7"), "12,50 HUF");
+    EXPECT_EQ(text("ppDBText11"), "25,00 HUF");
+    EXPECT_EQ(text("ppDBText9"), "2,50 %");
+    EXPECT_EQ(text("ppDBText12"), "27,00 %");
+}
+
+// Header rows stand 4.498 mm apart; only a memo whose text needs more room
+// (here 4 mm a line) makes its band taller.
+TEST(Layout, HeaderBandGrowsOnlyWithItsText) {
+    const struct {
+        const char* memo;
+        double band;
+    } cases[] = {
+        {nullptr, 4.498}, // no memo field at all
+        {"", 4.498},      {"eine Zeile", 4.498}, {"eins\r\nzwei", 8}, {"eins\r\nzwei\r\ndrei", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memo ? c.memo : "(kein Memo)");
+        Table kopf;
+        Table::Record r{{"BEZ", text("Rechnungstext")}};
+        if (c.memo) r["WERTM"] = text(c.memo);
+        kopf.add(r).add({{"BEZ", text("Danach")}});
+        const auto captions = named(run(kopf, positions(1))[0], "ppDBText1");
+        ASSERT_EQ(captions.size(), 2u);
+        EXPECT_NEAR(captions[1].y - captions[0].y, c.band, 1e-9);
     }
 }
 

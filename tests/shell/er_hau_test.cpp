@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -55,6 +56,18 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     EXPECT_EQ(menus[0]->text(), "Datei");
     ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
     EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "Öffnen");
+}
+
+// "Tarvmek" where the desktop shows the application; window titles stay as
+// set, as Qt appends only a display name of its own to them.
+TEST(ProgramName, NamesTheApplicationWithoutChangingWindowTitles) {
+    const QString saved = QCoreApplication::applicationName();
+    setProgramName();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tarvmek");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // message box titles
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe"); // no display name of its own
+    QCoreApplication::setApplicationName(saved);
 }
 
 TEST_F(MainWindowTest, FirstViewWindowFromTheArgumentOrTheDialog) {
@@ -111,6 +124,44 @@ TEST_F(MainWindowTest, DroppedFilesOpenOneWindowEach) {
     EXPECT_EQ(titles().size(), 3); // the refused one closed itself
     EXPECT_EQ(desktop.dialogs, 0);
     EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString(bad)});
+}
+
+// A folder or a missing file, given on the command line or dropped: the
+// message names the path and its details say what it is.
+TEST_F(MainWindowTest, FolderOrMissingFileSaysWhatItIs) {
+    std::filesystem::create_directories(dir / "Rechnungen");
+    const struct {
+        std::string path;
+        const char* detail;
+        bool dropped;
+    } cases[] = {{(dir / "Rechnungen").string(), "Das ist ein Ordner, keine Datei.", false},
+                 {(dir / "Rechnungen").string(), "Das ist ein Ordner, keine Datei.", true},
+                 {(dir / "fehlt.xml").string(), "Die Datei gibt es nicht.", false},
+                 {(dir / "fehlt.xml").string(), "Die Datei gibt es nicht.", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + (c.dropped ? " (gezogen)" : " (Argument)"));
+        desktop.messages.clear();
+        delete main_.data();
+        const QString path = QString::fromStdString(c.path);
+        if (c.dropped) {
+            desktop.chosenFile.clear();
+            start(QString()); // cancelled dialog: one empty window
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main_, &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main_, &drop);
+            QCoreApplication::processEvents();
+        } else {
+            start(path);
+        }
+        flushDeletes();
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text, QString::fromUtf8(ER_MSG_KEIN_FORMAT.data()) + path);
+        EXPECT_EQ(desktop.messages[0].details, QString::fromUtf8(c.detail));
+        EXPECT_EQ(titles(), c.dropped ? QStringList{"XMLViewer"} : QStringList{});
+    }
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowClosesEveryViewAndDeletesTheirFiles) {

@@ -2,9 +2,12 @@
 #include "viewfixture.h"
 
 #include "report/previewwindow.h"
-#include "viewmodel/headerrows.h"
+#include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
+#include "viewmodel/headerrows.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -186,4 +189,66 @@ TEST_F(PrintTest, PreviewClosesWithTheViewWindowAndPaintsOnlyWhatIsShown) {
     EXPECT_TRUE(view_.isNull());
     EXPECT_TRUE(p.isNull());
     EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
+}
+
+// Every amount carries the invoice's currency: in the header display, the
+// grid and the printout; percentages stay as they are.
+TEST_F(PrintTest, AmountsCarryTheInvoiceCurrency) {
+    const struct {
+        const char* code;
+        std::string suffix;
+    } cases[] = {{"EUR", " €"}, {"", " €"}, {"HUF", " HUF"}, {"CHF", " CHF"}};
+    const std::string tag = "<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string xml = viewtest::ciiInvoice(2);
+        const auto at = xml.find(tag);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, tag.size(),
+                    std::string("<ram:InvoiceCurrencyCode>") + c.code + "</ram:InvoiceCurrencyCode>");
+        write("TarvDruck.rtm", deliveredTemplate());
+        delete view_.data();
+        view_ = new TXMLViewer;
+        view_->OpenAndShowXML(QString::fromStdString(write("rechnung.xml", xml)));
+        ASSERT_TRUE(desktop.messages.empty());
+        const bool euro = c.suffix == " €";
+
+        // header display and header table
+        std::vector<std::string> amounts;
+        for (const KopfRecord& k : readKopf(*view_->tables().kopf()))
+            if (!k.WERTR.empty()) amounts.push_back(k.WERTR);
+        ASSERT_GE(amounts.size(), 3u);
+        for (const std::string& a : amounts) EXPECT_THAT(a, ::testing::EndsWith(c.suffix));
+        int shown = 0;
+        for (QLabel* l : view_->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->text().endsWith(QString::fromStdString(c.suffix))) ++shown;
+            if (!euro) {
+                EXPECT_FALSE(l->text().contains(QStringLiteral("€"))) << l->text().toStdString();
+            }
+        }
+        EXPECT_GE(shown, 2 * int(amounts.size())); // value label and right-aligned overlay
+
+        // grid: the first line item's price and sum; the tax rate unchanged
+        QWidget* panel = view_->grid()->panelWidget(0);
+        auto cell = [&](const char* name) {
+            auto* e = panel->findChild<QLineEdit*>(QString::fromLatin1(name));
+            return e ? e->text().toStdString() : std::string("(keine Zelle)");
+        };
+        EXPECT_EQ(cell("DBEdit4"), "189,00" + c.suffix);
+        EXPECT_EQ(cell("DBEdit8"), "378,00" + c.suffix);
+        EXPECT_EQ(cell("DBEdit9"), "19,00 %");
+
+        // printout: header amounts and the positions' amounts
+        view_->btDruckClick();
+        ASSERT_FALSE(previews().isEmpty());
+        const report::PreviewWindow* p = previews().back();
+        std::vector<std::string> printed, sums;
+        for (const report::Page& pg : p->pages()) {
+            for (const auto& s : texts(pg, "ppDBText4")) printed.push_back(s);
+            for (const auto& s : texts(pg, "ppDBText11")) sums.push_back(s);
+        }
+        EXPECT_EQ(printed, amounts);
+        ASSERT_FALSE(sums.empty());
+        EXPECT_EQ(sums[0], "378,00" + c.suffix);
+    }
 }

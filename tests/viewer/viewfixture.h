@@ -30,8 +30,12 @@ class FakeDesktop : public Desktop {
     std::vector<Message> messages;
     QString chosenFile;
     int dialogs = 0;
+    bool canOpen = true; // whether the desktop has an application for the files
 
-    void openFile(const QString& path) override { opened << path; }
+    bool openFile(const QString& path) override {
+        opened << path;
+        return canOpen;
+    }
     void showMessage(QWidget*, const QString& text, const QString& details) override {
         messages.push_back({text, details});
     }

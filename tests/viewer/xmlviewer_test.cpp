@@ -187,6 +187,31 @@ TEST_F(ViewerTest, PdfButtonOpensTheExtractedFileAndClosingDeletesIt) {
     EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
 }
 
+// "PDF anzeigen" when the desktop has no application for PDF files: a
+// German message; the window and its PDF stay.
+TEST_F(ViewerTest, PdfButtonWithoutAPdfProgramSaysSo) {
+    const std::string example = std::string(TARVO_EXAMPLES) + "/rechnung-ubl-pdf.xml";
+    if (!std::filesystem::exists(example)) GTEST_SKIP() << "no example invoice with a PDF";
+    for (const bool canOpen : {true, false}) {
+        SCOPED_TRACE(canOpen);
+        desktop.messages.clear();
+        desktop.canOpen = canOpen;
+        QPointer<TXMLViewer> v = open(example);
+        ASSERT_TRUE(desktop.messages.empty());
+        ASSERT_NE(v->pdfButton(), nullptr);
+        QTest::mouseClick(v->pdfButton(), Qt::LeftButton);
+        if (canOpen) {
+            EXPECT_TRUE(desktop.messages.empty());
+        } else {
+            ASSERT_EQ(desktop.messages.size(), 1u);
+            EXPECT_EQ(desktop.messages[0].text, "Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet.");
+        }
+        EXPECT_FALSE(v->isClosed());
+        EXPECT_TRUE(std::filesystem::exists(v->pdfFile().toStdString()));
+        delete v.data();
+    }
+}
+
 TEST_F(ViewerTest, FailureWhileBuildingIsShownAndTheWindowStays) {
     // The header table cannot be made.
     testutil::InjectFaults faults({{fileio::Op::Open, "ertemp/K", EACCES}});

@@ -165,6 +165,23 @@ TEST(HeaderRows, PercentagesInGeneralFormAndNoRowForTaxRateZero) {
                 ::testing::Not(::testing::Contains(::testing::StartsWith("MwSt."))));
 }
 
+TEST(HeaderRows, AmountsCarryTheInvoiceCurrency) {
+    const struct {
+        const char* cur;
+        std::string suffix;
+    } cases[] = {{"EUR", " €"}, {"", " €"}, {"HUF", " HUF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cur);
+        fillInvoice();
+        er_cur = c.cur;
+        const auto rows = buildHeaderRows();
+        EXPECT_EQ(row(rows, "Summe inkl.Mwst.").value, "1.417,39" + c.suffix);
+        EXPECT_EQ(row(rows, "Rabatt 0%").value, "-10,00" + c.suffix);
+        EXPECT_EQ(row(rows, "MwSt. 19% (1.000,00" + c.suffix + ")").value, "190,00" + c.suffix);
+        EXPECT_EQ(row(rows, "Währung").value, c.cur);
+    }
+}
+
 class HeaderTable : public ViewTest {};
 
 TEST_F(HeaderTable, RecordsOfEveryKindOfRow) {

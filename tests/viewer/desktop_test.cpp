@@ -1,0 +1,60 @@
+// The open dialog for invoice files.
+#include "viewer/desktop.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The file names the dialog lists in `dir`, sorted.
+QStringList listed(const QFileSystemModel& model, const QString& dir) {
+    QStringList out;
+    const QModelIndex root = model.index(dir);
+    for (int i = 0; i < model.rowCount(root); ++i) out << model.fileName(model.index(i, 0, root));
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// The filters read as written; the XML filter takes the ending in any letter
+// case, the other one every file.
+TEST(OpenDialog, XmlFilterTakesTheEndingInAnyLetterCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.xml", "b.XML", "c.Xml", "d.xmL", "e.txt", "f.xml.bak", "gxml"})
+        std::ofstream(QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString()) << "<r/>";
+
+    QFileDialog dialog;
+    setUpOpenDialog(dialog);
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"XML-Dateien (*.xml *.XML)", "Alle Dateien (*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "XML-Dateien (*.xml *.XML)");
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+
+    const struct {
+        const char* filter;
+        QStringList names;
+    } cases[] = {
+        {XML_FILE_FILTER, {"a.xml", "b.XML", "c.Xml", "d.xmL"}},
+        {ALL_FILES_FILTER, {"a.xml", "b.XML", "c.Xml", "d.xmL", "e.txt", "f.xml.bak", "gxml"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        dialog.selectNameFilter(QString::fromLatin1(c.filter));
+        // The folder is read in the background: wait until the listing settles.
+        for (int i = 0; i < 500 && listed(*model, dir.path()) != c.names; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(listed(*model, dir.path()), c.names);
+    }
+}
