@@ -1,9 +1,11 @@
 // tarvolinmesko-cli: the invoice reader on the command line.
 //   tarvolinmesko-cli fields FILE   prints what the read gives, as one JSON object
+//   tarvolinmesko-cli terms FILE    prints every business term of the invoice (JSON array)
 //   tarvolinmesko-cli print FILE --pdf OUT.pdf [--template FILE]
 //                                   writes the printout of the invoice as a PDF
 #include "cli/fieldsjson.h"
 #include "cli/print.h"
+#include "cli/termsjson.h"
 
 #include <QGuiApplication>
 
@@ -17,6 +19,7 @@ namespace {
 
 int usage() {
     std::cerr << "Aufruf: tarvolinmesko-cli fields DATEI\n"
+                 "        tarvolinmesko-cli terms DATEI\n"
                  "        tarvolinmesko-cli print DATEI --pdf AUSGABE.pdf [--template VORLAGE]\n";
     return 2;
 }
@@ -48,6 +51,14 @@ int main(int argc, char** argv) {
             std::cout << fieldsJson(argv[2], ok)
                              .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                       << "\n";
+            return ok ? 0 : 1;
+        }
+        if (cmd == "terms" && argc == 3) {
+            bool ok = false;
+            std::string message;
+            const auto list = termsOfFile(argv[2], ok, message);
+            std::cout << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+            if (!ok) std::cerr << message << "\n";
             return ok ? 0 : 1;
         }
         if (cmd == "print") return print(argc, argv);

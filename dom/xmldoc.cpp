@@ -287,6 +287,20 @@ std::optional<std::string> Node::attribute(std::string_view qname) const {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> Node::attributes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!isElement()) return out;
+    for (xmlAttrPtr a = n_->properties; a; a = a->next) {
+        std::string name;
+        if (a->ns && a->ns->prefix) name = std::string(sv(a->ns->prefix)) + ":";
+        name += sv(a->name);
+        xmlChar* v = xmlNodeListGetString(a->doc, a->children, 1);
+        out.emplace_back(std::move(name), std::string(sv(v)));
+        xmlFree(v);
+    }
+    return out;
+}
+
 std::string Node::pathFromRoot() const {
     std::vector<std::string> names;
     for (xmlNodePtr c = n_; c && c->type == XML_ELEMENT_NODE; c = c->parent) {

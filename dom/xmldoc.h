@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct _xmlDoc;
@@ -63,6 +64,9 @@ class Node {
 
     // Attribute by qualified name as written, or nothing.
     std::optional<std::string> attribute(std::string_view qname) const;
+    // All attributes of an element as (qualified name as written, value), in
+    // document order; namespace declarations are not attributes.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
 
     // Written names of the elements from below the root down to this node,
     // joined by " / ".

@@ -145,6 +145,9 @@ TEST(Document, AttributesByQualifiedName) {
     EXPECT_EQ(r.attribute("filename"), std::nullopt);
     EXPECT_EQ(r.attribute("e"), "");
     EXPECT_EQ(r.attribute("mimecode"), std::nullopt);
+    using Attrs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(r.attributes(), (Attrs{{"mimeCode", "application/pdf"}, {"x:filename", "a.pdf"}, {"e", ""}}));
+    EXPECT_TRUE(r.firstChild().attributes().empty());
 }
 
 TEST(Document, PathFromRootLeavesRootOut) {

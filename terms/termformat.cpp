@@ -1,0 +1,176 @@
+#include "terms/termformat.h"
+
+#include "terms/codelists.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace terms {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\n";
+    const size_t a = s.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(ws) - a + 1);
+}
+
+bool allDigits(std::string_view s) {
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool validDay(int y, int m, int d) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+std::string currencySign(std::string_view cur) {
+    if (cur == "EUR") return "€";
+    return std::string(cur);
+}
+
+} // namespace
+
+std::string germanDecimal(std::string_view text, int minDecimals, bool trimZeros) {
+    std::string_view t = trim(text);
+    std::string sign;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        if (t[0] == '-') sign = "-";
+        t.remove_prefix(1);
+    }
+    const size_t dot = t.find('.');
+    std::string_view ip = t.substr(0, dot);
+    std::string_view fp = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
+    if ((ip.empty() && fp.empty()) || !allDigits(ip) || !allDigits(fp)) return {};
+    std::string frac(fp);
+    if (trimZeros)
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    while (static_cast<int>(frac.size()) < minDecimals) frac += '0';
+    std::string digits(ip.empty() ? std::string_view("0") : ip);
+    while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
+        grouped += digits[i];
+    }
+    const bool zero = grouped == "0" && frac.find_first_not_of('0') == std::string::npos;
+    return (zero ? "" : sign) + grouped + (frac.empty() ? "" : "," + frac);
+}
+
+std::string isoDate(std::string_view text, std::string_view format) {
+    std::string_view t = trim(text);
+    int y = 0, m = 0, d = 0;
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-' && allDigits(t.substr(0, 4)) &&
+        allDigits(t.substr(5, 2)) && allDigits(t.substr(8, 2)) && (format.empty() || format == "102")) {
+        y = std::stoi(std::string(t.substr(0, 4)));
+        m = std::stoi(std::string(t.substr(5, 2)));
+        d = std::stoi(std::string(t.substr(8, 2)));
+    } else if (t.size() == 8 && allDigits(t) && (format.empty() || format == "102")) {
+        y = std::stoi(std::string(t.substr(0, 4)));
+        m = std::stoi(std::string(t.substr(4, 2)));
+        d = std::stoi(std::string(t.substr(6, 2)));
+    } else {
+        return {};
+    }
+    if (!validDay(y, m, d)) return {};
+    return std::string(t.size() == 10 ? t
+                                      : std::string(t.substr(0, 4)) + "-" + std::string(t.substr(4, 2)) +
+                                            "-" + std::string(t.substr(6, 2)));
+}
+
+std::string germanDate(std::string_view iso) {
+    if (iso.size() != 10) return std::string(iso);
+    return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
+           std::string(iso.substr(0, 4));
+}
+
+std::string codeWithName(CodeList list, std::string_view code) {
+    const std::string_view c = trim(code);
+    const std::string name = codeName(list, c);
+    if (name.empty()) return std::string(c);
+    return name + " (" + std::string(c) + ")";
+}
+
+void describe(TermEntry& e, std::string_view currency) {
+    const TermDef& d = *e.def;
+    const std::string_view v = trim(e.value);
+    switch (d.kind) {
+    case Kind::Group:
+        e.display = d.name;
+        return;
+    case Kind::Text:
+        e.display = std::string(v);
+        return;
+    case Kind::Date: {
+        // CII writes dates as 20240301 with a format code; the value is given as 2024-03-01
+        const std::string iso = isoDate(v, e.format);
+        if (!iso.empty()) {
+            e.value = iso;
+            e.display = germanDate(iso);
+        } else {
+            e.display = std::string(v);
+        }
+        return;
+    }
+    case Kind::Amount: {
+        const std::string n = germanDecimal(v, 2, false);
+        const std::string_view cur = trim(e.currency.empty() ? currency : std::string_view(e.currency));
+        e.display = n.empty() ? std::string(v) : n;
+        if (!cur.empty()) e.display += " " + currencySign(cur);
+        return;
+    }
+    case Kind::Quantity: {
+        const std::string n = germanDecimal(v, 0, true);
+        e.display = n.empty() ? std::string(v) : n;
+        if (!e.unit.empty()) {
+            const std::string name = codeName(CodeList::Unit, trim(e.unit));
+            e.display += " " + (name.empty() ? std::string(trim(e.unit)) : name);
+        }
+        return;
+    }
+    case Kind::Percent: {
+        const std::string n = germanDecimal(v, 0, true);
+        e.display = (n.empty() ? std::string(v) : n) + " %";
+        return;
+    }
+    case Kind::Code:
+        e.display = codeWithName(d.codes, v);
+        return;
+    case Kind::Identifier: {
+        e.display = std::string(v);
+        const std::string_view s = trim(e.scheme);
+        if (!s.empty()) {
+            const TermDef* schemeDef = nullptr;
+            for (const TermDef* a : attributesOf(d.id))
+                if (a->role == Role::Scheme) schemeDef = a;
+            const CodeList list =
+                schemeDef && schemeDef->codes != CodeList::None ? schemeDef->codes : CodeList::Scheme;
+            const std::string name = codeName(list, s);
+            e.display += " (" + (name.empty() ? "Schema " + std::string(s) : name) + ")";
+        }
+        return;
+    }
+    case Kind::Binary: {
+        size_t chars = 0, pad = 0;
+        for (char c : v) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/') ++chars;
+            if (c == '=') ++pad;
+        }
+        size_t bytes = (chars + pad) / 4 * 3;
+        bytes -= std::min(bytes, std::min<size_t>(pad, 2));
+        std::string what = trim(e.fileName).empty() ? std::string("Anlage") : std::string(trim(e.fileName));
+        std::string info;
+        if (!trim(e.mime).empty()) info = std::string(trim(e.mime)) + ", ";
+        info += germanDecimal(std::to_string(bytes), 0, true) + " Bytes";
+        e.display = what + " (" + info + ")";
+        return;
+    }
+    }
+}
+
+} // namespace terms

@@ -1,0 +1,32 @@
+// How a term's value is shown: German numbers, dd.MM.yyyy dates, codes with
+// their names, identifiers with their scheme.
+#pragma once
+
+#include "terms/termlist.h"
+
+#include <string>
+#include <string_view>
+
+namespace terms {
+
+// A decimal number as written in XML ("-1234.5") in the German form with
+// thousands points and at least `minDecimals` decimals ("-1.234,50");
+// `trimZeros` drops trailing zeros of the fraction first. Returns "" when
+// the text is no plain decimal number.
+std::string germanDecimal(std::string_view text, int minDecimals, bool trimZeros);
+
+// A date as written (UBL "2024-03-01", CII "20240301" with format 102) as
+// YYYY-MM-DD; "" when it is no valid date.
+std::string isoDate(std::string_view text, std::string_view format);
+
+// "01.03.2024" of a YYYY-MM-DD date.
+std::string germanDate(std::string_view iso);
+
+// Sets e.value for dates and e.display for every kind. `currency` is the
+// invoice's currency, for amounts that do not name theirs.
+void describe(TermEntry& e, std::string_view currency);
+
+// "Name (code)", or the code alone when the list does not know it.
+std::string codeWithName(CodeList list, std::string_view code);
+
+} // namespace terms

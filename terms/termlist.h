@@ -1,0 +1,59 @@
+// The business terms a loaded invoice carries, grouped as the model groups
+// them, plus everything else the file holds ("Weitere Angaben").
+#pragma once
+
+#include "dom/xmldoc.h"
+#include "terms/termtable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terms {
+
+// One occurrence of a term, or of a group with what it holds.
+struct TermEntry {
+    const TermDef* def = nullptr; // nullptr only for the invoice itself
+    std::string path;             // where it was found, from below the root ("cac:InvoiceLine[2]/cbc:ID")
+    std::string value;            // the text as written; dates as YYYY-MM-DD
+    std::string display;          // as the screen shows it (German)
+    // What attributes (or neighbour elements) say about the value.
+    std::string scheme, schemeVersion, unit, currency, mime, fileName;
+    std::string format;              // of a CII date ("102")
+    std::vector<TermEntry> children; // groups: terms and sub-groups in order
+
+    bool isGroup() const { return def && def->kind == Kind::Group; }
+};
+
+// An element text or attribute outside every mapped term.
+struct ExtraEntry {
+    std::string path; // from below the root; an attribute ends in "/@name"
+    std::string value;
+};
+
+struct TermList {
+    bool recognised = false; // the root is a UBL invoice, credit note or CII invoice
+    Syntax syntax = Syntax::UBL;
+    TermEntry invoice;              // the invoice itself: its terms and groups in order
+    std::vector<ExtraEntry> extras; // in document order
+};
+
+// Reads every term of the document's invoice. Works on any loaded document,
+// whatever a read of its invoice fields said about it; a document that is
+// no invoice gives an unrecognised, empty list.
+TermList extractTerms(const dom::Document& doc);
+
+// Compiles a path of the table's notation; throws std::logic_error when it
+// is not well-formed.
+void checkPath(std::string_view path);
+
+// A term occurrence flattened, for lists and the command-line tool.
+struct FlatTerm {
+    const TermEntry* entry;
+    const TermDef* group; // the enclosing group occurrence's definition, nullptr for the invoice
+    int depth;            // 0 for the invoice's own terms and groups
+};
+// Every term and group occurrence in order, groups before their content.
+std::vector<FlatTerm> flatten(const TermList& list);
+
+} // namespace terms
