@@ -1,8 +1,9 @@
 // tarvolinmesko-cli: the invoice reader on the command line.
 //   tarvolinmesko-cli fields FILE   prints what the read gives, as one JSON object
 //   tarvolinmesko-cli terms FILE    prints every business term of the invoice (JSON array)
-//   tarvolinmesko-cli print FILE --pdf OUT.pdf [--template FILE]
-//                                   writes the printout of the invoice as a PDF
+//   tarvolinmesko-cli print [--all] FILE --pdf OUT.pdf [--template FILE]
+//                                   writes the printout of the invoice (--all: every
+//                                   business term, "Alle Angaben") as a PDF
 #include "cli/fieldsjson.h"
 #include "cli/print.h"
 #include "cli/termsjson.h"
@@ -20,7 +21,7 @@ namespace {
 int usage() {
     std::cerr << "Aufruf: tarvolinmesko-cli fields DATEI\n"
                  "        tarvolinmesko-cli terms DATEI\n"
-                 "        tarvolinmesko-cli print DATEI --pdf AUSGABE.pdf [--template VORLAGE]\n";
+                 "        tarvolinmesko-cli print [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]\n";
     return 2;
 }
 

@@ -4,9 +4,11 @@
 #include "reader/xmlva.h"
 #include "report/layout.h"
 #include "report/painter.h"
+#include "terms/termpage.h"
 #include "viewmodel/invoicetables.h"
 #include "viewmodel/tablesource.h"
 #include "viewmodel/temptables.h"
+#include "viewmodel/termpagesource.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,9 @@ bool parsePrintArgs(const std::vector<std::string>& args, PrintOptions& out) {
             if (seen || i + 1 >= args.size() || args[i + 1].empty()) return false;
             seen = true;
             (a == "--pdf" ? o.pdf : o.templateFile) = args[++i];
+        } else if (a == "--all") {
+            if (o.all) return false;
+            o.all = true;
         } else if (a.empty() || a.starts_with("--") || !o.file.empty()) {
             return false;
         } else {
@@ -53,13 +58,29 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         return PRINT_REFUSED;
     }
 
+    std::vector<report::Page> pages;
+    if (opt.all) {
+        const terms::TermList list = terms::extractTerms(*er_ixml);
+        CloseERechXML();
+        const std::vector<terms::PageRow> rows = terms::buildPage(list);
+        const report::Layout all = allTermsLayout(layout);
+        const TermPageSource kopf(rows);
+        const EmptySource pos;
+        report::QtTextMeasurer measurer;
+        pages = report::layoutReport(all, kopf, pos, measurer);
+        if (!report::writePdf(pages, opt.pdf, error, all.settings.printJobName)) {
+            err << error << "\n";
+            return PRINT_FAILED;
+        }
+        return PRINT_WRITTEN;
+    }
+
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvolinmesko-print-XXXXXX")));
     if (!dir.isValid()) {
         CloseERechXML();
         err << "Kein temporärer Ordner: " << dir.errorString().toStdString() << "\n";
         return PRINT_FAILED;
     }
-    std::vector<report::Page> pages;
     {
         TempTables tables;
         tables.setFolder(QFile::encodeName(dir.path()).toStdString());

@@ -1,5 +1,6 @@
-// "tarvolinmesko-cli print FILE --pdf OUT.pdf [--template FILE]": the
-// printout of an invoice as a PDF file, without any window.
+// "tarvolinmesko-cli print [--all] FILE --pdf OUT.pdf [--template FILE]": the
+// printout of an invoice (or with --all its "Alle Angaben" page) as a PDF
+// file, without any window.
 #pragma once
 
 #include <iosfwd>
@@ -10,6 +11,7 @@ struct PrintOptions {
     std::string file;         // the invoice
     std::string pdf;          // the PDF to write
     std::string templateFile; // empty: the template beside the program, else the built-in layout
+    bool all = false;         // "Alle Angaben" instead of the designed printout
 };
 
 // Reads the arguments after "print"; false on a usage error.

@@ -19,6 +19,10 @@ void Desktop::setCurrent(Desktop* d) {
     g_current = d;
 }
 
+void Desktop::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
 bool QtDesktop::openFile(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QFileDialog;
+class QUrl;
 class QWidget;
 
 class Desktop {
@@ -19,6 +20,8 @@ class Desktop {
     virtual void showMessage(QWidget* parent, const QString& text, const QString& details) = 0;
     // The file-open dialog for invoice files; empty when cancelled.
     virtual QString chooseXmlFile(QWidget* parent) = 0;
+    // Opens a web address in the desktop's browser (the Qt way unless replaced).
+    virtual void openUrl(const QUrl& url);
 
     // The implementation in use; the Qt one unless replaced.
     static Desktop& current();

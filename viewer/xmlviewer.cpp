@@ -2,14 +2,17 @@
 
 #include "reader/xmlva.h"
 #include "report/layout.h"
+#include "report/painter.h"
 #include "report/previewwindow.h"
 #include "tempdir/tempdir.h"
 #include "viewer/desktop.h"
 #include "viewer/noticeband.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
+#include "viewer/termsview.h"
 #include "viewmodel/headerrows.h"
 #include "viewmodel/tablesource.h"
+#include "viewmodel/termpagesource.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <filesystem>
@@ -80,7 +84,8 @@ QLabel* captionLabel(QWidget* parent, const char* name, int l, int t, int w, int
 } // namespace
 
 TXMLViewer::TXMLViewer(QWidget* parent)
-    : QMdiSubWindow(parent), scroll_(new QScrollArea), form_(new QWidget), ctrlPos(nullptr), paUeb(nullptr) {
+    : QMdiSubWindow(parent), tabs_(new QTabWidget), scroll_(new QScrollArea), form_(new QWidget),
+      ctrlPos(nullptr), paUeb(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("XMLViewer"));
     setWindowTitle(QStringLiteral("XMLViewer"));
@@ -98,14 +103,18 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     scroll_->setWidget(form_);
     setColor(scroll_->viewport(), formColor);
     scroll_->viewport()->installEventFilter(this);
-    // The notice band, when shown, sits above the scrolled content.
+    // The notice band, when shown, sits above the two tabs: the designed view
+    // first, "Alle Angaben" joins it once an invoice is shown.
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setDocumentMode(true);
+    tabs_->addTab(scroll_, QStringLiteral("Rechnung"));
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     band_ = new NoticeBand;
     column->addWidget(band_);
-    column->addWidget(scroll_, 1);
+    column->addWidget(tabs_, 1);
     setWidget(box);
 
     // The line grid and its caption bar, hidden until an invoice is shown.
@@ -139,7 +148,7 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     paUeb->hide();
 
     // Outer size so that the client area is as designed.
-    const QSize extra = sizeHint() - scroll_->sizeHint();
+    const QSize extra = sizeHint() - tabs_->sizeHint();
     resize(QSize(FORM_WIDTH, FORM_HEIGHT) + extra.expandedTo(QSize(0, 0)));
 }
 
@@ -226,6 +235,7 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
                 btPDF->show();
             }
             t += 40;
+            addTermsTab();
             tables_.NewTempDbf("K");
             AktColor = white;
             buildHeader();
@@ -278,6 +288,13 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
         desktop.showMessage(this, failure, QString());
     }
     if (lClose && alive) close();
+}
+
+void TXMLViewer::addTermsTab() {
+    auto list = std::make_shared<const terms::TermList>(terms::extractTerms(*er_ixml));
+    termsView_ = new TermsView(std::move(list));
+    connect(termsView_, &TermsView::printRequested, this, &TXMLViewer::printAllTerms);
+    tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
 }
 
 void TXMLViewer::buildHeader() {
@@ -438,4 +455,26 @@ void TXMLViewer::btPDFClick() {
     if (!Desktop::current().openFile(cPDFFile))
         Desktop::current().showMessage(
             this, QStringLiteral("Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet."), QString());
+}
+
+void TXMLViewer::printAllTerms() {
+    if (!termsView_) return;
+    termsView_->build();
+    report::Layout layout = report::builtinLayout();
+    std::string error;
+    const std::string cTemplate = report::findTemplate(programDir().string());
+    if (!cTemplate.empty() && !report::loadTemplate(cTemplate, layout, error)) {
+        Desktop::current().showMessage(this, QString::fromStdString(error), QString());
+        return;
+    }
+    layout = allTermsLayout(std::move(layout));
+    const TermPageSource kopf(termsView_->rows());
+    const EmptySource pos;
+    report::QtTextMeasurer measurer;
+    auto* preview =
+        new report::PreviewWindow(report::layoutReport(layout, kopf, pos, measurer), layout.settings, this);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(QStringLiteral("Druckvorschau – Alle Angaben – %1").arg(windowTitle()));
+    preview->show();
 }

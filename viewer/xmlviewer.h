@@ -15,8 +15,10 @@ class QPushButton;
 class QScrollArea;
 class QFrame;
 class NoticeBand;
+class QTabWidget;
 class PanelGrid;
 class PosTableSource;
+class TermsView;
 struct HeaderRow;
 
 class TXMLViewer : public QMdiSubWindow {
@@ -51,6 +53,9 @@ class TXMLViewer : public QMdiSubWindow {
     const QString& pdfFile() const { return cPDFFile; }
     NoticeBand* noticeBand() const { return band_; }
     int headerHeight() const { return t; }
+    QTabWidget* tabs() const { return tabs_; }
+    // "Alle Angaben", once an invoice is shown.
+    TermsView* termsView() const { return termsView_; }
     bool moveForm() const { return lMoveForm; }
 
   public slots:
@@ -58,12 +63,15 @@ class TXMLViewer : public QMdiSubWindow {
     void btDruckClick();
     // "PDF anzeigen": opens the invoice's PDF in the desktop's PDF application.
     void btPDFClick();
+    // "Drucken" on "Alle Angaben": the print preview of every term.
+    void printAllTerms();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    void addTermsTab();
     void buildHeader();
     void NewLabEd(const HeaderRow& row);
     void NewLabLab(const HeaderRow& row);
@@ -76,8 +84,10 @@ class TXMLViewer : public QMdiSubWindow {
     // Closes the tables and deletes the window's files; never throws.
     void removeTempFiles() noexcept;
 
+    QTabWidget* tabs_;
     QScrollArea* scroll_;
     QWidget* form_;
+    TermsView* termsView_ = nullptr;
     PanelGrid* ctrlPos;
     QFrame* paUeb;
     NoticeBand* band_ = nullptr;

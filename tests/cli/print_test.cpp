@@ -239,3 +239,20 @@ TEST_F(CliPrint, UnwritablePdfIsAFailure) {
     EXPECT_TRUE(fs::is_directory(out("ordner.pdf")));
     EXPECT_TRUE(tmpIsEmpty());
 }
+
+TEST_F(CliPrint, AllPrintsEveryTermInSectionsWithoutThePositionsPart) {
+    const Run r = run(std::string("--all '") + TARVO_EXAMPLES + "/rechnung-cii.xml' --pdf '" + out() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string all = text(out());
+    EXPECT_NE(all.find("E-Rechnung Alle Angaben"), std::string::npos);
+    for (const char* section :
+         {"Rechnung", "Verkäufer", "Käufer", "Zahlung", "Umsatzsteuer", "Summen", "Positionen"})
+        EXPECT_NE(all.find(section), std::string::npos) << section;
+    EXPECT_NE(all.find("Rechnungsnummer"), std::string::npos);
+    EXPECT_NE(all.find("RE-2024-10387"), std::string::npos);
+    EXPECT_EQ(all.find("Artikelnummer"), std::string::npos);
+    EXPECT_TRUE(tmpIsEmpty());
+    EXPECT_EQ(run("--all --all '" + std::string(TARVO_EXAMPLES) + "/rechnung-cii.xml' --pdf '" + out() + "'")
+                  .status,
+              2);
+}

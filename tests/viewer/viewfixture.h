@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,7 @@ class FakeDesktop : public Desktop {
         QString text, details;
     };
     QStringList opened;
+    QStringList links;
     std::vector<Message> messages;
     QString chosenFile;
     int dialogs = 0;
@@ -36,6 +38,7 @@ class FakeDesktop : public Desktop {
         opened << path;
         return canOpen;
     }
+    void openUrl(const QUrl& url) override { links << url.toString(); }
     void showMessage(QWidget*, const QString& text, const QString& details) override {
         messages.push_back({text, details});
     }

@@ -1,0 +1,124 @@
+// "Alle Angaben" on large invoices: the time to read every term of the file,
+// to switch the view window to the tab and to lay out its printout, each
+// beside the strict read of the same file as the yardstick.
+//
+//   bench_terms [N...]        (default 10000; both example invoices)
+#include "reader/xmlva.h"
+#include "report/painter.h"
+#include "terms/termlist.h"
+#include "terms/termpage.h"
+#include "viewer/desktop.h"
+#include "viewer/termsview.h"
+#include "viewer/xmlviewer.h"
+#include "viewmodel/termpagesource.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTreeView>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SilentDesktop : public Desktop {
+  public:
+    void openFile(const QString&) override {}
+    void showMessage(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
+    }
+    QString chooseXmlFile(QWidget*) override { return {}; }
+};
+
+std::string generate(const std::string& example, int n) {
+    std::ifstream in(example, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string xml = ss.str();
+    for (const char* tag : {"cac:InvoiceLine", "ram:IncludedSupplyChainTradeLineItem"}) {
+        const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
+        const auto first = xml.find(open);
+        if (first == std::string::npos) continue;
+        const auto end = xml.rfind(close) + close.size();
+        const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
+        std::string out = xml.substr(0, first);
+        for (int i = 0; i < n; ++i) out += line;
+        return out + xml.substr(end);
+    }
+    return xml;
+}
+
+template <class F> double seconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
+    if (sizes.empty()) sizes = {10000};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int one = 1;
+    QApplication app(one, argv);
+    SilentDesktop desktop;
+    Desktop::setCurrent(&desktop);
+    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-terms-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    xmlvaSetProgramDir(dir.string());
+    int status = 0;
+    for (const char* example : {"rechnung-ubl.xml", "rechnung-cii.xml"}) {
+        for (int n : sizes) {
+            const std::string file = (dir / "rechnung.xml").string();
+            std::ofstream(file, std::ios::binary)
+                << generate(std::string(TARVO_SOURCE_DIR) + "/examples/" + example, n);
+
+            // yardstick: the strict read of the same file
+            const double read = seconds([&] { ReadERechXML(file); });
+            size_t count = 0;
+            const double extract =
+                seconds([&] { count = terms::flatten(terms::extractTerms(*er_ixml)).size(); });
+            CloseERechXML();
+
+            auto* view = new TXMLViewer;
+            const double open = seconds([&] {
+                view->OpenAndShowXML(QString::fromStdString(file));
+                view->show();
+                QCoreApplication::processEvents();
+            });
+            const double tab = seconds([&] {
+                view->tabs()->setCurrentIndex(1);
+                QCoreApplication::processEvents();
+            });
+            const auto& rows = view->termsView()->rows();
+            size_t pages = 0;
+            const double print = seconds([&] {
+                const TermPageSource kopf(rows);
+                const EmptySource pos;
+                report::QtTextMeasurer measurer;
+                pages =
+                    report::layoutReport(allTermsLayout(report::builtinLayout()), kopf, pos, measurer).size();
+            });
+            std::printf(
+                "%s %6d lines: read %.3f s | terms %.3f s (%.2f× read, %zu occurrences) | open window "
+                "%.3f s | switch to \"Alle Angaben\" %.3f s (%.2f× read, %zu rows) | print layout %.3f s "
+                "(%zu pages)\n",
+                example, n, read, extract, extract / read, count, open, tab, tab / read, rows.size(), print,
+                pages);
+            if (!view->termsView()->isBuilt() || rows.empty()) status = 1;
+            delete view;
+        }
+    }
+    Desktop::setCurrent(nullptr);
+    fs::remove_all(dir);
+    return status;
+}

@@ -1,0 +1,221 @@
+#include "viewer/termsview.h"
+
+#include "reader/xmlva.h"
+#include "tempdir/tempdir.h"
+#include "viewer/desktop.h"
+
+#include <QAbstractTableModel>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Types an invoice may carry as attachments, and their endings.
+struct AttachmentType {
+    const char* mime;
+    const char* ending;
+};
+const AttachmentType kAttachmentTypes[] = {
+    {"application/pdf", "pdf"},
+    {"image/png", "png"},
+    {"image/jpeg", "jpg"},
+    {"text/csv", "csv"},
+    {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx"},
+    {"application/vnd.oasis.opendocument.spreadsheet", "ods"},
+    {"application/xml", "xml"},
+    {"text/xml", "xml"},
+};
+
+QString indent(int depth) {
+    return QString(std::max(0, depth - 1) * 4, QLatin1Char(' '));
+}
+
+} // namespace
+
+QString attachmentFileName(const std::string& fileName, const std::string& mimeCode) {
+    const QString mime = QString::fromStdString(mimeCode).trimmed().toLower();
+    QString name = QString::fromStdString(fileName).trimmed();
+    name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    QString stem = name, ending;
+    if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot > 0) {
+        stem = name.left(dot);
+        ending = name.mid(dot + 1).toLower();
+    }
+    QString wanted;
+    for (const AttachmentType& t : kAttachmentTypes)
+        if (mime == QLatin1String(t.mime)) wanted = QLatin1String(t.ending);
+    if (wanted.isEmpty()) // no known MIME code: the name's own ending, when it is an allowed one
+        for (const AttachmentType& t : kAttachmentTypes)
+            if (ending == QLatin1String(t.ending) ||
+                (ending == QLatin1String("jpeg") && t.ending == QLatin1String("jpg")))
+                wanted = QLatin1String(t.ending);
+    if (wanted.isEmpty()) return {};
+    QString safe;
+    for (const QChar c : stem)
+        safe +=
+            (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(' '))
+                ? c
+                : QLatin1Char('_');
+    safe = safe.trimmed().left(80);
+    if (safe.isEmpty()) safe = QStringLiteral("Anlage");
+    return safe + QLatin1Char('.') + wanted;
+}
+
+class TermsModel : public QAbstractTableModel {
+  public:
+    explicit TermsModel(const std::vector<terms::PageRow>& rows, QObject* parent)
+        : QAbstractTableModel(parent), rows_(rows) {}
+
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const char* const names[] = {"Angabe", "Wert", ""};
+        return QString::fromUtf8(names[section]);
+    }
+
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid() || i.row() >= int(rows_.size())) return {};
+        const terms::PageRow& r = rows_[size_t(i.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            if (i.column() == 0) return indent(r.depth) + QString::fromStdString(r.caption);
+            if (i.column() == 1) return QString::fromStdString(r.value);
+            return {};
+        case Qt::ToolTipRole:
+            if (r.kind == terms::PageRow::Section || i.column() == 2) return {};
+            if (i.column() == 1 && r.kind == terms::PageRow::Term && r.value.size() > 60)
+                return QString::fromStdString(r.entry->display); // the whole value, also when cut
+            return QString::fromStdString(r.id);
+        case Qt::FontRole:
+            if (r.kind == terms::PageRow::Section || r.kind == terms::PageRow::Group) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        case Qt::BackgroundRole:
+            if (r.kind == terms::PageRow::Section) return QColor(220, 220, 224);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+  private:
+    const std::vector<terms::PageRow>& rows_;
+};
+
+TermsView::TermsView(std::shared_ptr<const terms::TermList> list, QWidget* parent)
+    : QWidget(parent), list_(std::move(list)) {
+    setObjectName(QStringLiteral("alleAngaben"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 6, 8, 6);
+    print_ = new QPushButton(QStringLiteral("Drucken"), this);
+    print_->setObjectName(QStringLiteral("btDruckAlle"));
+    connect(print_, &QPushButton::clicked, this, &TermsView::printRequested);
+    bar->addWidget(print_);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    tree_ = new QTreeView(this);
+    tree_->setObjectName(QStringLiteral("termList"));
+    tree_->setRootIsDecorated(false);
+    tree_->setUniformRowHeights(true);
+    tree_->setAlternatingRowColors(true);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setTextElideMode(Qt::ElideRight);
+    layout->addWidget(tree_);
+}
+
+TermsView::~TermsView() {
+    for (const QString& f : written_) tempdir::removeFile(QFile::encodeName(f).toStdString());
+}
+
+void TermsView::showEvent(QShowEvent* e) {
+    build();
+    QWidget::showEvent(e);
+}
+
+void TermsView::build() {
+    if (built_) return;
+    built_ = true;
+    if (list_) rows_ = terms::buildPage(*list_);
+    model_ = new TermsModel(rows_, this);
+    tree_->setModel(model_);
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tree_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    tree_->setColumnWidth(0, 420);
+    tree_->setColumnWidth(2, 110);
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const terms::PageRow& r = rows_[size_t(i)];
+        if (r.kind == terms::PageRow::Section) tree_->setFirstColumnSpanned(i, {}, true);
+        if (r.kind != terms::PageRow::Term || r.continuation) continue;
+        const std::string_view id = r.entry->def->id;
+        if (id == "BT-125") {
+            auto* b = new QPushButton(QStringLiteral("Öffnen"));
+            b->setObjectName(QStringLiteral("attachmentOpen"));
+            if (attachmentFileName(r.entry->fileName, r.entry->mime).isEmpty()) {
+                b->setEnabled(false);
+                b->setToolTip(QStringLiteral("Diese Art von Anlage wird nicht geöffnet."));
+            }
+            connect(b, &QPushButton::clicked, this, [this, i] { openAttachment(i); });
+            tree_->setIndexWidget(model_->index(i, 2), b);
+        } else if (id == "BT-124") {
+            const QUrl url(QString::fromStdString(r.entry->value).trimmed(), QUrl::StrictMode);
+            auto* b = new QPushButton(QStringLiteral("Link öffnen"));
+            b->setObjectName(QStringLiteral("linkOpen"));
+            b->setFlat(true);
+            b->setEnabled(url.isValid() &&
+                          (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")));
+            connect(b, &QPushButton::clicked, this, [this, i] { openLink(i); });
+            tree_->setIndexWidget(model_->index(i, 2), b);
+        }
+    }
+}
+
+bool TermsView::openAttachment(int row) {
+    if (row < 0 || row >= int(rows_.size()) || !rows_[size_t(row)].entry) return false;
+    const terms::TermEntry& e = *rows_[size_t(row)].entry;
+    Desktop& desktop = Desktop::current();
+    const QString name = attachmentFileName(e.fileName, e.mime);
+    if (name.isEmpty()) return false;
+    std::string path;
+    try {
+        const std::string bytes = embpdfDecodeBase64(e.value);
+        path = tempdir::writeNewFile(tempdir::folder(), QFile::encodeName(name).toStdString(), bytes);
+    } catch (const tempdir::FileError& ex) {
+        desktop.showMessage(this, QString::fromStdString(ex.what()), QString());
+        return false;
+    } catch (const std::exception& ex) {
+        desktop.showMessage(this, QStringLiteral("Die Anlage „%1“ kann nicht gelesen werden.").arg(name),
+                            QString::fromStdString(ex.what()));
+        return false;
+    }
+    written_ << QFile::decodeName(path.c_str());
+    desktop.openFile(QFile::decodeName(path.c_str()));
+    return true;
+}
+
+bool TermsView::openLink(int row) {
+    if (row < 0 || row >= int(rows_.size()) || !rows_[size_t(row)].entry) return false;
+    const QUrl url(QString::fromStdString(rows_[size_t(row)].entry->value).trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return false;
+    Desktop::current().openUrl(url);
+    return true;
+}

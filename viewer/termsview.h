@@ -1,0 +1,60 @@
+// "Alle Angaben": every business term of the invoice in sections, German
+// names with the term id as tooltip, attachments with an "Öffnen" button
+// and external documents as links. Built when first shown.
+#pragma once
+
+#include "terms/termpage.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+class QTreeView;
+class TermsModel;
+
+class TermsView : public QWidget {
+    Q_OBJECT
+  public:
+    // Opened attachments are written into the temporary folder and removed
+    // with the view.
+    explicit TermsView(std::shared_ptr<const terms::TermList> list, QWidget* parent = nullptr);
+    ~TermsView() override;
+
+    // Builds the rows and the list, once; showing the view does it too.
+    void build();
+    bool isBuilt() const { return built_; }
+
+    const std::vector<terms::PageRow>& rows() const { return rows_; }
+    QTreeView* tree() const { return tree_; }
+
+    // Writes the attachment of row `row` into the temporary folder and hands
+    // it to the desktop. False (with a message) when it cannot be written.
+    bool openAttachment(int row);
+    // Hands the external document of row `row` (an http or https address) to the desktop.
+    bool openLink(int row);
+    const QStringList& writtenFiles() const { return written_; }
+    QPushButton* printButton() const { return print_; }
+
+  signals:
+    // "Drucken" was clicked.
+    void printRequested();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    std::shared_ptr<const terms::TermList> list_;
+    std::vector<terms::PageRow> rows_;
+    QTreeView* tree_ = nullptr;
+    QPushButton* print_ = nullptr;
+    TermsModel* model_ = nullptr;
+    QStringList written_;
+    bool built_ = false;
+};
+
+// The file name an attachment is written under: its own name made safe,
+// ending as its MIME code says; empty when the type is not one an invoice
+// may carry.
+QString attachmentFileName(const std::string& fileName, const std::string& mimeCode);
