@@ -250,7 +250,7 @@ TEST_F(CliPrint, AllPrintsEveryTermInSectionsWithoutThePositionsPart) {
         EXPECT_NE(all.find(section), std::string::npos) << section;
     EXPECT_NE(all.find("Rechnungsnummer"), std::string::npos);
     EXPECT_NE(all.find("RE-2024-10387"), std::string::npos);
-    EXPECT_EQ(all.find("Artikelnummer"), std::string::npos);
+    EXPECT_EQ(all.find("Pos.Summe/Mw%"), std::string::npos); // no positions part
     EXPECT_TRUE(tmpIsEmpty());
     EXPECT_EQ(run("--all --all '" + std::string(TARVO_EXAMPLES) + "/rechnung-cii.xml' --pdf '" + out() + "'")
                   .status,

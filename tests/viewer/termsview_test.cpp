@@ -179,6 +179,6 @@ TEST_F(TermsViewTest, PrintShowsEveryTermInThePreview) {
     EXPECT_THAT(texts, ::testing::Contains("E-Rechnung Alle Angaben"));
     EXPECT_THAT(texts, ::testing::Contains("Rechnungsnummer"));
     EXPECT_THAT(texts, ::testing::Contains("Positionen"));
-    EXPECT_THAT(texts, ::testing::Not(::testing::Contains("Artikelnummer"))); // no positions part
+    EXPECT_THAT(texts, ::testing::Not(::testing::Contains("Pos.Summe/Mw%"))); // no positions part
     for (const auto& p : previews[0]->pages()) EXPECT_EQ(p.section, "");
 }
