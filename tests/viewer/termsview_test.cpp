@@ -107,7 +107,8 @@ TEST_F(TermsViewTest, AttachmentOpensFromTheTemporaryFolderAndGoesWithTheWindow)
     ASSERT_EQ(desktop.opened.size(), before + 1);
     const QString path = desktop.opened.back();
     EXPECT_TRUE(path.startsWith(QString::fromStdString((dir / "ertemp").string())));
-    EXPECT_TRUE(path.endsWith(QStringLiteral("RE-2024-10357.pdf")));
+    // the window's own copy of the PDF already has the name: this one gets "_2"
+    EXPECT_TRUE(path.endsWith(QStringLiteral("RE-2024-10357_2.pdf"))) << path.toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF-1.4"));
