@@ -1,5 +1,7 @@
 // Opens generated invoices with many line items in the view window
-// (offscreen) and prints the time the open takes and the peak memory.
+// (offscreen) and prints the time the open takes against `xmllint --noout`
+// on the same file, the peak memory, and the memory of the idle window
+// against the file size (target: within 2x at 100,000 lines).
 //
 //   bench_viewer [EXAMPLE.xml] [N...]
 //
@@ -56,12 +58,38 @@ std::string generate(const std::string& example, int n) {
     return xml;
 }
 
+// Resident memory now, in MiB.
+double residentMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Wall time of `xmllint --noout FILE`, the yardstick; negative when it cannot run.
+double xmllintSeconds(const std::string& file) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execlp("xmllint", "xmllint", "--noout", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 int runOne(int argc, char** argv, const std::string& example, int n) {
     const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-viewer-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string file = (dir / "rechnung.xml").string();
     std::ofstream(file, std::ios::binary) << generate(example, n);
     xmlvaSetProgramDir(dir.string());
+    const double fileMiB = double(fs::file_size(file)) / 1048576.0;
+    const double yardstick = xmllintSeconds(file);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -77,11 +105,17 @@ int runOne(int argc, char** argv, const std::string& example, int n) {
 
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
+    const double idle = residentMiB();
+    const double seconds = std::chrono::duration<double>(t1 - t0).count();
     const int records = view->tables().pos() ? view->tables().pos()->count() : 0;
     const int widgets = int(view->findChildren<QWidget*>().size());
-    std::printf("%8d lines  %8.3f s  peak %7.1f MiB  records %8d  widgets %4d  panels %d\n", n,
-                std::chrono::duration<double>(t1 - t0).count(), ru.ru_maxrss / 1024.0, records, widgets,
-                view->grid()->panelWidgetCount());
+    std::printf("%8d lines  %7.1f MiB  %8.3f s (xmllint %6.3f s, %5.2fx)  peak %7.1f MiB  idle %7.1f MiB"
+                "  records %8d  widgets %4d  panels %d\n",
+                n, fileMiB, seconds, yardstick, yardstick > 0 ? seconds / yardstick : 0.0,
+                ru.ru_maxrss / 1024.0, idle, records, widgets, view->grid()->panelWidgetCount());
+    if (n >= 100000)
+        std::printf("          Ziel: Speicher des offenen Fensters/Datei %5.2f (Grenze 2.0) %s\n",
+                    idle / fileMiB, idle / fileMiB <= 2.0 ? "ok" : "ÜBER");
     delete view;
     Desktop::setCurrent(nullptr);
     fs::remove_all(dir);

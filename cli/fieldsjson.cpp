@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QCryptographicHash>
+#include <sha2.h>
 
 #include <cmath>
 
@@ -85,9 +84,9 @@ json rowsJson() {
 }
 
 std::string sha256Hex(const std::string& bytes) {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
-    return digest.toHex().toStdString();
+    char hex[SHA256_DIGEST_STRING_LENGTH];
+    SHA256Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), hex);
+    return hex;
 }
 
 } // namespace

@@ -4,16 +4,19 @@
 //   tarvolinmesko-cli print [--all] FILE --pdf OUT.pdf [--template FILE]
 //                                   writes the printout of the invoice (--all: every
 //                                   business term, "Alle Angaben") as a PDF
+// The tool itself loads no GUI library, so that it starts quickly; `print`,
+// the only command that paints, runs in the program tarvolinmesko-print
+// beside it.
 #include "cli/fieldsjson.h"
-#include "cli/print.h"
 #include "cli/termsjson.h"
 
-#include <QGuiApplication>
-
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,20 +28,20 @@ int usage() {
     return 2;
 }
 
-// Only the tool's own messages go to stderr; Qt's notes and warnings (such
-// as a missing runtime folder) would be noise in batch use.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << msg.toStdString() << "\n";
-}
-
+// Replaces this process with the printing program (same arguments after
+// "print"); returns only when that program cannot be started.
 int print(int argc, char** argv) {
-    PrintOptions opt;
-    if (!parsePrintArgs(std::vector<std::string>(argv + 2, argv + argc), opt)) return usage();
-    // Font metrics and PDF output need a GUI application, but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQt);
-    QGuiApplication app(argc, argv);
-    return printInvoice(opt, QCoreApplication::applicationDirPath().toStdString(), std::cerr);
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string helper = (self.parent_path() / "tarvolinmesko-print").string();
+    std::vector<char*> args{const_cast<char*>(helper.c_str())};
+    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    std::cout.flush();
+    ::execv(helper.c_str(), args.data());
+    std::cerr << "Fehler: Das Druckprogramm " << helper
+              << " lässt sich nicht starten: " << std::strerror(errno) << "\n";
+    return 2;
 }
 
 } // namespace

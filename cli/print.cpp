@@ -100,13 +100,14 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         CloseERechXML();
         const TableSource kopf(tables.kopf()), pos(tables.pos(), er_cur);
         report::QtTextMeasurer measurer;
-        pages = report::layoutReport(layout, kopf, pos, measurer);
+        // Pages go into the PDF as they are laid out; none is kept.
+        report::PdfStream pdf(opt.pdf, layout.settings.printJobName);
+        report::layoutReport(layout, kopf, pos, measurer, [&](report::Page&& page) { pdf.addPage(page); });
         tables.closeAndRemove();
-    }
-
-    if (!report::writePdf(pages, opt.pdf, error, layout.settings.printJobName)) {
-        err << error << "\n";
-        return PRINT_FAILED;
+        if (!pdf.finish(error)) {
+            err << error << "\n";
+            return PRINT_FAILED;
+        }
     }
     return PRINT_WRITTEN;
 }

@@ -5,22 +5,66 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cerrno>
 #include <climits>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace dom {
 
 namespace {
 
 constexpr unsigned long long kMaxFileSize = 256ull * 1024 * 1024;
+constexpr uint32_t kNil = 0xFFFFFFFFu;
 
-// What one parse collects besides the tree.
+} // namespace
+
+// ---- The compact document ----
+
+// One node. Elements keep their name and attributes, every other kind the
+// place of its characters in the text buffer.
+struct Rec {
+    uint32_t parent = kNil, first = kNil, next = kNil;
+    uint32_t name = 0; // element: index into names
+    uint32_t off = 0;  // element: first attribute; others: offset into text
+    uint32_t len = 0;  // element: number of attributes; others: length of the text
+    uint32_t line = 0;
+    NodeKind kind = NodeKind::Other;
+};
+
+struct QName {
+    std::string prefix, local, uri, qualified;
+};
+
+struct Attr {
+    uint32_t name, off, len;
+};
+
+struct Document::Store {
+    std::vector<Rec> nodes; // nodes[0] is the document node
+    std::vector<Attr> attrs;
+    std::vector<QName> names;
+    std::string text;
+
+    std::string_view chars(uint32_t off, uint32_t len) const {
+        return std::string_view(text).substr(off, len);
+    }
+};
+
+namespace {
+
+// What one parse collects besides the document.
 struct ParseState {
     std::string firstError;
     int errCode = 0;
     int errLine = 0;
     int errColumn = 0;
+    std::string nsError; // first complaint of the namespace checks, with its place
+    int nsCode = 0, nsLine = 0, nsColumn = 0;
     std::string refusedExternal; // URL or id of an external resource the document asked for
     bool askedExternal = false;
 };
@@ -39,9 +83,20 @@ xmlParserInputPtr refuseExternal(const char* url, const char* id, xmlParserCtxtP
 
 void collectError(void* userData, xmlErrorPtr err) {
     auto* st = static_cast<ParseState*>(userData);
-    if (!st || !err || err->level < XML_ERR_ERROR || !st->firstError.empty()) return;
+    if (!st || !err || err->level < XML_ERR_ERROR) return;
     std::string msg = err->message ? err->message : "unbekannter Fehler";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    // The namespace checks also complain about URIs they find odd; those are
+    // notes (XML_WAR_*), not namespace errors.
+    const bool nsError = err->domain == XML_FROM_NAMESPACE && err->code >= XML_NS_ERR_XML_NAMESPACE &&
+                         err->code <= XML_NS_ERR_COLON;
+    if (nsError && st->nsError.empty()) {
+        st->nsError = msg;
+        st->nsCode = err->code;
+        st->nsLine = err->line;
+        st->nsColumn = err->int2;
+    }
+    if (!st->firstError.empty()) return;
     st->firstError = msg;
     st->errCode = err->code;
     st->errLine = err->line;
@@ -74,6 +129,12 @@ std::string germanCause(int code, const std::string& original) {
         {XML_ERR_TAG_NOT_FINISHED, "Die Datei endet mitten in einem Element"},
         {XML_ERR_INVALID_ENCODING, "Die Zeichen passen nicht zur angegebenen Kodierung"},
         {XML_ERR_ENTITY_LOOP, "Entitäten verweisen zu oft aufeinander (Entitäten-Bombe)"},
+        {XML_NS_ERR_UNDEFINED_NAMESPACE, "Präfix ohne Namensraum-Deklaration"},
+        {XML_NS_ERR_QNAME, "Ungültiger Name mit Präfix"},
+        {XML_NS_ERR_ATTRIBUTE_REDEFINED, "Attribut doppelt angegeben (über Namensräume)"},
+        {XML_NS_ERR_EMPTY, "Leerer Namensraum für ein Präfix"},
+        {XML_NS_ERR_COLON, "Doppelpunkt im Namen"},
+        {XML_NS_ERR_XML_NAMESPACE, "Unzulässige Namensraum-Deklaration"},
     };
     if (original.rfind("Excessive depth in document", 0) == 0)
         return "Die Elemente sind zu tief verschachtelt (mehr als 256 Ebenen)";
@@ -90,78 +151,309 @@ void initLibxml() {
     });
 }
 
-bool isXmlBlank(const xmlChar* s) {
-    if (!s) return true;
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
+bool isXmlBlank(std::string_view s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return true;
-}
-
-// Text made only of XML white space forms no node: the trailing text child of
-// the current node is dropped when the next piece of markup arrives.
-void dropBlankTail(xmlParserCtxtPtr ctxt) {
-    xmlNodePtr parent = ctxt->node;
-    if (!parent) return;
-    xmlNodePtr last = parent->last;
-    if (last && last->type == XML_TEXT_NODE && isXmlBlank(last->content)) {
-        xmlUnlinkNode(last);
-        xmlFreeNode(last);
-    }
-}
-
-void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                      int nbNs, const xmlChar** namespaces, int nbAttr, int nbDefaulted,
-                      const xmlChar** attributes) {
-    dropBlankTail(static_cast<xmlParserCtxtPtr>(ctx));
-    xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNs, namespaces, nbAttr, nbDefaulted, attributes);
-}
-
-void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
-    dropBlankTail(static_cast<xmlParserCtxtPtr>(ctx));
-    xmlSAX2EndElementNs(ctx, localname, prefix, uri);
-}
-
-void onComment(void* ctx, const xmlChar* value) {
-    dropBlankTail(static_cast<xmlParserCtxtPtr>(ctx));
-    xmlSAX2Comment(ctx, value);
-}
-
-void onPI(void* ctx, const xmlChar* target, const xmlChar* data) {
-    dropBlankTail(static_cast<xmlParserCtxtPtr>(ctx));
-    xmlSAX2ProcessingInstruction(ctx, target, data);
-}
-
-void onCData(void* ctx, const xmlChar* value, int len) {
-    dropBlankTail(static_cast<xmlParserCtxtPtr>(ctx));
-    xmlSAX2CDataBlock(ctx, value, len);
-}
-
-// libxml2 caps a text node at 10 MB unless XML_PARSE_HUGE is set, and that
-// option also switches off the entity-expansion and depth limits. The option
-// is therefore set only while text is appended, so embedded attachments of
-// any size load while every other limit stays in force.
-void onCharacters(void* ctx, const xmlChar* ch, int len) {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    const int saved = ctxt->options;
-    ctxt->options |= XML_PARSE_HUGE;
-    xmlSAX2Characters(ctx, ch, len);
-    ctxt->options = saved;
 }
 
 std::string_view sv(const xmlChar* s) {
     return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
-bool nameMatches(xmlNodePtr n, std::string_view name) {
-    std::string_view local = sv(n->name);
-    if (local == name) return true;
-    // the qualified name as written, "prefix:local"
-    if (n->ns && n->ns->prefix) {
-        std::string_view p = sv(n->ns->prefix);
-        return name.size() == p.size() + 1 + local.size() && name.substr(0, p.size()) == p &&
-               name[p.size()] == ':' && name.substr(p.size() + 1) == local;
+// Fills the compact document from the parser's events. Each node rule of the
+// document layer is made here:
+// - text made only of XML white space forms no node: the trailing text child
+//   of the current element is dropped when the next piece of markup arrives;
+// - adjacent character data is one text node; each CDATA section is a node
+//   of its own;
+// - comments and processing instructions stay nodes (not those inside the
+//   document type declaration, which is one node without children);
+// - a reference to an entity that is not declared stays a node of its own.
+class Builder {
+  public:
+    explicit Builder(Document::Store& s) : s_(s) {
+        s_.nodes.push_back(Rec{});
+        s_.nodes[0].kind = NodeKind::Document;
+        open_.push_back({0, kNil});
     }
-    return false;
+
+    bool failed() const { return tooBig_; }
+
+    void startElement(xmlParserCtxtPtr ctxt, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri,
+                      int nbAttr, const xmlChar** attributes) {
+        dropBlankTail();
+        const uint32_t i = append(NodeKind::Element);
+        if (i == kNil) return stop(ctxt);
+        Rec& r = s_.nodes[i];
+        r.name = intern(prefix, local, uri);
+        r.line = uint32_t(std::max(0, xmlSAX2GetLineNumber(ctxt)));
+        r.off = uint32_t(s_.attrs.size());
+        r.len = uint32_t(std::max(0, nbAttr));
+        for (int k = 0; k < nbAttr; ++k) {
+            const xmlChar** a = attributes + 5 * k;
+            const uint32_t off = uint32_t(s_.text.size());
+            const size_t len = size_t(a[4] - a[3]);
+            if (!room(len)) return stop(ctxt);
+            s_.text.append(reinterpret_cast<const char*>(a[3]), len);
+            s_.attrs.push_back(Attr{intern(a[1], a[0], nullptr), off, uint32_t(len)});
+        }
+        open_.push_back({i, kNil});
+    }
+
+    void endElement() {
+        dropBlankTail();
+        if (open_.size() > 1) open_.pop_back();
+    }
+
+    void characters(xmlParserCtxtPtr ctxt, const xmlChar* ch, int len) {
+        if (open_.size() < 2 || len <= 0) return; // no text outside the root element
+        if (!room(size_t(len))) return stop(ctxt);
+        Open& o = open_.back();
+        uint32_t i = o.last;
+        if (i == kNil || s_.nodes[i].kind != NodeKind::Text) {
+            const uint32_t prev = o.last;
+            i = append(NodeKind::Text);
+            if (i == kNil) return stop(ctxt);
+            textPrev_ = prev;
+            s_.nodes[i].off = uint32_t(s_.text.size());
+        }
+        // the text is the newest node, so its characters end the buffer
+        s_.text.append(reinterpret_cast<const char*>(ch), size_t(len));
+        s_.nodes[i].len += uint32_t(len);
+    }
+
+    void valueNode(xmlParserCtxtPtr ctxt, NodeKind kind, std::string_view value, bool dropBlank = true) {
+        if (dropBlank) dropBlankTail();
+        if (!room(value.size())) return stop(ctxt);
+        const uint32_t i = append(kind);
+        if (i == kNil) return stop(ctxt);
+        s_.nodes[i].off = uint32_t(s_.text.size());
+        s_.nodes[i].len = uint32_t(value.size());
+        s_.text.append(value);
+    }
+
+    // The document type declaration, a child of the document.
+    void doctype() {
+        if (open_.size() == 1) append(NodeKind::Other);
+    }
+
+  private:
+    struct Open {
+        uint32_t node, last;
+    };
+
+    bool room(size_t more) const { return s_.text.size() + more < kNil; }
+
+    void stop(xmlParserCtxtPtr ctxt) {
+        tooBig_ = true;
+        xmlStopParser(ctxt);
+    }
+
+    uint32_t append(NodeKind kind) {
+        if (s_.nodes.size() >= kNil - 1) return kNil;
+        const uint32_t i = uint32_t(s_.nodes.size());
+        Open& o = open_.back();
+        Rec r;
+        r.kind = kind;
+        r.parent = o.node;
+        s_.nodes.push_back(r);
+        if (o.last == kNil)
+            s_.nodes[o.node].first = i;
+        else
+            s_.nodes[o.last].next = i;
+        o.last = i;
+        return i;
+    }
+
+    void dropBlankTail() {
+        Open& o = open_.back();
+        if (o.last == kNil) return;
+        const Rec& t = s_.nodes[o.last];
+        if (t.kind != NodeKind::Text || !isXmlBlank(s_.chars(t.off, t.len))) return;
+        // a trailing text child is always the newest node and the end of the buffer
+        s_.text.resize(t.off);
+        s_.nodes.pop_back();
+        o.last = textPrev_;
+        if (o.last == kNil)
+            s_.nodes[o.node].first = kNil;
+        else
+            s_.nodes[o.last].next = kNil;
+    }
+
+    // The parser hands out each name once from its dictionary, so the
+    // pointers identify a name; equal names under other pointers only cost
+    // a second entry.
+    uint32_t intern(const xmlChar* prefix, const xmlChar* local, const xmlChar* uri) {
+        const Key key{prefix, local, uri};
+        auto it = interned_.find(key);
+        if (it != interned_.end()) return it->second;
+        QName q;
+        q.prefix = sv(prefix);
+        q.local = sv(local);
+        q.uri = sv(uri);
+        q.qualified = q.prefix.empty() ? q.local : q.prefix + ":" + q.local;
+        const uint32_t id = uint32_t(s_.names.size());
+        s_.names.push_back(std::move(q));
+        interned_.emplace(key, id);
+        return id;
+    }
+
+    struct Key {
+        const xmlChar *prefix, *local, *uri;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            const auto h = std::hash<const void*>();
+            return h(k.prefix) * 31u * 31u + h(k.local) * 31u + h(k.uri);
+        }
+    };
+
+    Document::Store& s_;
+    std::vector<Open> open_;
+    uint32_t textPrev_ = kNil; // the child before the trailing text of the current element
+    bool tooBig_ = false;
+    std::unordered_map<Key, uint32_t, KeyHash> interned_;
+};
+
+thread_local Builder* g_builder = nullptr;
+
+xmlParserCtxtPtr ctxtOf(void* ctx) {
+    return static_cast<xmlParserCtxtPtr>(ctx);
+}
+
+void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
+                      const xmlChar**, int nbAttr, int, const xmlChar** attributes) {
+    if (g_builder) g_builder->startElement(ctxtOf(ctx), localname, prefix, uri, nbAttr, attributes);
+}
+
+void onEndElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*) {
+    if (g_builder) g_builder->endElement();
+}
+
+void onCharacters(void* ctx, const xmlChar* ch, int len) {
+    if (g_builder) g_builder->characters(ctxtOf(ctx), ch, len);
+}
+
+void onCData(void* ctx, const xmlChar* value, int len) {
+    if (g_builder && len >= 0)
+        g_builder->valueNode(ctxtOf(ctx), NodeKind::CData,
+                             std::string_view(reinterpret_cast<const char*>(value), size_t(len)));
+}
+
+// Comments and processing instructions inside the document type declaration
+// belong to it, not to the document.
+void onComment(void* ctx, const xmlChar* value) {
+    if (g_builder && !ctxtOf(ctx)->inSubset) g_builder->valueNode(ctxtOf(ctx), NodeKind::Comment, sv(value));
+}
+
+void onPI(void* ctx, const xmlChar*, const xmlChar* data) {
+    if (g_builder && !ctxtOf(ctx)->inSubset)
+        g_builder->valueNode(ctxtOf(ctx), NodeKind::ProcessingInstruction, sv(data));
+}
+
+void onReference(void* ctx, const xmlChar*) {
+    if (g_builder) g_builder->valueNode(ctxtOf(ctx), NodeKind::Other, {}, false);
+}
+
+void onInternalSubset(void* ctx, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
+    xmlSAX2InternalSubset(ctx, name, externalId, systemId); // keeps the entity declarations
+    if (g_builder) g_builder->doctype();
+}
+
+// Where the parser gets its bytes: a file read piece by piece, or memory.
+struct Source {
+    int fd = -1;
+    const char* data = nullptr;
+    size_t left = 0;
+};
+
+int readSource(void* context, char* buffer, int len) {
+    auto* src = static_cast<Source*>(context);
+    if (len <= 0) return 0;
+    if (src->fd >= 0) {
+        for (;;) {
+            const ssize_t n = ::read(src->fd, buffer, size_t(len));
+            if (n >= 0) return int(n);
+            if (errno != EINTR) return -1;
+        }
+    }
+    const size_t n = std::min(src->left, size_t(len));
+    std::memcpy(buffer, src->data, n);
+    src->data += n;
+    src->left -= n;
+    return int(n);
+}
+
+int closeSource(void*) {
+    return 0;
+}
+
+std::shared_ptr<Document> parse(Source& src, LoadError& err,
+                                Document* (*make)(std::unique_ptr<Document::Store>)) {
+    initLibxml();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        err.message = "Kein Speicher für den XML-Parser.";
+        return nullptr;
+    }
+    // Only the events are taken; libxml2 builds no tree. The handlers for the
+    // document type declaration stay libxml2's own, so that internal entities
+    // are declared and replaced as before.
+    xmlSAXHandlerPtr sax = ctxt->sax;
+    sax->startElementNs = onStartElementNs;
+    sax->endElementNs = onEndElementNs;
+    sax->characters = onCharacters;
+    sax->ignorableWhitespace = onCharacters;
+    sax->cdataBlock = onCData;
+    sax->comment = onComment;
+    sax->processingInstruction = onPI;
+    sax->reference = onReference;
+    sax->internalSubset = onInternalSubset;
+
+    auto store = std::make_unique<Document::Store>();
+    Builder builder(*store);
+    ParseState state;
+    ParseState* savedState = g_state;
+    Builder* savedBuilder = g_builder;
+    g_state = &state;
+    g_builder = &builder;
+    xmlSetStructuredErrorFunc(&state, collectError);
+
+    // Entities of the internal subset are replaced; nothing external is loaded
+    // (the entity loader refuses), no DTD is fetched, no network is used.
+    const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    xmlDocPtr d = xmlCtxtReadIO(ctxt, readSource, closeSource, &src, nullptr, nullptr, options);
+    const bool wellFormed = ctxt->wellFormed != 0;
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    g_state = savedState;
+    g_builder = savedBuilder;
+    if (d) xmlFreeDoc(d); // only the document type declaration's entities
+    xmlFreeParserCtxt(ctxt);
+
+    if (wellFormed && state.nsError.empty() && !state.askedExternal && !builder.failed() &&
+        store->nodes[0].first != kNil) {
+        store->nodes.shrink_to_fit();
+        store->attrs.shrink_to_fit();
+        store->text.shrink_to_fit();
+        return std::shared_ptr<Document>(make(std::move(store)));
+    }
+    if (state.askedExternal) {
+        err.message = "Die Datei verweist auf eine externe Ressource (" + state.refusedExternal +
+                      "); externe Entitäten und DTDs werden nicht geladen.";
+    } else if (builder.failed()) {
+        err.message = "Die Datei ist zu groß.";
+    } else if (!state.firstError.empty() && (!wellFormed || state.nsError.empty())) {
+        err.message = "XML-Fehler in Zeile " + std::to_string(state.errLine) + ", Spalte " +
+                      std::to_string(state.errColumn) + ": " + germanCause(state.errCode, state.firstError);
+    } else if (!state.nsError.empty()) {
+        err.message = "XML-Fehler in Zeile " + std::to_string(state.nsLine) + ", Spalte " +
+                      std::to_string(state.nsColumn) + ": " + germanCause(state.nsCode, state.nsError);
+    } else {
+        err.message = "Die Datei ist kein wohlgeformtes XML.";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -176,78 +468,71 @@ bool uriEquals(std::string_view a, std::string_view b) {
 
 // ---- Node ----
 
+namespace {
+
+const Rec& rec(const Document::Store& s, uint32_t i) {
+    return s.nodes[i];
+}
+
+} // namespace
+
 NodeKind Node::kind() const {
-    if (!n_) return NodeKind::None;
-    switch (n_->type) {
-    case XML_DOCUMENT_NODE:
-        return NodeKind::Document;
-    case XML_ELEMENT_NODE:
-        return NodeKind::Element;
-    case XML_TEXT_NODE:
-        return NodeKind::Text;
-    case XML_CDATA_SECTION_NODE:
-        return NodeKind::CData;
-    case XML_COMMENT_NODE:
-        return NodeKind::Comment;
-    case XML_PI_NODE:
-        return NodeKind::ProcessingInstruction;
-    default:
-        return NodeKind::Other;
-    }
+    return doc_ ? rec(*doc_->s_, i_).kind : NodeKind::None;
 }
 
 std::string_view Node::localName() const {
-    return isElement() ? sv(n_->name) : std::string_view();
+    return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].local)
+                       : std::string_view();
 }
 
 std::string_view Node::prefix() const {
-    return (isElement() && n_->ns) ? sv(n_->ns->prefix) : std::string_view();
+    return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].prefix)
+                       : std::string_view();
 }
 
 std::string_view Node::namespaceURI() const {
-    return (isElement() && n_->ns) ? sv(n_->ns->href) : std::string_view();
+    return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].uri) : std::string_view();
 }
 
 std::string Node::nodeName() const {
-    if (!isElement()) return {};
-    std::string_view p = prefix();
-    std::string out;
-    if (!p.empty()) {
-        out.append(p);
-        out.push_back(':');
-    }
-    out.append(sv(n_->name));
-    return out;
+    return isElement() ? doc_->s_->names[rec(*doc_->s_, i_).name].qualified : std::string();
 }
 
 Node Node::firstChild() const {
-    return n_ ? Node(doc_, n_->children) : Node();
+    if (!doc_) return {};
+    const uint32_t c = rec(*doc_->s_, i_).first;
+    return c == kNil ? Node() : Node(doc_, c);
 }
 
 Node Node::nextSibling() const {
-    return (n_ && n_->type != XML_DOCUMENT_NODE) ? Node(doc_, n_->next) : Node();
+    if (!doc_) return {};
+    const uint32_t c = rec(*doc_->s_, i_).next;
+    return c == kNil ? Node() : Node(doc_, c);
 }
 
 Node Node::parent() const {
-    return (n_ && n_->type != XML_DOCUMENT_NODE) ? Node(doc_, n_->parent) : Node();
+    if (!doc_) return {};
+    const uint32_t c = rec(*doc_->s_, i_).parent;
+    return c == kNil ? Node() : Node(doc_, c);
 }
 
 std::vector<Node> Node::children() const {
     std::vector<Node> out;
-    if (!n_) return out;
-    for (xmlNodePtr c = n_->children; c; c = c->next) out.push_back(Node(doc_, c));
+    if (!doc_) return out;
+    const auto& nodes = doc_->s_->nodes;
+    for (uint32_t c = nodes[i_].first; c != kNil; c = nodes[c].next) out.push_back(Node(doc_, c));
     return out;
 }
 
 Node Node::child(std::string_view name, std::string_view uri) const {
-    if (!n_) return {};
-    for (xmlNodePtr c = n_->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (!uri.empty()) {
-            std::string_view cu = c->ns ? sv(c->ns->href) : std::string_view();
-            if (cu.empty() || !uriEquals(cu, uri)) continue;
-        }
-        if (nameMatches(c, name)) return Node(doc_, c);
+    if (!doc_) return {};
+    const Document::Store& s = *doc_->s_;
+    for (uint32_t c = s.nodes[i_].first; c != kNil; c = s.nodes[c].next) {
+        const Rec& r = s.nodes[c];
+        if (r.kind != NodeKind::Element) continue;
+        const QName& q = s.names[r.name];
+        if (!uri.empty() && (q.uri.empty() || !uriEquals(q.uri, uri))) continue;
+        if (q.local == name || q.qualified == name) return Node(doc_, c);
     }
     return {};
 }
@@ -257,55 +542,58 @@ Node Node::childByName(std::string_view name) const {
 }
 
 std::string Node::text() const {
-    if (!n_) throw TextError("kein Knoten");
-    if (n_->type == XML_DOCUMENT_NODE) return {};
-    if (n_->type != XML_ELEMENT_NODE) return std::string(sv(n_->content));
-    xmlNodePtr c = n_->children;
-    if (!c) return {};
-    if (c->next) throw TextError("enthält mehr als einen Knoten");
-    if (c->type != XML_TEXT_NODE && c->type != XML_CDATA_SECTION_NODE)
-        throw TextError(c->type == XML_ELEMENT_NODE ? "enthält ein Element statt Text"
+    if (!doc_) throw TextError("kein Knoten");
+    const Document::Store& s = *doc_->s_;
+    const Rec& r = s.nodes[i_];
+    if (r.kind == NodeKind::Document) return {};
+    if (r.kind != NodeKind::Element) return std::string(s.chars(r.off, r.len));
+    if (r.first == kNil) return {};
+    const Rec& c = s.nodes[r.first];
+    if (c.next != kNil) throw TextError("enthält mehr als einen Knoten");
+    if (c.kind != NodeKind::Text && c.kind != NodeKind::CData)
+        throw TextError(c.kind == NodeKind::Element ? "enthält ein Element statt Text"
                                                     : "enthält keinen Text");
-    return std::string(sv(c->content));
+    return std::string(s.chars(c.off, c.len));
 }
 
 std::optional<std::string> Node::attribute(std::string_view qname) const {
     if (!isElement()) return std::nullopt;
-    for (xmlAttrPtr a = n_->properties; a; a = a->next) {
-        std::string name;
-        if (a->ns && a->ns->prefix) {
-            name = std::string(sv(a->ns->prefix)) + ":";
-        }
-        name += sv(a->name);
-        if (name == qname) {
-            xmlChar* v = xmlNodeListGetString(a->doc, a->children, 1);
-            std::string out(sv(v));
-            xmlFree(v);
-            return out;
-        }
-    }
+    const Document::Store& s = *doc_->s_;
+    const Rec& r = s.nodes[i_];
+    for (uint32_t k = r.off; k < r.off + r.len; ++k)
+        if (s.names[s.attrs[k].name].qualified == qname)
+            return std::string(s.chars(s.attrs[k].off, s.attrs[k].len));
     return std::nullopt;
 }
 
 std::vector<std::pair<std::string, std::string>> Node::attributes() const {
     std::vector<std::pair<std::string, std::string>> out;
     if (!isElement()) return out;
-    for (xmlAttrPtr a = n_->properties; a; a = a->next) {
-        std::string name;
-        if (a->ns && a->ns->prefix) name = std::string(sv(a->ns->prefix)) + ":";
-        name += sv(a->name);
-        xmlChar* v = xmlNodeListGetString(a->doc, a->children, 1);
-        out.emplace_back(std::move(name), std::string(sv(v)));
-        xmlFree(v);
-    }
+    const Document::Store& s = *doc_->s_;
+    const Rec& r = s.nodes[i_];
+    for (uint32_t k = r.off; k < r.off + r.len; ++k)
+        out.emplace_back(s.names[s.attrs[k].name].qualified,
+                         std::string(s.chars(s.attrs[k].off, s.attrs[k].len)));
     return out;
+}
+
+const void* Node::raw() const {
+    return doc_ ? static_cast<const void*>(&doc_->s_->nodes[i_]) : nullptr;
+}
+
+int Node::line() const {
+    return isElement() ? int(rec(*doc_->s_, i_).line) : 0;
 }
 
 std::string Node::pathFromRoot() const {
     std::vector<std::string> names;
-    for (xmlNodePtr c = n_; c && c->type == XML_ELEMENT_NODE; c = c->parent) {
-        if (!c->parent || c->parent->type != XML_ELEMENT_NODE) break; // the root itself is left out
-        names.push_back(Node(doc_, c).nodeName());
+    if (doc_) {
+        const auto& nodes = doc_->s_->nodes;
+        for (uint32_t c = i_; c != kNil && nodes[c].kind == NodeKind::Element; c = nodes[c].parent) {
+            const uint32_t p = nodes[c].parent;
+            if (p == kNil || nodes[p].kind != NodeKind::Element) break; // the root itself is left out
+            names.push_back(Node(doc_, c).nodeName());
+        }
     }
     std::string out;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
@@ -315,97 +603,119 @@ std::string Node::pathFromRoot() const {
     return out;
 }
 
-// ---- Document ----
-
-Document::~Document() {
-    if (doc_) xmlFreeDoc(doc_);
+Node Node::detached() const {
+    if (!doc_) return {};
+    const Document::Store& from = *doc_->s_;
+    auto to = std::make_unique<Document::Store>();
+    to->nodes.push_back(Rec{});
+    to->nodes[0].kind = NodeKind::Document;
+    std::unordered_map<uint32_t, uint32_t> names;
+    auto name = [&](uint32_t n) {
+        auto [it, fresh] = names.emplace(n, uint32_t(to->names.size()));
+        if (fresh) to->names.push_back(from.names[n]);
+        return it->second;
+    };
+    auto chars = [&](uint32_t off, uint32_t len) {
+        const uint32_t at = uint32_t(to->text.size());
+        to->text.append(from.chars(off, len));
+        return at;
+    };
+    // Copies node `n` below `parent` (the new document's numbering), then its
+    // children, in document order.
+    struct Step {
+        uint32_t from, parent;
+    };
+    std::vector<Step> todo{{i_, 0}};
+    std::vector<uint32_t> last(1, kNil); // last child per new node
+    while (!todo.empty()) {
+        const Step st = todo.back();
+        todo.pop_back();
+        const Rec& r = from.nodes[st.from];
+        Rec c;
+        c.kind = r.kind == NodeKind::Document ? NodeKind::Other : r.kind;
+        c.parent = st.parent;
+        c.line = r.line;
+        if (r.kind == NodeKind::Element) {
+            c.name = name(r.name);
+            c.off = uint32_t(to->attrs.size());
+            c.len = r.len;
+            for (uint32_t k = r.off; k < r.off + r.len; ++k) {
+                const Attr& a = from.attrs[k];
+                to->attrs.push_back(Attr{name(a.name), chars(a.off, a.len), a.len});
+            }
+        } else {
+            c.off = chars(r.off, r.len);
+            c.len = r.len;
+        }
+        const uint32_t i = uint32_t(to->nodes.size());
+        to->nodes.push_back(c);
+        last.push_back(kNil);
+        if (last[st.parent] == kNil)
+            to->nodes[st.parent].first = i;
+        else
+            to->nodes[last[st.parent]].next = i;
+        last[st.parent] = i;
+        std::vector<uint32_t> kids;
+        for (uint32_t k = r.first; k != kNil; k = from.nodes[k].next) kids.push_back(k);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back({*it, i});
+    }
+    std::shared_ptr<const Document> doc(new Document(std::move(to)));
+    return Node(doc, 1);
 }
 
+// ---- Document ----
+
+Document::Document(std::unique_ptr<Store> s) : s_(std::move(s)) {}
+
+Document::~Document() = default;
+
 Node Document::node() const {
-    return Node(shared_from_this(), reinterpret_cast<xmlNodePtr>(doc_));
+    return Node(shared_from_this(), 0);
 }
 
 std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         err.message = "Die Datei kann nicht geöffnet werden.";
+        return nullptr;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        err.message = "Die Datei kann nicht gelesen werden.";
         return nullptr;
     }
     // An invoice, attachments included, stays far below this; a larger file is
     // refused before it is read, so memory and time stay bounded.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        err.message = "Die Datei kann nicht gelesen werden.";
+    const auto size = static_cast<unsigned long long>(st.st_size);
+    if (S_ISDIR(st.st_mode) || size > kMaxFileSize) {
+        const unsigned long long shown =
+            S_ISDIR(st.st_mode) ? (LLONG_MAX / (1024 * 1024)) : size / (1024 * 1024);
+        err.message = "Die Datei ist zu groß (" + std::to_string(shown) + " MB); gelesen werden höchstens " +
+                      std::to_string(kMaxFileSize / (1024 * 1024)) + " MB.";
         return nullptr;
     }
-    if (static_cast<unsigned long long>(size) > kMaxFileSize) {
-        err.message = "Die Datei ist zu groß (" + std::to_string(size / (1024 * 1024)) +
-                      " MB); gelesen werden höchstens " + std::to_string(kMaxFileSize / (1024 * 1024)) +
-                      " MB.";
+    if (size == 0) {
+        err.message = "Die Datei ist leer.";
         return nullptr;
     }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    if (in.gcount() != size) {
-        err.message = "Die Datei kann nicht gelesen werden.";
-        return nullptr;
-    }
-    return loadMemory(bytes, err);
+    Source src;
+    src.fd = fd;
+    return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
 }
 
 std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {
-    initLibxml();
     if (bytes.empty()) {
         err.message = "Die Datei ist leer.";
         return nullptr;
     }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        err.message = "Die Datei ist zu groß.";
-        return nullptr;
-    }
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) {
-        err.message = "Kein Speicher für den XML-Parser.";
-        return nullptr;
-    }
-    ctxt->sax->startElementNs = onStartElementNs;
-    ctxt->sax->endElementNs = onEndElementNs;
-    ctxt->sax->comment = onComment;
-    ctxt->sax->processingInstruction = onPI;
-    ctxt->sax->cdataBlock = onCData;
-    ctxt->sax->characters = onCharacters;
-    ctxt->sax->ignorableWhitespace = onCharacters;
-
-    ParseState state;
-    ParseState* savedState = g_state;
-    g_state = &state;
-    xmlSetStructuredErrorFunc(&state, collectError);
-
-    // Entities of the internal subset are replaced; nothing external is loaded
-    // (the entity loader refuses), no DTD is fetched, no network is used.
-    const int options =
-        XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_COMPACT;
-    xmlDocPtr d =
-        xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
-    const bool wellFormed = ctxt->wellFormed != 0;
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    g_state = savedState;
-    xmlFreeParserCtxt(ctxt);
-
-    if (d && wellFormed && !state.askedExternal) return std::shared_ptr<Document>(new Document(d));
-    if (d) xmlFreeDoc(d);
-    if (state.askedExternal) {
-        err.message = "Die Datei verweist auf eine externe Ressource (" + state.refusedExternal +
-                      "); externe Entitäten und DTDs werden nicht geladen.";
-    } else if (!state.firstError.empty()) {
-        err.message = "XML-Fehler in Zeile " + std::to_string(state.errLine) + ", Spalte " +
-                      std::to_string(state.errColumn) + ": " + germanCause(state.errCode, state.firstError);
-    } else {
-        err.message = "Die Datei ist kein wohlgeformtes XML.";
-    }
-    return nullptr;
+    Source src;
+    src.data = bytes.data();
+    src.left = bytes.size();
+    return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
 }
 
 } // namespace dom

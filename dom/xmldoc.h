@@ -1,8 +1,13 @@
 // Document layer: loads an XML file safely with libxml2 and offers the node
 // operations the invoice reader relies on (child lookups, text, next sibling,
 // attributes). Knows nothing of invoices.
+//
+// libxml2 parses and checks; its events fill a compact document of our own:
+// all nodes in one array linked by indices, every name stored once, all texts
+// in one buffer. No libxml2 tree is built.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,12 +16,9 @@
 #include <utility>
 #include <vector>
 
-struct _xmlDoc;
-struct _xmlNode;
-
 namespace dom {
 
-enum class NodeKind { None, Document, Element, Text, CData, Comment, ProcessingInstruction, Other };
+enum class NodeKind : uint8_t { None, Document, Element, Text, CData, Comment, ProcessingInstruction, Other };
 
 // The text operation failed: the element holds more than one node or a
 // node that is not text.
@@ -33,8 +35,8 @@ class Node {
   public:
     Node() = default;
 
-    explicit operator bool() const { return n_ != nullptr; }
-    bool operator==(const Node& o) const { return n_ == o.n_; }
+    explicit operator bool() const { return doc_ != nullptr; }
+    bool operator==(const Node& o) const { return doc_ == o.doc_ && i_ == o.i_; }
 
     NodeKind kind() const;
     bool isElement() const { return kind() == NodeKind::Element; }
@@ -54,6 +56,7 @@ class Node {
 
     // First child element whose namespace URI equals `uri` (A-Z case ignored;
     // an empty `uri` matches any) and whose node name or local name is `name`.
+    // Looks at this node's own children only.
     Node child(std::string_view name, std::string_view uri) const;
     // The same with the namespace URI of this node.
     Node childByName(std::string_view name) const;
@@ -68,17 +71,26 @@ class Node {
     // document order; namespace declarations are not attributes.
     std::vector<std::pair<std::string, std::string>> attributes() const;
 
+    // Line of the file where the element starts (0 when unknown).
+    int line() const;
+
     // Written names of the elements from below the root down to this node,
     // joined by " / ".
     std::string pathFromRoot() const;
 
-    _xmlNode* raw() const { return n_; }
+    // Identity of the node: equal for all references to the same node of the
+    // same document, null for none (for sets of nodes already seen).
+    const void* raw() const;
+
+    // A copy of this node and everything below it in a small document of its
+    // own, so that the large document it came from can be released.
+    Node detached() const;
 
   private:
     friend class Document;
-    Node(std::shared_ptr<const Document> doc, _xmlNode* n) : doc_(std::move(doc)), n_(n) {}
+    Node(std::shared_ptr<const Document> doc, uint32_t i) : doc_(std::move(doc)), i_(i) {}
     std::shared_ptr<const Document> doc_;
-    _xmlNode* n_ = nullptr;
+    uint32_t i_ = 0;
 };
 
 struct LoadError {
@@ -91,7 +103,8 @@ class Document : public std::enable_shared_from_this<Document> {
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Loads a file. On failure returns null and fills `err`.
+    // Loads a file, read piece by piece (never held twice in memory). On
+    // failure returns null and fills `err`.
     static std::shared_ptr<Document> loadFile(const std::string& path, LoadError& err);
     static std::shared_ptr<Document> loadMemory(std::string_view bytes, LoadError& err);
 
@@ -101,9 +114,12 @@ class Document : public std::enable_shared_from_this<Document> {
     std::vector<Node> children() const { return node().children(); }
     Node childByName(std::string_view name) const { return node().childByName(name); }
 
+    struct Store;
+
   private:
-    explicit Document(_xmlDoc* d) : doc_(d) {}
-    _xmlDoc* doc_;
+    friend class Node;
+    explicit Document(std::unique_ptr<Store> s);
+    std::unique_ptr<Store> s_;
 };
 
 // Compares namespace URIs ignoring the case of the letters A-Z only.

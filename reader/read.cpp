@@ -98,7 +98,12 @@ bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName) {
         &bytes);
 }
 
+// The document is released; the nodes that stay readable afterwards (the
+// embedded document and the current line) are copied out of it first, so
+// that they do not keep the whole document alive.
 void CloseERechXML() {
+    er_embpdf = er_embpdf.detached();
+    er_iline = er_iline.detached();
     er_ixml.reset();
 }
 

@@ -129,7 +129,7 @@ struct Placed {
 
 class Engine {
   public:
-    Engine(const Layout& l, const TextMeasurer& m) : layout_(l), m_(m) {
+    Engine(const Layout& l, const TextMeasurer& m, const PageSink& sink) : layout_(l), m_(m), sink_(sink) {
         const auto& s = l.settings;
         paperW_ = mm(s.paperWidth);
         paperH_ = mm(s.paperHeight);
@@ -139,7 +139,7 @@ class Engine {
         printW_ = paperW_ - left_ - mm(s.marginRight);
     }
 
-    std::vector<Page> run(const DataSource& kopf, const DataSource& pos) {
+    void run(const DataSource& kopf, const DataSource& pos) {
         const Band* title = find(layout_.bands, Band::Kind::Title);
         const Band* detail = find(layout_.bands, Band::Kind::Detail);
         const Band* summary = find(layout_.bands, Band::Kind::Summary);
@@ -157,7 +157,7 @@ class Engine {
             for (const auto& c : summary->components)
                 if (c.kind == Component::Kind::SubReport) runSection(c, pos);
         }
-        return std::move(pages_);
+        finishPage();
     }
 
   private:
@@ -175,13 +175,18 @@ class Engine {
             for (int r = 0; r < src.count(); ++r) place(layoutBand(*detail, &src, r, r));
     }
 
+    // A page is handed on once the next one begins: only one is ever held.
+    void finishPage() {
+        if (count_ > 0) sink_(std::move(page_));
+        page_ = Page();
+    }
+
     void newPage() {
-        Page p;
-        p.number = int(pages_.size()) + 1;
-        p.section = section_;
-        p.width = paperW_;
-        p.height = paperH_;
-        pages_.push_back(std::move(p));
+        finishPage();
+        page_.number = ++count_;
+        page_.section = section_;
+        page_.width = paperW_;
+        page_.height = paperH_;
         y_ = top_;
         if (header_) {
             Placed h = layoutBand(*header_, nullptr, 0, 0);
@@ -193,7 +198,7 @@ class Engine {
     }
 
     void emit(const Placed& p, double y) {
-        auto& items = pages_.back().items;
+        auto& items = page_.items;
         for (Item it : p.items) {
             it.x += left_;
             it.y += y;
@@ -347,7 +352,9 @@ class Engine {
 
     const Layout& layout_;
     const TextMeasurer& m_;
-    std::vector<Page> pages_;
+    const PageSink& sink_;
+    Page page_;
+    int count_ = 0;
     std::string section_;
     const Band* header_ = nullptr;
     double paperW_ = 0, paperH_ = 0, left_ = 0, top_ = 0, bottom_ = 0, printW_ = 0;
@@ -445,9 +452,16 @@ std::vector<std::string> breakLines(std::string_view text, double width, const F
     return lines;
 }
 
+void layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,
+                  const TextMeasurer& measurer, const PageSink& sink) {
+    Engine(layout, measurer, sink).run(kopf, pos);
+}
+
 std::vector<Page> layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,
                                const TextMeasurer& measurer) {
-    return Engine(layout, measurer).run(kopf, pos);
+    std::vector<Page> pages;
+    layoutReport(layout, kopf, pos, measurer, [&](Page&& p) { pages.push_back(std::move(p)); });
+    return pages;
 }
 
 } // namespace report

@@ -6,6 +6,7 @@
 #include "layout.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ struct Page {
 // the sub-report; both are read from the first record to the last.
 std::vector<Page> layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,
                                const TextMeasurer& measurer);
+// The same, handing each page to `sink` as soon as it is complete, so that
+// memory does not grow with the number of pages.
+using PageSink = std::function<void(Page&&)>;
+void layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,
+                  const TextMeasurer& measurer, const PageSink& sink);
 
 // Breaks a memo text into lines no wider than `width`: at CR LF, CR or LF
 // (empty lines kept, a final line break adds no line), then between words,

@@ -60,44 +60,83 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
     painter.restore();
 }
 
-bool writePdf(const std::vector<Page>& pages, const std::string& path, std::string& error,
-              const std::string& title) {
-    const QString qpath = QString::fromStdString(path);
-    QSaveFile file(qpath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "Die PDF-Datei \"" + path +
-                "\" kann nicht geschrieben werden: " + file.errorString().toStdString();
-        return false;
+struct PdfStream::Impl {
+    std::string path;
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    bool begun = false;
+    int pages = 0;
+    std::string error;
+
+    Impl(const std::string& p, const std::string& title) : path(p), file(QString::fromStdString(p)) {
+        if (!file.open(QIODevice::WriteOnly)) {
+            error = "Die PDF-Datei \"" + path +
+                    "\" kann nicht geschrieben werden: " + file.errorString().toStdString();
+            return;
+        }
+        writer = std::make_unique<QPdfWriter>(&file);
+        writer->setResolution(1200);
+        writer->setTitle(QString::fromStdString(title));
+        writer->setCreator(QStringLiteral("Tarvolinmesko"));
+        writer->setPageMargins(QMarginsF(0, 0, 0, 0));
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(QString::fromStdString(title));
-        writer.setCreator(QStringLiteral("Tarvolinmesko"));
-        if (!pages.empty()) writer.setPageSize(pageSize(pages.front()));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
+
+    bool begin() {
+        if (begun) return true;
+        begun = true;
+        if (!painter.begin(writer.get())) {
             error = "Die PDF-Datei \"" + path + "\" kann nicht geschrieben werden.";
-            file.cancelWriting();
             return false;
         }
-        const double scale = writer.resolution() / 25.4;
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageSize(pageSize(pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, pages[i], scale);
-        }
-        painter.end();
+        return true;
     }
-    if (!file.commit()) {
-        error = "Die PDF-Datei \"" + path +
-                "\" kann nicht geschrieben werden: " + file.errorString().toStdString();
+};
+
+PdfStream::PdfStream(const std::string& path, const std::string& title)
+    : d_(std::make_unique<Impl>(path, title)) {}
+
+PdfStream::~PdfStream() {
+    if (d_->painter.isActive()) d_->painter.end();
+    d_->writer.reset();
+    d_->file.cancelWriting();
+}
+
+void PdfStream::addPage(const Page& page) {
+    if (!d_->error.empty()) return;
+    if (d_->pages == 0) {
+        d_->writer->setPageSize(pageSize(page));
+        if (!d_->begin()) return;
+    } else {
+        d_->writer->setPageSize(pageSize(page));
+        d_->writer->newPage();
+    }
+    ++d_->pages;
+    paintPage(d_->painter, page, d_->writer->resolution() / 25.4);
+}
+
+bool PdfStream::finish(std::string& error) {
+    if (d_->error.empty()) d_->begin();
+    if (d_->painter.isActive()) d_->painter.end();
+    d_->writer.reset();
+    if (!d_->error.empty()) {
+        d_->file.cancelWriting();
+        error = d_->error;
+        return false;
+    }
+    if (!d_->file.commit()) {
+        error = "Die PDF-Datei \"" + d_->path +
+                "\" kann nicht geschrieben werden: " + d_->file.errorString().toStdString();
         return false;
     }
     return true;
+}
+
+bool writePdf(const std::vector<Page>& pages, const std::string& path, std::string& error,
+              const std::string& title) {
+    PdfStream pdf(path, title);
+    for (const Page& p : pages) pdf.addPage(p);
+    return pdf.finish(error);
 }
 
 bool printPages(QPrinter& printer, const std::vector<Page>& pages, int from, int to, std::string& error) {

@@ -34,8 +34,9 @@ class QtTextMeasurer : public TextMeasurer {
     double lineHeight(const FontSpec& font) const override;
 
   private:
-    const QFontMetricsF& metrics(const FontSpec& font) const;
-    mutable std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+    struct Font;
+    Font& font(const FontSpec& spec) const;
+    mutable std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Font>> cache_;
 };
 
 // Paints one page with its top left paper corner at the painter's origin;
@@ -47,6 +48,25 @@ void paintPage(QPainter& painter, const Page& page, double scale);
 // false with a German message in `error`.
 bool writePdf(const std::vector<Page>& pages, const std::string& path, std::string& error,
               const std::string& title = "Report");
+
+// The same one page at a time: each page goes into the file as it is added,
+// so that memory does not grow with the number of pages. Nothing replaces
+// `path` before finish() succeeds.
+class PdfStream {
+  public:
+    PdfStream(const std::string& path, const std::string& title = "Report");
+    ~PdfStream();
+    PdfStream(const PdfStream&) = delete;
+    PdfStream& operator=(const PdfStream&) = delete;
+
+    void addPage(const Page& page);
+    // Completes the file; false with a German message in `error`.
+    bool finish(std::string& error);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // Prints pages `from`..`to` (1-based, inclusive) on a printer set up by the
 // caller; false with a German message when the printer cannot be used.

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <unordered_map>
+
 namespace report {
 
 QFont qtFont(const FontSpec& fs) {
@@ -16,23 +18,42 @@ QFont qtFont(const FontSpec& fs) {
     return f;
 }
 
+// The metrics of one font and the widths of the texts measured in it: a text
+// is shaped once per font, however often the layout asks. The widths are
+// forgotten when there are very many, so memory stays bounded.
+struct QtTextMeasurer::Font {
+    explicit Font(const FontSpec& spec) : metrics(qtFont(spec)) {}
+    QFontMetricsF metrics;
+    std::unordered_map<std::string, double> widths;
+};
+
+namespace {
+constexpr size_t kMaxWidths = 200000;
+}
+
 QtTextMeasurer::QtTextMeasurer() = default;
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-const QFontMetricsF& QtTextMeasurer::metrics(const FontSpec& font) const {
-    auto key = std::make_tuple(font.family, font.size, font.bold, font.italic);
+QtTextMeasurer::Font& QtTextMeasurer::font(const FontSpec& spec) const {
+    auto key = std::make_tuple(spec.family, spec.size, spec.bold, spec.italic);
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, std::make_unique<QFontMetricsF>(qtFont(font))).first;
+    if (it == cache_.end()) it = cache_.emplace(key, std::make_unique<Font>(spec)).first;
     return *it->second;
 }
 
-double QtTextMeasurer::width(std::string_view text, const FontSpec& font) const {
-    return metrics(font).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))) /
-           kUnitsPerMm;
+double QtTextMeasurer::width(std::string_view text, const FontSpec& spec) const {
+    Font& f = font(spec);
+    auto it = f.widths.find(std::string(text));
+    if (it != f.widths.end()) return it->second;
+    if (f.widths.size() >= kMaxWidths) f.widths.clear();
+    const double w =
+        f.metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))) / kUnitsPerMm;
+    f.widths.emplace(std::string(text), w);
+    return w;
 }
 
-double QtTextMeasurer::lineHeight(const FontSpec& font) const {
-    return metrics(font).lineSpacing() / kUnitsPerMm;
+double QtTextMeasurer::lineHeight(const FontSpec& spec) const {
+    return font(spec).metrics.lineSpacing() / kUnitsPerMm;
 }
 
 } // namespace report

@@ -6,8 +6,6 @@
 
 #include "dom/xmldoc.h"
 
-#include <libxml/tree.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -94,14 +92,12 @@ class Attrs {
 
     // Every attribute of the element must have been read.
     void done() const {
-        for (xmlAttrPtr a = n_.raw()->properties; a; a = a->next) {
-            std::string name = reinterpret_cast<const char*>(a->name);
+        for (const auto& [name, value] : n_.attributes())
             if (!used_.count(name)) fail("unbekanntes Attribut \"" + name + "\"");
-        }
     }
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw TemplateError("Element <" + n_.nodeName() + "> (Zeile " + std::to_string(n_.raw()->line) +
+        throw TemplateError("Element <" + n_.nodeName() + "> (Zeile " + std::to_string(n_.line()) +
                             "): " + what);
     }
 
@@ -185,7 +181,7 @@ Component readComponent(const dom::Node& n, bool inRegion) {
         c.bands = readBands(n, true);
     } else {
         throw TemplateError("Element <" + kind + "> ist hier nicht erlaubt (Zeile " +
-                            std::to_string(n.raw()->line) + ")");
+                            std::to_string(n.line()) + ")");
     }
     if (c.kind != Component::Kind::Region && c.kind != Component::Kind::SubReport && !elements(n).empty())
         a.fail("enthält unerwartete Elemente");
@@ -199,7 +195,7 @@ std::vector<Band> readBands(const dom::Node& parent, bool inSubReport) {
         if (n.nodeName() != "Band") {
             if (!inSubReport && n.nodeName() == "Pipeline") continue;
             throw TemplateError("Element <" + n.nodeName() + "> ist hier nicht erlaubt (Zeile " +
-                                std::to_string(n.raw()->line) + ")");
+                                std::to_string(n.line()) + ")");
         }
         Attrs a(n);
         Band b;

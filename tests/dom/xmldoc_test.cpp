@@ -293,3 +293,98 @@ TEST(Document, RefusesHugeFileWithoutReadingIt) {
     EXPECT_NE(err.message.find("zu groß"), std::string::npos) << err.message;
     std::filesystem::remove(path);
 }
+
+TEST(Document, EachCDataSectionIsANodeOfItsOwn) {
+    auto doc = load("<r><n><![CDATA[a]]><![CDATA[b]]></n><m><![CDATA[a]]>b</m><o>a<![CDATA[b]]>c</o>"
+                    "<p><![CDATA[a]]>\n  <![CDATA[b]]></p></r>");
+    ASSERT_TRUE(doc);
+    Node r = root(doc);
+    struct Case {
+        const char* element;
+        std::vector<NodeKind> children;
+    } cases[] = {
+        {"n", {NodeKind::CData, NodeKind::CData}},
+        {"m", {NodeKind::CData, NodeKind::Text}},
+        {"o", {NodeKind::Text, NodeKind::CData, NodeKind::Text}},
+        {"p", {NodeKind::CData, NodeKind::CData}}, // the blank text between them forms no node
+    };
+    for (const Case& c : cases) {
+        Node e = r.childByName(c.element);
+        EXPECT_EQ(kinds(e), c.children) << c.element;
+        EXPECT_THROW(e.text(), dom::TextError) << c.element;
+    }
+    EXPECT_EQ(r.childByName("n").firstChild().text(), "a");
+    EXPECT_EQ(r.childByName("n").firstChild().nextSibling().text(), "b");
+}
+
+TEST(Document, NamespaceErrorsRefuseTheFile) {
+    struct Case {
+        std::string xml;
+        const char* contains;
+    } cases[] = {
+        {"<ubl:Invoice><cbc:ID>1</cbc:ID></ubl:Invoice>",
+         "Zeile 1, Spalte 13: Präfix ohne Namensraum-Deklaration"},
+        {"<r xmlns:a='urn:a'>\n<a:x/><b:y/></r>", "Zeile 2, Spalte 11: Präfix ohne Namensraum-Deklaration"},
+        {"<r xmlns:a='urn:a' x:k='1'/>", "Präfix ohne Namensraum-Deklaration"},
+        {"<r xmlns:a='urn:x' xmlns:b='urn:x' a:k='1' b:k='2'/>", "Attribut doppelt angegeben"},
+        {"<r xmlns:a=''/>", "Unzulässige Namensraum-Deklaration"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(load(c.xml, &err)) << c.xml;
+        EXPECT_NE(err.find(c.contains), std::string::npos) << c.xml << ": " << err;
+    }
+    // a URI the parser finds odd is no namespace error
+    EXPECT_TRUE(load("<r xmlns:c='urn:éxample:a' xmlns:d='relativ'><c:x/><d:y/></r>"));
+}
+
+TEST(Document, AllAttributesLinesAndUndeclaredEntities) {
+    auto doc =
+        load("<!DOCTYPE r SYSTEM 'nie.dtd'>\n<r xmlns:x='urn:x' b='2' x:a='&lt;1&gt;'>\n <e/>&offen;</r>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(kinds(doc->node()), (std::vector{NodeKind::Other, NodeKind::Element}));
+    Node r = root(doc);
+    EXPECT_EQ(r.attributes(), (std::vector<std::pair<std::string, std::string>>{{"b", "2"}, {"x:a", "<1>"}}));
+    EXPECT_TRUE(r.childByName("e").attributes().empty());
+    EXPECT_EQ(r.line(), 2);
+    EXPECT_EQ(r.childByName("e").line(), 3);
+    // an entity that is not declared stays a node of its own
+    EXPECT_EQ(kinds(r), (std::vector{NodeKind::Element, NodeKind::Other}));
+}
+
+TEST(Document, DetachedCopyOutlivesTheDocument) {
+    Node copy;
+    std::weak_ptr<Document> gone;
+    {
+        auto doc = load("<r xmlns:a='urn:a'><a:x k='v'>eins<!--c--><a:y>zwei</a:y></a:x><z/></r>");
+        gone = doc;
+        copy = root(doc).child("x", "urn:a").detached();
+    }
+    EXPECT_TRUE(gone.expired()); // the copy does not hold the document
+    EXPECT_EQ(copy.nodeName(), "a:x");
+    EXPECT_EQ(copy.namespaceURI(), "urn:a");
+    EXPECT_EQ(copy.attribute("k"), "v");
+    EXPECT_FALSE(copy.nextSibling());
+    EXPECT_EQ(kinds(copy), (std::vector{NodeKind::Text, NodeKind::Comment, NodeKind::Element}));
+    EXPECT_EQ(copy.child("y", "urn:a").text(), "zwei");
+    EXPECT_EQ(copy.firstChild().text(), "eins");
+}
+
+TEST(Document, LoadFileReadsTheFileItself) {
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("tarvo-load-" + std::to_string(getpid()) + ".xml");
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += "<l n='" + std::to_string(i) + "'>Zeile " + std::to_string(i) + "</l>\n";
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version='1.0' encoding='ISO-8859-1'?>\n<r>\xE4" << body << "</r>";
+    dom::LoadError err;
+    auto doc = Document::loadFile(path, err);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(doc) << err.message;
+    auto ch = root(doc).children();
+    ASSERT_EQ(ch.size(), 20001u);
+    EXPECT_EQ(ch[0].text(), "ä");
+    EXPECT_EQ(ch[20000].attribute("n"), "19999");
+    EXPECT_EQ(ch[20000].text(), "Zeile 19999");
+}
