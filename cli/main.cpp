@@ -4,6 +4,7 @@
 //   tarvolinmesko-cli print [--all] FILE --pdf OUT.pdf [--template FILE]
 //                                   writes the printout of the invoice (--all: every
 //                                   business term, "Alle Angaben") as a PDF
+//   tarvolinmesko-cli --help | --version
 // The tool itself loads no GUI library, so that it starts quickly; `print`,
 // the only command that paints, runs in the program tarvolinmesko-print
 // beside it.
@@ -21,10 +22,28 @@
 
 namespace {
 
+// The commands as the usage text lists them: how to call, what it does.
+struct Usage {
+    const char* call;
+    const char* what;
+};
+const Usage kUsage[] = {
+    {"fields DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus"},
+    {"terms DATEI", "gibt alle Angaben der Rechnung (Geschäftsbegriffe) als JSON aus"},
+    {"print [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
+     "schreibt den Ausdruck der Rechnung als PDF (--all: \"Alle Angaben\")"},
+    {"--help", "zeigt diese Hilfe"},
+    {"--version", "zeigt die Version"},
+};
+
+void printUsage(std::ostream& out) {
+    out << "Aufruf: tarvolinmesko-cli BEFEHL ...\n";
+    for (const Usage& u : kUsage) out << "  tarvolinmesko-cli " << u.call << "\n      " << u.what << "\n";
+    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt, 2 Aufruffehler oder Fehler beim Schreiben\n";
+}
+
 int usage() {
-    std::cerr << "Aufruf: tarvolinmesko-cli fields DATEI\n"
-                 "        tarvolinmesko-cli terms DATEI\n"
-                 "        tarvolinmesko-cli print [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]\n";
+    printUsage(std::cerr);
     return 2;
 }
 
@@ -49,6 +68,14 @@ int print(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
+    if (argc == 2 && (cmd == "--help" || cmd == "-h")) {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (argc == 2 && cmd == "--version") {
+        std::cout << "tarvolinmesko-cli " TARVO_VERSION "\n";
+        return 0;
+    }
     try {
         if (cmd == "fields" && argc == 3) {
             bool ok = false;

@@ -4,6 +4,7 @@
 #include "reader/xmlva.h"
 #include "report/layout.h"
 #include "report/painter.h"
+#include "report/templatedirs.h"
 #include "terms/termpage.h"
 #include "viewmodel/invoicetables.h"
 #include "viewmodel/tablesource.h"
@@ -45,7 +46,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
     // or written.
     report::Layout layout = report::builtinLayout();
     const std::string cTemplate =
-        opt.templateFile.empty() ? report::findTemplate(programDir) : opt.templateFile;
+        opt.templateFile.empty() ? report::locateTemplate(programDir) : opt.templateFile;
     std::string error;
     if (!cTemplate.empty() && !report::loadTemplate(cTemplate, layout, error)) {
         err << error << "\n";

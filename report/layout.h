@@ -114,6 +114,8 @@ bool loadTemplateFromMemory(std::string_view bytes, Layout& out, std::string& er
 // "TarvDruck.rtm" in `programDir`, else in its sub-folder "tools"; empty when
 // neither exists.
 std::string findTemplate(const std::string& programDir);
+// "TarvDruck.rtm" in the first of `dirs` that holds it; empty when none does.
+std::string findTemplate(const std::vector<std::string>& dirs);
 
 inline constexpr const char* kTemplateFileName = "TarvDruck.rtm";
 

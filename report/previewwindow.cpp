@@ -196,6 +196,9 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, ReportSettings settings, Q
     bar->addWidget(search_);
     bar->addWidget(btSearch);
     bar->addWidget(status_, 1);
+    auto* btClose = new QPushButton(QStringLiteral("Schließen"), this);
+    btClose->setObjectName("btSchliessen");
+    bar->addWidget(btClose);
 
     outline_ = new QTreeWidget(this);
     outline_->setObjectName("tvGliederung");
@@ -257,6 +260,9 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, ReportSettings settings, Q
     lay->addWidget(split, 1);
 
     connect(btPrint, &QPushButton::clicked, this, &PreviewWindow::onPrint);
+    connect(btClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(btPdf, &QPushButton::clicked, this, &PreviewWindow::onSavePdf);
     auto* pgDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
     connect(pgDown, &QShortcut::activated, this, [this] { showPage(current_ + 1); });

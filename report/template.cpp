@@ -358,11 +358,16 @@ const Layout& builtinLayout() {
 }
 
 std::string findTemplate(const std::string& programDir) {
+    return findTemplate({programDir, (std::filesystem::path(programDir) / "tools").string()});
+}
+
+std::string findTemplate(const std::vector<std::string>& dirs) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const fs::path& p :
-         {fs::path(programDir) / kTemplateFileName, fs::path(programDir) / "tools" / kTemplateFileName})
+    for (const std::string& d : dirs) {
+        const fs::path p = fs::path(d) / kTemplateFileName;
         if (fs::is_regular_file(p, ec)) return p.string();
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QUrl>
 
 Ter_hau* er_hau = nullptr;
@@ -31,19 +32,26 @@ QStringList localFiles(const QMimeData* mime) {
 
 } // namespace
 
-Ter_hau::Ter_hau(const QString& firstFile, QWidget* parent)
-    : QMainWindow(parent), area_(new QMdiArea(this)), firstFile_(firstFile) {
+Ter_hau::Ter_hau(const QString& firstFile, QWidget* parent) : Ter_hau(QStringList{firstFile}, parent) {}
+
+Ter_hau::Ter_hau(const QStringList& files, QWidget* parent)
+    : QMainWindow(parent), area_(new QMdiArea(this)), firstFiles_(files) {
     setObjectName(QStringLiteral("er_hau"));
     setWindowTitle(QStringLiteral("E-Rechnung Viewer"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(16);
     setFont(f);
     area_->setBackground(palette().button());
+    // View windows that reach past the frame are reached by scrolling.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
     QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
     QAction* oeffnen = datei->addAction(QStringLiteral("Öffnen"));
     oeffnen->setObjectName(QStringLiteral("ffnen1"));
+    oeffnen->setShortcut(QKeySequence::Open);
     connect(oeffnen, &QAction::triggered, this, &Ter_hau::ffnen1Click);
+    addShortcuts();
     setAcceptDrops(true);
     resize(1137, 495 + menuBar()->sizeHint().height());
     setWindowState(Qt::WindowMaximized);
@@ -60,8 +68,43 @@ TXMLViewer* Ter_hau::openView(const QString& cFName) {
     return view;
 }
 
+QAction* Ter_hau::addKey(const char* name, const QKeySequence& key) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(key);
+    addAction(a);
+    return a;
+}
+
+void Ter_hau::addShortcuts() {
+    // Window-wide keys without a menu item of their own; Ctrl+Tab between
+    // the view windows is the frame's.
+    connect(addKey("acSchliessen", Qt::CTRL | Qt::Key_W), &QAction::triggered, area_,
+            &QMdiArea::closeActiveSubWindow);
+    connect(addKey("acBeenden", Qt::CTRL | Qt::Key_Q), &QAction::triggered, this, &QWidget::close);
+    connect(addKey("acDrucken", Qt::CTRL | Qt::Key_P), &QAction::triggered, this, &Ter_hau::printCurrent);
+}
+
+void Ter_hau::printCurrent() {
+    auto* view = qobject_cast<TXMLViewer*>(area_->activeSubWindow());
+    if (view && view->printButton()) view->printButton()->click();
+}
+
+void Ter_hau::openFiles(const QStringList& files) {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    // Opened once the hand-over has finished, as a message box may come up.
+    const QStringList names = files.isEmpty() ? QStringList{QString()} : files;
+    for (const QString& f : names)
+        QMetaObject::invokeMethod(
+            this, [this, f] { openView(f); }, Qt::QueuedConnection);
+}
+
 void Ter_hau::FormShow() {
-    openView(firstFile_);
+    if (firstFiles_.isEmpty()) firstFiles_ << QString();
+    for (const QString& f : firstFiles_) openView(f);
 }
 
 void Ter_hau::ffnen1Click() {

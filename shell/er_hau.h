@@ -3,7 +3,10 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
+class QAction;
+class QKeySequence;
 class QMdiArea;
 class TXMLViewer;
 
@@ -12,6 +15,9 @@ class Ter_hau : public QMainWindow {
   public:
     // firstFile: the invoice to open when the window is first shown ("" asks).
     explicit Ter_hau(const QString& firstFile = QString(), QWidget* parent = nullptr);
+    // files: the invoices to open when the window is first shown, one view
+    // window each (none: ask for one).
+    explicit Ter_hau(const QStringList& files, QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return area_; }
 
@@ -21,6 +27,11 @@ class Ter_hau : public QMainWindow {
 
   public slots:
     void ffnen1Click();
+    // Files handed over by a second start: the window comes to the front and
+    // opens one view window per file (none: asks for one).
+    void openFiles(const QStringList& files);
+    // Ctrl+P: the print preview of the current view window, as "Drucken".
+    void printCurrent();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -32,8 +43,11 @@ class Ter_hau : public QMainWindow {
     void FormShow();
     void FormCloseQuery();
 
+    void addShortcuts();
+    QAction* addKey(const char* name, const QKeySequence& key);
+
     QMdiArea* area_;
-    QString firstFile_;
+    QStringList firstFiles_;
     bool shown_ = false;
 };
 

@@ -1,13 +1,18 @@
 // Program entry: the application object and the main window.
 #include "shell/er_hau.h"
 #include "shell/german.h"
+#include "shell/singleinstance.h"
 #include "tempdir/tempdir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,11 +45,54 @@ void closeOnTerminate(Ter_hau& window) {
     sigaction(SIGINT, &sa, nullptr);
 }
 
+const char* const USAGE = "Aufruf: tarvolinmesko [DATEI...]\n"
+                          "Zeigt elektronische Rechnungen (UBL oder CII), jede in einem eigenen Fenster des\n"
+                          "E-Rechnung Viewers. Ohne DATEI fragt das Programm nach einer Datei. Läuft das\n"
+                          "Programm schon, öffnet es die Dateien dort.\n"
+                          "\n"
+                          "  --help     diese Hilfe zeigen\n"
+                          "  --version  die Version zeigen\n";
+
+// --help and --version, answered before any window or display is needed;
+// -1 when neither is given.
+int infoOption(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::puts("tarvolinmesko " TARVO_VERSION);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// The invoices named on the command line, as absolute paths (a running
+// program has another working folder).
+QStringList fileArguments() {
+    QStringList files;
+    for (const QString& a : QApplication::arguments().mid(1))
+        if (a != QLatin1String("--")) files << QDir::current().absoluteFilePath(a);
+    return files;
+}
+
 } // namespace
 
 int Tarvolinmesko(int argc, char** argv) {
+    if (const int rc = infoOption(argc, argv); rc >= 0) return rc;
     QApplication app(argc, argv);
     setProgramName();
+    QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvolinmesko"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvolinmesko")));
+    const QStringList files = fileArguments();
+    // Already running for this user and display: the files open there.
+    if (instance::handOver(files)) return 0;
+    InstanceServer server;
+    if (!server.listen() && instance::handOver(files)) return 0;
+
     installGermanTranslations(app);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(16);
@@ -54,8 +102,9 @@ int Tarvolinmesko(int argc, char** argv) {
     try {
         tempdir::folder();
     } catch (const std::exception&) {}
-    // The first argument names the invoice to open; further ones are ignored.
-    Ter_hau main(QApplication::arguments().value(1));
+    // Every argument names an invoice to open, one view window each.
+    Ter_hau main(files);
+    QObject::connect(&server, &InstanceServer::filesReceived, &main, &Ter_hau::openFiles);
     closeOnTerminate(main);
     // Maximised; without a window manager that honours the state, the
     // window still covers the screen.

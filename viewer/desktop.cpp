@@ -4,11 +4,25 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
 Desktop* g_current = nullptr;
+
+// One line of xdg-mime's answer; empty when it cannot be run.
+QString xdgMime(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
+
+} // namespace
 
 Desktop& Desktop::current() {
     static QtDesktop qtDesktop;
@@ -58,4 +72,15 @@ QString QtDesktop::chooseXmlFile(QWidget* parent) {
     setUpOpenDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
+}
+
+bool QtDesktop::opensWithThisProgram(const QString& path) {
+    QStringList types{QMimeDatabase().mimeTypeForFile(path).name()};
+    const QString xdgType = xdgMime({QStringLiteral("query"), QStringLiteral("filetype"), path});
+    if (!xdgType.isEmpty() && !types.contains(xdgType)) types << xdgType;
+    for (const QString& type : types)
+        if (xdgMime({QStringLiteral("query"), QStringLiteral("default"), type}) ==
+            QLatin1String(DESKTOP_ENTRY))
+            return true;
+    return false;
 }

@@ -22,6 +22,9 @@ class Desktop {
     virtual QString chooseXmlFile(QWidget* parent) = 0;
     // Opens a web address in the desktop's browser (the Qt way unless replaced).
     virtual void openUrl(const QUrl& url);
+    // Whether the desktop's default application for the file's type is this
+    // program, so that openFile would only start it again.
+    virtual bool opensWithThisProgram(const QString& /*path*/) { return false; }
 
     // The implementation in use; the Qt one unless replaced.
     static Desktop& current();
@@ -36,6 +39,9 @@ class QtDesktop : public Desktop {
     bool openFile(const QString& path) override;
     void showMessage(QWidget* parent, const QString& text, const QString& details) override;
     QString chooseXmlFile(QWidget* parent) override;
+    // Asks `xdg-mime query default` for the file's type as Qt and as
+    // `xdg-mime query filetype` see it.
+    bool opensWithThisProgram(const QString& path) override;
 };
 
 // Filters of the open dialog, invoice files first.
@@ -46,3 +52,6 @@ inline const char* const ALL_FILES_FILTER = "Alle Dateien (*)";
 // filters above. It is Qt's own dialog, whose filter list reads as written and
 // which matches the endings in any letter case (".Xml" too).
 void setUpOpenDialog(QFileDialog& dialog);
+
+// The desktop entry of this program.
+inline const char* const DESKTOP_ENTRY = "tarvolinmesko.desktop";

@@ -4,6 +4,7 @@
 #include "report/layout.h"
 #include "report/painter.h"
 #include "report/previewwindow.h"
+#include "report/templatedirs.h"
 #include "tempdir/tempdir.h"
 #include "viewer/desktop.h"
 #include "viewer/noticeband.h"
@@ -69,7 +70,7 @@ fs::path programDir() {
 }
 
 bool templateExists() {
-    return !report::findTemplate(programDir().string()).empty();
+    return !report::locateTemplate(programDir().string()).empty();
 }
 
 QLabel* captionLabel(QWidget* parent, const char* name, int l, int t, int w, int h, const char* text,
@@ -209,7 +210,9 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
                 CloseERechXML();
                 return;
             }
-            desktop.openFile(QFileInfo(name).absoluteFilePath());
+            // Not when the desktop would only start this program again.
+            const QString path = QFileInfo(name).absoluteFilePath();
+            if (!desktop.opensWithThisProgram(path)) desktop.openFile(path);
             lClose = true;
         } else {
             read = true;
@@ -430,7 +433,7 @@ void TXMLViewer::closeEvent(QCloseEvent* e) {
 void TXMLViewer::btDruckClick() {
     // The template is looked for again on every click; when it has gone since
     // the window opened, the built-in layout serves.
-    const std::string cTemplate = report::findTemplate(programDir().string());
+    const std::string cTemplate = report::locateTemplate(programDir().string());
     const TableSource kopf(tables_.kopf()), pos(tables_.pos(), cCur);
     std::string error;
     report::PreviewWindow* preview = nullptr;

@@ -235,3 +235,24 @@ TEST_F(Gui, PreviewFromATemplate) {
     ASSERT_TRUE(builtin);
     EXPECT_EQ(builtin->pageCount(), 2);
 }
+
+TEST_F(Gui, PreviewClosesWithEscapeOrItsCloseButton) {
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Schließen");
+        PreviewWindow w(sample(), builtinLayout().settings);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* close = w.findChild<QPushButton*>("btSchliessen");
+        ASSERT_TRUE(close);
+        EXPECT_EQ(close->text(), QString("Schließen"));
+        if (byKey) {
+            // Also while the search field has the focus.
+            w.findChild<QLineEdit*>("edSuche")->setFocus();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+        } else {
+            close->click();
+        }
+        EXPECT_FALSE(w.isVisible());
+    }
+}

@@ -46,6 +46,13 @@ class FakeDesktop : public Desktop {
         ++dialogs;
         return chosenFile;
     }
+    // What the desktop would open a file with: this program or another one.
+    bool defaultIsThisProgram = false;
+    QStringList defaultAsked;
+    bool opensWithThisProgram(const QString& path) override {
+        defaultAsked << path;
+        return defaultIsThisProgram;
+    }
 };
 
 // A fresh folder that stands for the program's folder (its "ertemp" is the

@@ -1,0 +1,65 @@
+// The command-line tool's usage: --help and --version on standard output
+// (exit 0), the usage on standard error for no or wrong arguments (exit 2).
+#include "reader/readerfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Run run(const testutil::TempDir& dir, const std::string& args) {
+    const std::string out = dir.path() + "/out", err = dir.path() + "/err";
+    const int st = std::system((std::string(TARVO_CLI) + " " + args + " >" + out + " 2>" + err).c_str());
+    Run r;
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+} // namespace
+
+TEST(CliUsage, HelpAndVersionOnStandardOutput) {
+    testutil::TempDir dir;
+    for (const char* help : {"--help", "-h"}) {
+        const Run r = run(dir, help);
+        EXPECT_EQ(r.code, 0) << help;
+        EXPECT_EQ(r.out.rfind("Aufruf: tarvolinmesko-cli", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli fields DATEI"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli terms DATEI"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli print [--all] DATEI --pdf"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    const Run v = run(dir, "--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, "tarvolinmesko-cli " TARVO_VERSION "\n");
+    EXPECT_EQ(v.err, "");
+}
+
+TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
+    testutil::TempDir dir;
+    const std::string help = run(dir, "--help").out;
+    for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml"}) {
+        SCOPED_TRACE(args);
+        const Run r = run(dir, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, help);
+    }
+}
