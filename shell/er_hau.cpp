@@ -2,12 +2,14 @@
 
 #include "viewer/xmlviewer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -28,6 +30,16 @@ QStringList localFiles(const QMimeData* mime) {
     for (const QUrl& u : mime->urls())
         if (u.isLocalFile()) files << u.toLocalFile();
     return files;
+}
+
+// Ctrl+W is the main window's key for closing the current view window; the
+// view window's own menu keeps Ctrl+F4, so that the two do not compete.
+void dropCloseKey(QMdiSubWindow* w) {
+    if (!w->systemMenu()) return;
+    for (QAction* a : w->systemMenu()->actions()) {
+        QList<QKeySequence> keys = a->shortcuts();
+        if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W))) a->setShortcuts(keys);
+    }
 }
 
 } // namespace
@@ -59,10 +71,19 @@ Ter_hau::Ter_hau(const QStringList& files, QWidget* parent)
 }
 
 TXMLViewer* Ter_hau::openView(const QString& cFName) {
+    if (closing_) return nullptr;
     auto* view = new TXMLViewer;
     area_->addSubWindow(view);
+    dropCloseKey(view);
     QPointer<TXMLViewer> guard(view);
+    ++opening_;
     view->OpenAndShowXML(cFName);
+    --opening_;
+    if (closing_) {
+        // The main window was closed meanwhile; now it can be.
+        if (opening_ == 0) close();
+        return nullptr;
+    }
     if (!guard || guard->isClosed()) return nullptr;
     view->show();
     return view;
@@ -130,6 +151,18 @@ void Ter_hau::FormCloseQuery() {
 }
 
 void Ter_hau::closeEvent(QCloseEvent* e) {
+    closing_ = true;
+    if (opening_ > 0) {
+        // A view window is opening and waits in a message box or the file
+        // dialog: those close now, the main window once the opening has
+        // returned (its view window must not be deleted under it).
+        while (QWidget* m = QApplication::activeModalWidget()) {
+            m->close();
+            if (QApplication::activeModalWidget() == m) break;
+        }
+        e->ignore();
+        return;
+    }
     FormCloseQuery();
     e->accept();
     if (er_hau == this) er_hau = nullptr;

@@ -49,6 +49,8 @@ class Ter_hau : public QMainWindow {
     QMdiArea* area_;
     QStringList firstFiles_;
     bool shown_ = false;
+    int opening_ = 0;      // view windows inside OpenAndShowXML
+    bool closing_ = false; // closed, or to be closed once none is opening
 };
 
 // The one main window, while it exists.

@@ -64,13 +64,14 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new Q
 }
 
 bool InstanceServer::listen(const QString& path) {
-    if (server_->listen(path)) return true;
-    if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
-    // The socket exists: either a program answers there, or it was left
-    // behind by one that ended without removing it.
+    // A program that answers keeps the socket; one left behind by a program
+    // that has ended is replaced.
     QLocalSocket probe;
     probe.connectToServer(path);
-    if (probe.waitForConnected(kConnectMs)) return false;
+    if (probe.waitForConnected(kConnectMs)) {
+        probe.abort();
+        return false;
+    }
     QLocalServer::removeServer(path);
     return server_->listen(path);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Run {
+struct Result {
     int code = -1;
     std::string out, err;
 };
@@ -23,10 +23,10 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-Run run(const testutil::TempDir& dir, const std::string& args) {
+Result run(const testutil::TempDir& dir, const std::string& args) {
     const std::string out = dir.path() + "/out", err = dir.path() + "/err";
     const int st = std::system((std::string(TARVO_CLI) + " " + args + " >" + out + " 2>" + err).c_str());
-    Run r;
+    Result r;
     r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     r.out = slurp(out);
     r.err = slurp(err);
@@ -38,7 +38,7 @@ Run run(const testutil::TempDir& dir, const std::string& args) {
 TEST(CliUsage, HelpAndVersionOnStandardOutput) {
     testutil::TempDir dir;
     for (const char* help : {"--help", "-h"}) {
-        const Run r = run(dir, help);
+        const Result r = run(dir, help);
         EXPECT_EQ(r.code, 0) << help;
         EXPECT_EQ(r.out.rfind("Aufruf: tarvolinmesko-cli", 0), 0u) << r.out;
         EXPECT_NE(r.out.find("tarvolinmesko-cli fields DATEI"), std::string::npos) << r.out;
@@ -46,7 +46,7 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
         EXPECT_NE(r.out.find("tarvolinmesko-cli print [--all] DATEI --pdf"), std::string::npos) << r.out;
         EXPECT_EQ(r.err, "");
     }
-    const Run v = run(dir, "--version");
+    const Result v = run(dir, "--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_EQ(v.out, "tarvolinmesko-cli " TARVO_VERSION "\n");
     EXPECT_EQ(v.err, "");
@@ -57,7 +57,7 @@ TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
     const std::string help = run(dir, "--help").out;
     for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml"}) {
         SCOPED_TRACE(args);
-        const Run r = run(dir, args);
+        const Result r = run(dir, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, help);

@@ -4,14 +4,14 @@
 
 namespace {
 
-struct Run {
+struct Result {
     int code = -1;
     QString out, err;
 };
 
 // Runs the program where no display could be opened: a window or an
 // application object would end it with an error.
-Run run(const QStringList& args) {
+Result run(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -19,7 +19,7 @@ Run run(const QStringList& args) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TARVO_PROGRAM), args);
-    Run r;
+    Result r;
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -45,7 +45,7 @@ TEST(ProgramOptions, HelpAndVersionAnswerOnStandardOutput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const Run r = run(c.args);
+        const Result r = run(c.args);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(c.starts)) << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();

@@ -39,8 +39,11 @@ class FakeDesktop : public Desktop {
         return canOpen;
     }
     void openUrl(const QUrl& url) override { links << url.toString(); }
+    // Called while the message box would be up.
+    std::function<void()> duringMessage;
     void showMessage(QWidget*, const QString& text, const QString& details) override {
         messages.push_back({text, details});
+        if (duringMessage) duringMessage();
     }
     QString chooseXmlFile(QWidget*) override {
         ++dialogs;

@@ -1,0 +1,17 @@
+// Linked into every test program: data folders of the build's own, so that an
+// installed report template or file type cannot change what the tests see,
+// and the settings the tests are written for, before anything reads them.
+#include <cstdlib>
+
+namespace {
+
+struct TestEnvironment {
+    TestEnvironment() {
+        setenv("XDG_DATA_HOME", TARVO_TEST_XDG "/home", 1);
+        setenv("XDG_DATA_DIRS", TARVO_TEST_XDG "/dirs", 1);
+        setenv("LC_ALL", "C", 0);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+} const testEnvironment;
+
+} // namespace
