@@ -1,6 +1,6 @@
 // Linked into every test program: data folders of the build's own, so that an
-// installed report template or file type cannot change what the tests see,
-// and the settings the tests are written for, before anything reads them.
+// installed report template cannot change what the tests see, and the
+// settings the tests are written for, before anything reads them.
 #include <cstdlib>
 
 namespace {

@@ -75,7 +75,8 @@ QString QtDesktop::chooseXmlFile(QWidget* parent) {
 }
 
 bool QtDesktop::opensWithThisProgram(const QString& path) {
-    QStringList types{QMimeDatabase().mimeTypeForFile(path).name()};
+    QStringList types;
+    if (const QMimeType t = QMimeDatabase().mimeTypeForFile(path); t.isValid()) types << t.name();
     const QString xdgType = xdgMime({QStringLiteral("query"), QStringLiteral("filetype"), path});
     if (!xdgType.isEmpty() && !types.contains(xdgType)) types << xdgType;
     for (const QString& type : types)

@@ -5,6 +5,7 @@
 #include "viewer/xmlviewer.h"
 
 #include <QFile>
+#include <QMimeDatabase>
 #include <QPointer>
 
 using viewtest::ViewTest;
@@ -73,6 +74,8 @@ TEST_F(SelfLoopTest, RefusedFileIsHandedOverOnlyWhenAnotherProgramWouldOpenIt) {
 TEST_F(SelfLoopTest, DesktopDefaultComesFromXdgMimeForTheFilesType) {
     const QString file = QString::fromStdString(write("r.xml", "<?xml version=\"1.0\"?><Bestellung/>"));
     const std::string ours = DESKTOP_ENTRY;
+    // Whatever Qt's database in this environment calls the file.
+    const std::string qtType = QMimeDatabase().mimeTypeForFile(file).name().toStdString();
     struct Case {
         const char* what;
         std::string filetype, defaults;
@@ -80,7 +83,7 @@ TEST_F(SelfLoopTest, DesktopDefaultComesFromXdgMimeForTheFilesType) {
     } cases[] = {
         {"xdg type is ours", "application/x-e-rechnung-ubl+xml",
          "application/x-e-rechnung-ubl+xml " + ours + "\napplication/xml other.desktop\n", true, true},
-        {"Qt's type is ours", "text/x-unbekannt", "application/xml " + ours + "\n", true, true},
+        {"Qt's type is ours", "text/x-unbekannt", qtType + " " + ours + "\n", true, true},
         {"another program", "application/xml", "application/xml other.desktop\n", true, false},
         {"no default", "application/xml", "", true, false},
         {"a name that only contains ours", "application/xml", "application/xml x" + ours + "\n", true, false},
