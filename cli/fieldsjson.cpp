@@ -89,10 +89,8 @@ std::string sha256Hex(const std::string& bytes) {
     return hex;
 }
 
-} // namespace
-
-json fieldsJson(const std::string& file, bool& ok) {
-    ok = ReadERechXML(file);
+json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
+    ok = ReadERechXML(file, opt);
     json out = json::object();
     out["ok"] = ok;
     out["er_error"] = er_error;
@@ -126,6 +124,17 @@ json fieldsJson(const std::string& file, bool& ok) {
                 json{{"name", pdf.fileName}, {"size", pdf.bytes.size()}, {"sha256", sha256Hex(pdf.bytes)}};
     } catch (const std::exception& e) {
         out["embedded_pdf"] = json{{"error", e.what()}};
+    }
+    return out;
+}
+
+} // namespace
+
+json fieldsJson(const std::string& file, bool& ok, const ReadOptions& opt) {
+    json out = fieldsJsonRead(file, ok, opt);
+    if (opt.lenient) {
+        out["lenient"] = true;
+        out["findings"] = er_findings;
     }
     return out;
 }

@@ -1,13 +1,16 @@
 // tarvolinmesko-cli: the invoice reader on the command line.
-//   tarvolinmesko-cli fields FILE   prints what the read gives, as one JSON object
+//   tarvolinmesko-cli fields [--lenient] FILE
+//                                   prints what the read gives, as one JSON object
 //   tarvolinmesko-cli terms FILE    prints every business term of the invoice (JSON array)
-//   tarvolinmesko-cli print [--all] FILE --pdf OUT.pdf [--template FILE]
+//   tarvolinmesko-cli print [--lenient] [--all] FILE --pdf OUT.pdf [--template FILE]
 //                                   writes the printout of the invoice (--all: every
 //                                   business term, "Alle Angaben") as a PDF
 //   tarvolinmesko-cli --help | --version
 // The tool itself loads no GUI library, so that it starts quickly; `print`,
 // the only command that paints, runs in the program tarvolinmesko-print
 // beside it.
+// --lenient reads an invoice that the strict reading refuses as far as it goes.
+#include "cli/args.h"
 #include "cli/fieldsjson.h"
 #include "cli/termsjson.h"
 
@@ -28,9 +31,10 @@ struct Usage {
     const char* what;
 };
 const Usage kUsage[] = {
-    {"fields DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus"},
+    {"fields [--lenient] DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus (--lenient: auch "
+                                 "eine unvollständige Rechnung, mit der Liste ihrer Befunde)"},
     {"terms DATEI", "gibt alle Angaben der Rechnung (Geschäftsbegriffe) als JSON aus"},
-    {"print [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
+    {"print [--lenient] [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
      "schreibt den Ausdruck der Rechnung als PDF (--all: \"Alle Angaben\")"},
     {"--help", "zeigt diese Hilfe"},
     {"--version", "zeigt die Version"},
@@ -77,9 +81,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        if (cmd == "fields" && argc == 3) {
+        std::vector<std::string> args(argv + 2, argv + argc);
+        if (cmd == "fields") {
+            ReadOptions read;
+            read.lenient = takeFlag(args, "--lenient");
+            if (args.size() != 1 || args[0].empty() || args[0].starts_with("--")) return usage();
             bool ok = false;
-            std::cout << fieldsJson(argv[2], ok)
+            std::cout << fieldsJson(args[0], ok, read)
                              .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                       << "\n";
             return ok ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "report/painter.h"
 #include "report/templatedirs.h"
 #include "terms/termpage.h"
+#include "viewmodel/headerrows.h"
 #include "viewmodel/invoicetables.h"
 #include "viewmodel/tablesource.h"
 #include "viewmodel/temptables.h"
@@ -17,8 +18,9 @@
 
 #include <ostream>
 
-bool parsePrintArgs(const std::vector<std::string>& args, PrintOptions& out) {
+bool parsePrintArgs(std::vector<std::string> args, PrintOptions& out) {
     PrintOptions o;
+    o.read.lenient = takeFlag(args, "--lenient");
     bool seenPdf = false, seenTemplate = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -53,7 +55,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         return PRINT_FAILED;
     }
 
-    if (!ReadERechXML(opt.file)) {
+    if (!ReadERechXML(opt.file, opt.read)) {
         err << er_error << "\n";
         if (!er_detail.empty()) err << er_detail << "\n";
         return PRINT_REFUSED;
@@ -99,6 +101,9 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
             throw;
         }
         CloseERechXML();
+        // The line items' findings are in once the positions table is filled.
+        if (er_lenient && !er_findings.empty())
+            report::addTitleNotice(layout, incompleteNotice(er_findings.size()));
         const TableSource kopf(tables.kopf()), pos(tables.pos(), er_cur);
         report::QtTextMeasurer measurer;
         // Pages go into the PDF as they are laid out; none is kept.

@@ -3,8 +3,12 @@
 // file, without any window.
 #pragma once
 
+#include "cli/args.h"
+#include "reader/xmlva.h"
+
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PrintOptions {
@@ -12,10 +16,12 @@ struct PrintOptions {
     std::string pdf;          // the PDF to write
     std::string templateFile; // empty: the template beside the program, else the built-in layout
     bool all = false;         // "Alle Angaben" instead of the designed printout
+    ReadOptions read;         // lenient: the printout carries the notice under its title
 };
 
-// Reads the arguments after "print"; false on a usage error.
-bool parsePrintArgs(const std::vector<std::string>& args, PrintOptions& out);
+// Reads the arguments after "print" ("--lenient" among them); false on a
+// usage error.
+bool parsePrintArgs(std::vector<std::string> args, PrintOptions& out);
 
 // Exit codes of the print command.
 enum PrintResult { PRINT_WRITTEN = 0, PRINT_REFUSED = 1, PRINT_FAILED = 2 };

@@ -3,6 +3,8 @@
 std::shared_ptr<dom::Document> er_ixml;
 std::string er_xmlart, er_error, er_detail;
 dom::Node er_iline, er_embpdf;
+bool er_lenient = false, er_gutschrift = false;
+std::vector<std::string> er_findings;
 
 std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 double er_datum = 0, er_valuta = 0, er_leistdat = 0, er_liefdat = 0;
@@ -84,6 +86,8 @@ void InitERVar() {
     er_detail.clear();
     er_xmlart.clear();
     er_embpdf = dom::Node();
+    er_gutschrift = false;
+    er_findings.clear();
 }
 
 void xmlvaResetLineFields() {

@@ -5,6 +5,13 @@
 
 void xmlvaResetLineFields();
 
+// The root element of the loaded document and its syntax ("UBL" or "CII";
+// `creditNote` for a UBL CreditNote). Strict: by the written names
+// "ubl:Invoice" and "rsm:CrossIndustryInvoice". Lenient: those first, then
+// by local name and namespace URI whatever the prefix. No node when the root
+// is not recognised.
+dom::Node xmlvaFindRoot(const dom::Document& doc, bool lenient, std::string& syntax, bool& creditNote);
+
 // UBL: header, totals and the embedded document from the root element.
 void ublReadHeader(const dom::Node& nl1);
 // UBL: fills the line fields from a cac:InvoiceLine element.

@@ -2,23 +2,31 @@
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 
+namespace {
+int g_lineNo = 0; // number of the current line item, for the findings
+}
+
 bool NextItem(bool lFirst) {
     xmlvaResetLineFields();
     if (!er_error.empty()) return false;
     if (!er_ixml) throw ReadFailure("Das Dokument ist nicht mehr geladen.");
 
-    dom::Node nl1 = er_ixml->childByName("ubl:Invoice");
+    std::string syntax;
+    bool creditNote = false;
+    dom::Node nl1 = xmlvaFindRoot(*er_ixml, er_lenient, syntax, creditNote);
     dom::Node sc;
-    if (nl1) {
+    if (syntax == "UBL") {
         er_xmlart = "UBL";
-    } else {
-        nl1 = er_ixml->childByName("rsm:CrossIndustryInvoice");
-        if (nl1) sc = nl1.child("SupplyChainTradeTransaction", rsm);
-        if (nl1 && sc) er_xmlart = "CII";
+    } else if (syntax == "CII") {
+        sc = nl1.child("SupplyChainTradeTransaction", rsm);
+        if (sc) er_xmlart = "CII";
     }
+    g_lineNo = lFirst ? 1 : g_lineNo + 1;
+    if (er_lenient) xmlva::beginFindings(g_lineNo);
 
     if (er_xmlart == "UBL") {
-        er_iline = lFirst ? nl1.child("InvoiceLine", cac) : er_iline.nextSibling();
+        er_iline = lFirst ? nl1.child(er_gutschrift ? "CreditNoteLine" : "InvoiceLine", cac)
+                          : er_iline.nextSibling();
         if (!er_iline) return false;
         ublMapLine(er_iline);
         return true;

@@ -3,6 +3,9 @@
 #include "reader/convert.h"
 #include "reader/xmlva.h"
 
+#include <cmath>
+#include <unordered_set>
+
 namespace xmlva {
 
 std::string_view prefixOf(std::string_view uri) {
@@ -30,7 +33,30 @@ std::string where(const dom::Node& n) {
     return p.empty() ? n.nodeName() : p;
 }
 
+std::unordered_set<std::string> g_seen;
+int g_lineNo = 0;
+
+// An invoice text quoted in a finding, cut when it is long (never inside a
+// UTF-8 sequence).
+std::string quoted(const std::string& t) {
+    constexpr size_t kMax = 40;
+    if (t.size() <= kMax) return "„" + t + "“";
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+    return "„" + t.substr(0, cut) + "…“";
+}
+
 } // namespace
+
+void beginFindings(int lineNo) {
+    if (lineNo == 0) g_seen.clear();
+    g_lineNo = lineNo;
+}
+
+void addFinding(std::string text) {
+    if (g_lineNo > 0) text = "Position " + std::to_string(g_lineNo) + ": " + text;
+    if (g_seen.insert(text).second) er_findings.push_back(std::move(text));
+}
 
 std::string describePath(const dom::Node& parent, std::string_view step) {
     std::string p = parent.pathFromRoot();
@@ -60,6 +86,10 @@ dom::Node at(const dom::Node& from, std::string_view path) {
         }
         if (!next) {
             if (optional) return {};
+            if (er_lenient) {
+                if (cur) addFinding("fehlt: " + describePath(cur, shown));
+                return {};
+            }
             throw ReadFailure("Pflichtelement fehlt: " + describePath(cur, shown));
         }
         cur = next;
@@ -67,51 +97,104 @@ dom::Node at(const dom::Node& from, std::string_view path) {
     return cur;
 }
 
-std::string textOf(const dom::Node& n) {
+std::optional<std::string> textOpt(const dom::Node& n) {
+    if (er_lenient && !n) return std::nullopt;
     try {
         return n.text();
     } catch (const dom::TextError& e) {
+        if (er_lenient) {
+            addFinding("nicht lesbar: kein einfacher Text in " + where(n));
+            return std::nullopt;
+        }
         throw ReadFailure("Element enthält keinen einfachen Text (" + std::string(e.what()) +
                           "): " + where(n));
     }
 }
 
-double amountOf(const dom::Node& n) {
-    std::string t = textOf(n);
+namespace {
+
+template <double (*Convert)(const std::string&)> std::optional<double> convertOpt(const dom::Node& n) {
+    std::optional<std::string> t = textOpt(n);
+    if (!t) return std::nullopt;
     try {
-        return xmlvaBetrag(t);
+        return Convert(*t);
     } catch (const ConversionError& e) {
+        if (er_lenient) {
+            addFinding("nicht lesbar: " + quoted(*t) + " in " + where(n));
+            return std::nullopt;
+        }
         throw ReadFailure(std::string(e.what()) + " in " + where(n));
     }
 }
 
+double betrag(const std::string& t) {
+    return xmlvaBetrag(t);
+}
+double datum(const std::string& t) {
+    return xmlvastod(t);
+}
+
+} // namespace
+
+std::optional<double> amountOpt(const dom::Node& n) {
+    return convertOpt<betrag>(n);
+}
+
+std::optional<double> dateOpt(const dom::Node& n) {
+    return convertOpt<datum>(n);
+}
+
+std::string textOf(const dom::Node& n) {
+    return textOpt(n).value_or(std::string());
+}
+
+double amountOf(const dom::Node& n) {
+    return amountOpt(n).value_or(0);
+}
+
 double dateOf(const dom::Node& n) {
-    std::string t = textOf(n);
-    try {
-        return xmlvastod(t);
-    } catch (const ConversionError& e) {
-        throw ReadFailure(std::string(e.what()) + " in " + where(n));
+    return dateOpt(n).value_or(0);
+}
+
+std::optional<double> percentOf(double a, double b, const dom::Node& divisor, std::string_view what) {
+    if (b == 0) {
+        if (er_lenient) {
+            addFinding("Teiler 0: " + where(divisor));
+            return std::nullopt;
+        }
+        throw ReadFailure(std::string(what) + " ist 0, der Prozentsatz lässt sich nicht berechnen: " +
+                          divisor.parent().pathFromRoot());
     }
+    const double p = a * 100 / b;
+    if (!std::isfinite(p)) {
+        if (er_lenient) {
+            addFinding("nicht lesbar: Prozentsatz außerhalb des Zahlenbereichs in " + where(divisor));
+            return std::nullopt;
+        }
+        throw ReadFailure("Der Prozentsatz liegt außerhalb des Zahlenbereichs: " +
+                          divisor.parent().pathFromRoot());
+    }
+    return p;
 }
 
 bool mapText(const dom::Node& from, std::string_view path, std::string& field) {
     dom::Node n = at(from, path);
     if (!n) return false;
-    field = textOf(n);
+    if (std::optional<std::string> v = textOpt(n)) field = std::move(*v);
     return true;
 }
 
 bool mapAmount(const dom::Node& from, std::string_view path, double& field) {
     dom::Node n = at(from, path);
     if (!n) return false;
-    field = amountOf(n);
+    if (std::optional<double> v = amountOpt(n)) field = *v;
     return true;
 }
 
 bool mapDate(const dom::Node& from, std::string_view path, double& field) {
     dom::Node n = at(from, path);
     if (!n) return false;
-    field = dateOf(n);
+    if (std::optional<double> v = dateOpt(n)) field = *v;
     return true;
 }
 

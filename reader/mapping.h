@@ -5,6 +5,7 @@
 
 #include "dom/xmldoc.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,13 +25,33 @@ std::string_view prefixOf(std::string_view uri);
 // up by local name and the namespace of that prefix) or "Local" (by node
 // name). A step ending in "?" is optional: when it is missing, the lookup
 // gives no node. Every other step is mandatory: a missing one fails the read
-// with the element's path.
+// with the element's path (lenient: gives no node and adds the finding
+// "fehlt: path"; from no node, no node without a finding, as the missing
+// parent was reported already).
 dom::Node at(const dom::Node& from, std::string_view path);
 
-// Text of a node by the text rule; fails the read with the node's path.
+// Text and values of a node by the text rule and the conversions; a failure
+// fails the read with the node's path. Lenient: no value, with a finding
+// ("nicht lesbar: ..."); for no node, no value without a finding.
+std::optional<std::string> textOpt(const dom::Node& n);
+std::optional<double> amountOpt(const dom::Node& n);
+std::optional<double> dateOpt(const dom::Node& n);
+// The same with the reset value ("" or 0) in place of no value.
 std::string textOf(const dom::Node& n);
 double amountOf(const dom::Node& n);
 double dateOf(const dom::Node& n);
+
+// a * 100 / b. A divisor of 0 (or a quotient out of range) fails the read;
+// lenient: no value, with the finding "Teiler 0: path of the divisor".
+// `what` names the divisor in the strict cause.
+std::optional<double> percentOf(double a, double b, const dom::Node& divisor, std::string_view what);
+
+// Lenient only: records a finding once (a repeated text is dropped); while a
+// line item is read, its texts carry the line's number.
+void addFinding(std::string text);
+// Starts the findings of a new read, or of the line item `lineNo` (1-based;
+// 0: the header).
+void beginFindings(int lineNo);
 
 // Fill a field from a path; a missing optional step leaves the field as it is.
 // Return whether the element was found.

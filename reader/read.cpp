@@ -28,28 +28,58 @@ std::string xmlvaFileProblem(const std::string& cFName) {
     return {};
 }
 
+dom::Node xmlvaFindRoot(const dom::Document& doc, bool lenient, std::string& syntax, bool& creditNote) {
+    if (dom::Node n = doc.childByName("ubl:Invoice")) {
+        syntax = "UBL";
+        return n;
+    }
+    if (dom::Node n = doc.childByName("rsm:CrossIndustryInvoice")) {
+        syntax = "CII";
+        return n;
+    }
+    if (!lenient) return {};
+    static constexpr std::string_view ublInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+    static constexpr std::string_view ublCreditNote =
+        "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
+    static const struct {
+        std::string_view local, uri, syntax;
+        bool creditNote;
+    } roots[] = {
+        {"Invoice", ublInvoice, "UBL", false},
+        {"CreditNote", ublCreditNote, "UBL", true},
+        {"CrossIndustryInvoice", rsm, "CII", false},
+    };
+    for (const dom::Node& c : doc.children()) {
+        if (!c.isElement()) continue;
+        for (const auto& r : roots)
+            if (c.localName() == r.local && dom::uriEquals(c.namespaceURI(), r.uri)) {
+                syntax = r.syntax;
+                creditNote = r.creditNote;
+                return c;
+            }
+        return {}; // only the root element counts
+    }
+    return {};
+}
+
 namespace {
 
 using Loader = std::shared_ptr<dom::Document> (*)(const void* src, dom::LoadError& err);
 
-bool readWith(const std::string& cFName, Loader load, const void* src) {
+bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, const void* src) {
     bool result = true;
     dom::Node nl1;
     try {
         InitERVar();
+        er_lenient = opt.lenient;
+        xmlva::beginFindings(0);
         er_iline = dom::Node();
         er_ixml.reset();
         dom::LoadError err;
         er_ixml = load(src, err);
         if (!er_ixml) throw ReadFailure(err.message);
 
-        nl1 = er_ixml->childByName("ubl:Invoice");
-        if (nl1) {
-            er_xmlart = "UBL";
-        } else {
-            nl1 = er_ixml->childByName("rsm:CrossIndustryInvoice");
-            if (nl1) er_xmlart = "CII";
-        }
+        nl1 = xmlvaFindRoot(*er_ixml, opt.lenient, er_xmlart, er_gutschrift);
         if (er_xmlart.empty()) {
             er_error = ER_MSG_UNGUELTIG;
             std::string root;
@@ -78,8 +108,12 @@ bool readWith(const std::string& cFName, Loader load, const void* src) {
 } // namespace
 
 bool ReadERechXML(const std::string& cFName) {
+    return ReadERechXML(cFName, ReadOptions{});
+}
+
+bool ReadERechXML(const std::string& cFName, const ReadOptions& opt) {
     return readWith(
-        cFName,
+        cFName, opt,
         [](const void* src, dom::LoadError& err) -> std::shared_ptr<dom::Document> {
             const std::string& path = *static_cast<const std::string*>(src);
             err.message = xmlvaFileProblem(path);
@@ -89,13 +123,20 @@ bool ReadERechXML(const std::string& cFName) {
         &cFName);
 }
 
-bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName) {
+bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName, const ReadOptions& opt) {
     return readWith(
-        cFName,
+        cFName, opt,
         [](const void* src, dom::LoadError& err) {
             return dom::Document::loadMemory(*static_cast<const std::string_view*>(src), err);
         },
         &bytes);
+}
+
+bool xmlvaLenientReadable() {
+    if (!er_ixml || er_error.empty()) return false;
+    std::string syntax;
+    bool creditNote = false;
+    return static_cast<bool>(xmlvaFindRoot(*er_ixml, true, syntax, creditNote));
 }
 
 // The document is released; the nodes that stay readable afterwards (the

@@ -49,6 +49,25 @@ extern std::string er_detail; // German description of why the last read failed
 extern dom::Node er_iline;
 extern dom::Node er_embpdf;
 
+// How an invoice is read. The strict reading needs every element its mapping
+// relies on; the lenient one reads what is there: a missing element, an
+// unreadable text or a zero divisor leaves that field at its reset value and
+// adds a finding, and the root is recognised by local name and namespace URI
+// whatever its prefix (UBL Invoice or CreditNote, CII CrossIndustryInvoice).
+// Refusals of the load (not well-formed, too big, external resource) and of
+// an unknown root are the same in both.
+struct ReadOptions {
+    bool lenient = false;
+};
+
+// The current invoice was read leniently; its findings in the order met
+// (German, e.g. "fehlt: cbc:DueDate"). Line items add theirs while NextItem
+// reads them, prefixed with the line's number.
+extern bool er_lenient;
+extern std::vector<std::string> er_findings;
+// The current UBL document is a credit note (root CreditNote).
+extern bool er_gutschrift;
+
 // Document data
 extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 extern double er_datum, er_valuta, er_leistdat, er_liefdat;
@@ -81,9 +100,15 @@ struct ERField {
 const std::vector<ERField>& erHeaderFields();
 
 void InitERVar();
+// The strict read.
 bool ReadERechXML(const std::string& cFName);
+bool ReadERechXML(const std::string& cFName, const ReadOptions& opt);
 // The same read on bytes already in memory; cFName only names them in messages.
-bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName);
+bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName, const ReadOptions& opt = {});
+// After a refused read, before CloseERechXML: whether the loaded document's
+// root is one the lenient reading recognises, so that reading it leniently
+// can be offered.
+bool xmlvaLenientReadable();
 void CloseERechXML();
 
 // Why the file cannot be read at all, in German ("Das ist ein Ordner, keine

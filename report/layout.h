@@ -111,6 +111,11 @@ const Layout& builtinLayout();
 bool loadTemplate(const std::string& path, Layout& out, std::string& error);
 bool loadTemplateFromMemory(std::string_view bytes, Layout& out, std::string& error);
 
+// Puts a one-line notice on a pale yellow ground under the title: below the
+// lowest component of the title band, which grows to hold it (a title band
+// is added when the layout has none). Used for an invoice read leniently.
+void addTitleNotice(Layout& layout, const std::string& text);
+
 // "TarvDruck.rtm" in `programDir`, else in its sub-folder "tools"; empty when
 // neither exists.
 std::string findTemplate(const std::string& programDir);

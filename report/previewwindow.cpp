@@ -406,9 +406,11 @@ void PreviewWindow::onPrint() {
 }
 
 PreviewWindow* createPrintPreview(const std::string& templatePath, const DataSource& kopf,
-                                  const DataSource& pos, std::string& error, QWidget* parent) {
+                                  const DataSource& pos, std::string& error, QWidget* parent,
+                                  const std::string& notice) {
     Layout layout = builtinLayout();
     if (!templatePath.empty() && !loadTemplate(templatePath, layout, error)) return nullptr;
+    if (!notice.empty()) addTitleNotice(layout, notice);
     QtTextMeasurer measurer;
     auto pages = layoutReport(layout, kopf, pos, measurer);
     return new PreviewWindow(std::move(pages), layout.settings, parent);

@@ -84,7 +84,9 @@ class PreviewWindow : public QWidget {
 // empty), lays out the report over the two sources and returns a new preview
 // window, not yet shown. When the template cannot be read, returns null and a
 // German message in `error`; nothing else changes.
+// `notice`, when not empty, is printed under the title (addTitleNotice).
 PreviewWindow* createPrintPreview(const std::string& templatePath, const DataSource& kopf,
-                                  const DataSource& pos, std::string& error, QWidget* parent = nullptr);
+                                  const DataSource& pos, std::string& error, QWidget* parent = nullptr,
+                                  const std::string& notice = std::string());
 
 } // namespace report

@@ -6,6 +6,7 @@
 
 #include "dom/xmldoc.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -355,6 +356,39 @@ const Layout& builtinLayout() {
         return l;
     }();
     return layout;
+}
+
+void addTitleNotice(Layout& layout, const std::string& text) {
+    constexpr int kGap = 500, kHeight = 4498, kPaleYellow = 0xFFF4C2;
+    auto it = std::find_if(layout.bands.begin(), layout.bands.end(),
+                           [](const Band& b) { return b.kind == Band::Kind::Title; });
+    if (it == layout.bands.end()) {
+        Band title;
+        title.kind = Band::Kind::Title;
+        it = layout.bands.insert(layout.bands.begin(), title);
+    }
+    Band& band = *it;
+    int top = 0;
+    for (const Component& c : band.components) top = std::max(top, c.top + c.height + kGap);
+    const ReportSettings& s = layout.settings;
+    Component ground;
+    ground.kind = Component::Kind::Region;
+    ground.name = "ppNotice";
+    ground.top = top;
+    ground.width = s.paperWidth - s.marginLeft - s.marginRight;
+    ground.height = kHeight;
+    ground.fill = kPaleYellow;
+    Component label;
+    label.kind = Component::Kind::Label;
+    label.name = "ppNoticeText";
+    label.text = text;
+    label.left = 1000;
+    label.top = top;
+    label.width = ground.width - 2000;
+    label.height = kHeight;
+    ground.children.push_back(label);
+    band.components.push_back(ground);
+    band.height = std::max(band.height, top + kHeight + kGap);
 }
 
 std::string findTemplate(const std::string& programDir) {

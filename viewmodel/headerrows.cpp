@@ -30,6 +30,8 @@ struct RowList {
 };
 
 std::string title() {
+    // A UBL credit note (root CreditNote) is a credit note whatever its code.
+    if (er_gutschrift) return "Gutschrift (" + er_xmlart + ")";
     struct Kind {
         std::string_view code;
         const char* caption;
@@ -115,6 +117,11 @@ std::vector<HeaderRow> buildHeaderRows() {
                      tx.betr);
     l.amount("Summe inkl.Mwst.", er_summe3);
     return std::move(l.rows);
+}
+
+std::string incompleteNotice(size_t count) {
+    if (count == 1) return "Unvollständige E-Rechnung: 1 Angabe fehlt oder ist nicht lesbar";
+    return "Unvollständige E-Rechnung: " + std::to_string(count) + " Angaben fehlen oder sind nicht lesbar";
 }
 
 int xmlvNumToken(std::string_view cInput, std::string_view cTrennZeichen) {

@@ -26,6 +26,10 @@ struct HeaderRow {
 // All rows of the header display, in order, from the current invoice fields.
 std::vector<HeaderRow> buildHeaderRows();
 
+// The one-line notice of an invoice read leniently with `count` findings:
+// "Unvollständige E-Rechnung: N Angaben fehlen oder sind nicht lesbar".
+std::string incompleteNotice(size_t count);
+
 // Counts the pieces of cInput that end in cTrennZeichen, up to the first
 // empty piece.
 int xmlvNumToken(std::string_view cInput, std::string_view cTrennZeichen);

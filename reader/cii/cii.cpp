@@ -34,17 +34,8 @@ void mapAmounts(const dom::Node& from, std::initializer_list<AmountRow> rows) {
 std::string textAt(const dom::Node& from, std::string_view path) {
     return textOf(at(from, path));
 }
-
-// a * 100 / b; a base of 0 (or a quotient out of range) fails the read
-// instead of giving an infinite or undefined percentage.
-double percentOf(double a, double b, const dom::Node& where, std::string_view what) {
-    if (b == 0)
-        throw ReadFailure(std::string(what) +
-                          " ist 0, der Prozentsatz lässt sich nicht berechnen: " + where.pathFromRoot());
-    const double p = a * 100 / b;
-    if (!std::isfinite(p))
-        throw ReadFailure("Der Prozentsatz liegt außerhalb des Zahlenbereichs: " + where.pathFromRoot());
-    return p;
+std::optional<std::string> textOptAt(const dom::Node& from, std::string_view path) {
+    return textOpt(at(from, path));
 }
 
 // The fields of one party that seller and buyer have in common.
@@ -67,10 +58,15 @@ void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_lis
                         {f.name, "ram:Name"},
                         {f.str, "ram:PostalTradeAddress/ram:LineOne"},
                     });
-    if (joinedOrt)
-        *joinedOrt = textAt(party, "ram:PostalTradeAddress/ram:CountryID") + " " +
-                     textAt(party, "ram:PostalTradeAddress/ram:PostcodeCode") + " " +
-                     textAt(party, "ram:PostalTradeAddress/ram:CityName");
+    if (joinedOrt) {
+        // Lenient: a missing part stays empty between the blanks; with all
+        // three missing the line stays empty.
+        const std::optional<std::string> land = textOptAt(party, "ram:PostalTradeAddress/ram:CountryID");
+        const std::optional<std::string> plz = textOptAt(party, "ram:PostalTradeAddress/ram:PostcodeCode");
+        const std::optional<std::string> stadt = textOptAt(party, "ram:PostalTradeAddress/ram:CityName");
+        if (land || plz || stadt)
+            *joinedOrt = land.value_or("") + " " + plz.value_or("") + " " + stadt.value_or("");
+    }
     mapTexts(party, address);
     mapTexts(party, {
                         {f.ustid, "ram:SpecifiedTaxRegistration?/ram:ID"},
@@ -94,6 +90,23 @@ void mapNotes(const dom::Node& document) {
     }
 }
 
+// The due date: the date of the first ram:SpecifiedTradePaymentTerms of the
+// settlement that has one; without any, the issue date. The settlement is
+// looked up later as a mandatory element; here it is only looked into.
+void mapDueDate(const dom::Node& transaction) {
+    const dom::Node settlement = at(transaction, "ram:ApplicableHeaderTradeSettlement?");
+    for (dom::Node terms = at(settlement, "ram:SpecifiedTradePaymentTerms?"); terms;
+         terms = terms.nextSibling()) {
+        if (terms.localName() != "SpecifiedTradePaymentTerms" || !dom::uriEquals(terms.namespaceURI(), ram))
+            continue;
+        if (const dom::Node due = at(terms, "ram:DueDateDateTime?/udt:DateTimeString?")) {
+            er_valuta = dateOf(due);
+            return;
+        }
+    }
+    er_valuta = er_datum;
+}
+
 void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
     const dom::Node document = at(nl1, "rsm:ExchangedDocument");
     mapTexts(document, {
@@ -101,7 +114,7 @@ void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
                            {&er_rnr, "ram:ID"},
                        });
     mapDate(document, "ram:IssueDateTime/udt:DateTimeString", er_datum);
-    er_valuta = er_datum;
+    mapDueDate(transaction);
     constexpr std::string_view deliveryDate =
         "ram:ApplicableHeaderTradeDelivery/ram:ActualDeliverySupplyChainEvent/"
         "ram:OccurrenceDateTime/udt:DateTimeString";
@@ -181,10 +194,15 @@ void mapAllowancesCharges(const dom::Node& first) {
         const std::string indicator = textAt(ac, "ram:ChargeIndicator/udt:Indicator");
         for (Table& t : tables) {
             if (indicator != t.indicator || t.count > t.max) continue;
-            const double actual = amountOf(at(ac, "ram:ActualAmount"));
-            const double base = amountOf(at(ac, "ram:BasisAmount"));
-            t.rows[t.count][IDX_PROZ] = xmlvaRunden2NK(percentOf(actual, base, ac, "Der Basisbetrag"), true);
-            t.rows[t.count][IDX_BETRAG] = actual;
+            // Lenient: what cannot be read stays 0; the row is still this
+            // element's.
+            const std::optional<double> actual = amountOpt(at(ac, "ram:ActualAmount"));
+            const dom::Node baseNode = at(ac, "ram:BasisAmount");
+            const std::optional<double> base = amountOpt(baseNode);
+            if (actual && base)
+                if (std::optional<double> p = percentOf(*actual, *base, baseNode, "Der Basisbetrag"))
+                    t.rows[t.count][IDX_PROZ] = xmlvaRunden2NK(*p, true);
+            if (actual) t.rows[t.count][IDX_BETRAG] = *actual;
             ++t.count;
         }
     }
@@ -233,8 +251,13 @@ void ciiMapLine(const dom::Node& L) {
     if (!gross) return;
     const dom::Node ac = at(gross, "ram:AppliedTradeAllowanceCharge?");
     if (!ac || !at(ac, "ram:ChargeIndicator?")) return;
-    const double nGrossPrice = amountOf(at(gross, "ram:ChargeAmount"));
-    er_vk = nGrossPrice;
-    if (textAt(ac, "ram:ChargeIndicator/udt:Indicator") == "false")
-        er_rab = percentOf(amountOf(at(ac, "ram:ActualAmount")), nGrossPrice, gross, "Der Bruttopreis");
+    // Lenient: without a readable gross price the line keeps its net price.
+    const dom::Node grossAmount = at(gross, "ram:ChargeAmount");
+    const std::optional<double> nGrossPrice = amountOpt(grossAmount);
+    if (!nGrossPrice) return;
+    er_vk = *nGrossPrice;
+    if (textAt(ac, "ram:ChargeIndicator/udt:Indicator") != "false") return;
+    if (const std::optional<double> actual = amountOpt(at(ac, "ram:ActualAmount")))
+        if (const std::optional<double> p = percentOf(*actual, *nGrossPrice, grossAmount, "Der Bruttopreis"))
+            er_rab = *p;
 }

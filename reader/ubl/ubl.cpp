@@ -1,5 +1,6 @@
 // UBL mapping: the header, totals, allowances, charges and tax of an
-// ubl:Invoice, its line items and the node of the embedded document.
+// ubl:Invoice (or, read leniently, a CreditNote), its line items and the node
+// of the embedded document.
 //
 // Every field is one row: field, path below a node, conversion. A step ending
 // in "?" is optional (a missing element leaves the field as reset); every
@@ -19,29 +20,31 @@ struct Row {
     std::string_view path;
     std::string* text = nullptr;
     double* number = nullptr;
-    double (*convert)(const dom::Node&) = nullptr; // amountOf or dateOf for numbers
+    std::optional<double> (*convert)(const dom::Node&) = nullptr; // amountOpt or dateOpt for numbers
 };
 
 Row text(std::string& field, std::string_view path) {
     return Row{path, &field};
 }
 Row date(double& field, std::string_view path) {
-    return Row{path, nullptr, &field, dateOf};
+    return Row{path, nullptr, &field, dateOpt};
 }
 Row amount(double& field, std::string_view path) {
-    return Row{path, nullptr, &field, amountOf};
+    return Row{path, nullptr, &field, amountOpt};
 }
 
 // Fills the rows in order; the first missing mandatory element or failed
-// conversion ends the read, the rows before keep their values.
+// conversion ends the read, the rows before keep their values. Lenient: such
+// a row keeps its reset value and the next row follows.
 void mapRows(const dom::Node& from, std::initializer_list<Row> rows) {
     for (const Row& r : rows) {
         dom::Node n = at(from, r.path);
         if (!n) continue;
-        if (r.text)
-            *r.text = textOf(n);
-        else
-            *r.number = r.convert(n);
+        if (r.text) {
+            if (std::optional<std::string> v = textOpt(n)) *r.text = std::move(*v);
+        } else if (std::optional<double> v = r.convert(n)) {
+            *r.number = *v;
+        }
     }
 }
 
@@ -59,7 +62,7 @@ void readNotes(const dom::Node& nl1) {
 // Steps 1 to 5: document data, seller, buyer, delivery location, payment.
 void readDocumentAndParties(const dom::Node& nl1) {
     mapRows(nl1, {
-                     text(er_typ, "cbc:InvoiceTypeCode"),
+                     text(er_typ, er_gutschrift ? "cbc:CreditNoteTypeCode" : "cbc:InvoiceTypeCode"),
                      text(er_rnr, "cbc:ID"),
                      text(er_sortnr, "cbc:BuyerReference"),
                      date(er_datum, "cbc:IssueDate"),
@@ -83,14 +86,17 @@ void readDocumentAndParties(const dom::Node& nl1) {
                     text(er_li_str, "cac:PostalAddress/cbc:StreetName"),
                 });
     // The location line: country, blank, postal zone, blank, city, even when
-    // a part is empty.
-    std::string land = textOf(at(pa, "cac:PostalAddress/cac:Country/cbc:IdentificationCode"));
-    std::string plz = textOf(at(pa, "cac:PostalAddress/cbc:PostalZone"));
-    std::string stadt = textOf(at(pa, "cac:PostalAddress/cbc:CityName"));
-    er_li_ort = land + " " + plz + " " + stadt;
-    er_li_ort_land = land;
-    er_li_ort_plz = plz;
-    er_li_ort_stadt = stadt;
+    // a part is empty (lenient: or missing; with all three missing the line
+    // stays empty).
+    const std::optional<std::string> land =
+        textOpt(at(pa, "cac:PostalAddress/cac:Country/cbc:IdentificationCode"));
+    const std::optional<std::string> plz = textOpt(at(pa, "cac:PostalAddress/cbc:PostalZone"));
+    const std::optional<std::string> stadt = textOpt(at(pa, "cac:PostalAddress/cbc:CityName"));
+    if (land || plz || stadt)
+        er_li_ort = land.value_or("") + " " + plz.value_or("") + " " + stadt.value_or("");
+    er_li_ort_land = land.value_or("");
+    er_li_ort_plz = plz.value_or("");
+    er_li_ort_stadt = stadt.value_or("");
     mapRows(pa, {
                     text(er_li_ustid, "cac:PartyTaxScheme?/cbc:CompanyID?"),
                     text(er_li_anname, "cac:Contact/cbc:Name?"),
@@ -169,7 +175,7 @@ void readTotals(const dom::Node& nl1) {
     // Two rates at most: the first subtotal and its next sibling, whatever
     // the sibling's name.
     dom::Node sut = at(nl1, "cac:TaxTotal");
-    dom::Node tst = sut.child("TaxSubtotal", cac);
+    dom::Node tst = at(sut, "cac:TaxSubtotal?");
     for (int mwidx = 1; tst && mwidx <= 2; ++mwidx, tst = tst.nextSibling()) {
         const bool first = mwidx == 1;
         mapRows(tst, {
@@ -209,7 +215,7 @@ void ublMapLine(const dom::Node& L) {
                   });
     // "|" in the description stands for a line break.
     er_text = xmlvaStrTran(std::move(er_text), "|", xmlvaCrLf(1));
-    mapRows(L, {amount(er_menge, "cbc:InvoicedQuantity?")});
+    mapRows(L, {amount(er_menge, er_gutschrift ? "cbc:CreditedQuantity?" : "cbc:InvoicedQuantity?")});
     if (pr)
         mapRows(pr, {
                         amount(er_vk, "cbc:PriceAmount"),
