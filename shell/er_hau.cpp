@@ -1,5 +1,6 @@
 #include "shell/er_hau.h"
 
+#include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
 #include <QApplication>
@@ -63,6 +64,11 @@ Ter_hau::Ter_hau(const QStringList& files, QWidget* parent)
     oeffnen->setObjectName(QStringLiteral("ffnen1"));
     oeffnen->setShortcut(QKeySequence::Open);
     connect(oeffnen, &QAction::triggered, this, &Ter_hau::ffnen1Click);
+    QAction* immer = datei->addAction(QStringLiteral("Unvollständige Rechnungen immer anzeigen"));
+    immer->setObjectName(QStringLiteral("immerAnzeigen"));
+    immer->setCheckable(true);
+    immer->setChecked(alwaysShowIncomplete());
+    connect(immer, &QAction::toggled, this, [](bool on) { setAlwaysShowIncomplete(on); });
     addShortcuts();
     setAcceptDrops(true);
     resize(1137, 495 + menuBar()->sizeHint().height());

@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
+
+#include <vector>
 
 namespace {
 Desktop* g_current = nullptr;
@@ -37,6 +40,11 @@ void Desktop::openUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
+int Desktop::askMessage(QWidget* parent, const QString& text, const QString& details, const QStringList&) {
+    showMessage(parent, text, details);
+    return 0;
+}
+
 bool QtDesktop::openFile(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -50,13 +58,27 @@ QWidget* ownerOf(QWidget* w) {
 } // namespace
 
 void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString& details) {
+    askMessage(parent, text, details, QStringList());
+}
+
+int QtDesktop::askMessage(QWidget* parent, const QString& text, const QString& details,
+                          const QStringList& extraButtons) {
     QMessageBox box(ownerOf(parent));
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty()) box.setDetailedText(details);
-    box.setStandardButtons(QMessageBox::Ok);
+    // OK stays the default and the escape button: Enter, Escape and closing
+    // the box all mean OK.
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    std::vector<QPushButton*> extra;
+    for (const QString& b : extraButtons) extra.push_back(box.addButton(b, QMessageBox::AcceptRole));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     box.exec();
+    for (size_t i = 0; i < extra.size(); ++i)
+        if (box.clickedButton() == extra[i]) return int(i) + 1;
+    return 0;
 }
 
 void setUpOpenDialog(QFileDialog& dialog) {

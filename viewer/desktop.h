@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QUrl;
@@ -18,6 +19,11 @@ class Desktop {
     virtual bool openFile(const QString& path) = 0;
     // A plain message box; `details` (may be empty) goes under its details.
     virtual void showMessage(QWidget* parent, const QString& text, const QString& details) = 0;
+    // The same box with further buttons after OK. Returns 0 for OK (also
+    // Enter, Escape and closing the box), i for extraButtons[i - 1]. Unless
+    // replaced: the plain box, answered with OK.
+    virtual int askMessage(QWidget* parent, const QString& text, const QString& details,
+                           const QStringList& extraButtons);
     // The file-open dialog for invoice files; empty when cancelled.
     virtual QString chooseXmlFile(QWidget* parent) = 0;
     // Opens a web address in the desktop's browser (the Qt way unless replaced).
@@ -38,6 +44,8 @@ class QtDesktop : public Desktop {
   public:
     bool openFile(const QString& path) override;
     void showMessage(QWidget* parent, const QString& text, const QString& details) override;
+    int askMessage(QWidget* parent, const QString& text, const QString& details,
+                   const QStringList& extraButtons) override;
     QString chooseXmlFile(QWidget* parent) override;
     // Asks `xdg-mime query default` for the file's type as Qt and as
     // `xdg-mime query filetype` see it.

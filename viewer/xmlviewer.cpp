@@ -7,6 +7,7 @@
 #include "report/templatedirs.h"
 #include "tempdir/tempdir.h"
 #include "viewer/desktop.h"
+#include "viewer/lenientchoice.h"
 #include "viewer/noticeband.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
@@ -43,6 +44,10 @@ constexpr int FORM_WIDTH = 1306;
 constexpr int FORM_HEIGHT = 845;
 constexpr int GRID_LEFT = 900;
 constexpr int WHEEL_STEP = 30;
+const QColor paleYellow(255, 248, 196); // as the notice band's
+constexpr int NOTICE_HEIGHT = 30;
+constexpr int NOTICE_WIDTH = 810; // caption and value columns of the header display
+constexpr int TOOLTIP_FINDINGS = 40;
 
 int g_screenWidthOverride = 0;
 
@@ -204,8 +209,8 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
     bool lClose = false, read = false, tablesDone = false;
     QString failure;
     try {
-        if (!ReadERechXML(QFile::encodeName(name).toStdString())) {
-            desktop.showMessage(this, QString::fromStdString(er_error), QString::fromStdString(er_detail));
+        const std::string file = QFile::encodeName(name).toStdString();
+        if (!readWithChoice([&file](const ReadOptions& o) { return ReadERechXML(file, o); })) {
             if (!alive) {
                 CloseERechXML();
                 return;
@@ -239,11 +244,13 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
             }
             t += 40;
             addTermsTab();
+            if (er_lenient) addIncompleteBand();
             tables_.NewTempDbf("K");
             AktColor = white;
             buildHeader();
             tables_.ArtikelGrid();
             tables_.addEmptyToSingle();
+            if (incomplete_) fillIncompleteBand();
             // Written now, so that a full disk shows here and not later, when
             // the grid or the printout reads them.
             tables_.flush();
@@ -298,6 +305,62 @@ void TXMLViewer::addTermsTab() {
     termsView_ = new TermsView(std::move(list));
     connect(termsView_, &TermsView::printRequested, this, &TXMLViewer::printAllTerms);
     tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
+}
+
+bool TXMLViewer::readWithChoice(const InvoiceRead& read) {
+    // The window may be closed and deleted while the box is up.
+    const QPointer<TXMLViewer> alive(this);
+    if (read(ReadOptions{})) return true;
+    if (!xmlvaLenientReadable()) {
+        Desktop::current().showMessage(this, QString::fromStdString(er_error),
+                                       QString::fromStdString(er_detail));
+        return false;
+    }
+    if (!alwaysShowIncomplete()) {
+        const int choice = Desktop::current().askMessage(this, QString::fromStdString(er_error),
+                                                         QString::fromStdString(er_detail),
+                                                         {QString::fromUtf8(SHOW_ANYWAY_BUTTON)});
+        if (!alive || choice != 1) return false;
+    }
+    ReadOptions lenient;
+    lenient.lenient = true;
+    if (read(lenient)) return true;
+    Desktop::current().showMessage(this, QString::fromStdString(er_error), QString::fromStdString(er_detail));
+    return false;
+}
+
+// The band above the header display of an invoice read leniently; its text
+// once the line items are read, as they add findings of their own.
+void TXMLViewer::addIncompleteBand() {
+    incomplete_ = new QLabel(form_);
+    incomplete_->setObjectName(QStringLiteral("laIncomplete"));
+    incomplete_->setTextFormat(Qt::PlainText);
+    incomplete_->setGeometry(labLeft, t, NOTICE_WIDTH, NOTICE_HEIGHT);
+    incomplete_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    incomplete_->setIndent(8);
+    incomplete_->setCursor(Qt::PointingHandCursor);
+    incomplete_->setFrameShape(QFrame::Box);
+    setColor(incomplete_, paleYellow);
+    incomplete_->installEventFilter(this);
+    incomplete_->show();
+    t += NOTICE_HEIGHT + 10;
+}
+
+// The notice's text and the findings it lists in its tooltip (the first
+// ones) and, on a click, in a message box (all).
+void TXMLViewer::fillIncompleteBand() {
+    findings_.clear();
+    for (const std::string& f : er_findings) findings_ << QString::fromStdString(f);
+    noticeText_ = QString::fromStdString(incompleteNotice(er_findings.size()));
+    incomplete_->setText(noticeText_);
+    QStringList shown = findings_.mid(0, TOOLTIP_FINDINGS);
+    if (findings_.size() > TOOLTIP_FINDINGS)
+        shown << QStringLiteral("… und %1 weitere").arg(findings_.size() - TOOLTIP_FINDINGS);
+    // Escaped: the findings quote invoice text, which is never markup.
+    QString tip = QStringLiteral("<p style='white-space:pre'>");
+    for (int i = 0; i < shown.size(); ++i)
+        tip += (i ? QStringLiteral("<br>") : QString()) + shown[i].toHtmlEscaped();
+    incomplete_->setToolTip(tip + QStringLiteral("</p>"));
 }
 
 void TXMLViewer::buildHeader() {
@@ -417,6 +480,10 @@ bool TXMLViewer::wheelOnForm(int delta) {
 }
 
 bool TXMLViewer::eventFilter(QObject* o, QEvent* e) {
+    if (incomplete_ && o == incomplete_ && e->type() == QEvent::MouseButtonRelease) {
+        Desktop::current().showMessage(this, noticeText_, findings_.join(QLatin1Char('\n')));
+        return true;
+    }
     if (o == scroll_->viewport() && e->type() == QEvent::Wheel) {
         auto* we = static_cast<QWheelEvent*>(e);
         if (wheelOnForm(we->angleDelta().y())) return true;
@@ -438,7 +505,7 @@ void TXMLViewer::btDruckClick() {
     std::string error;
     report::PreviewWindow* preview = nullptr;
     try {
-        preview = report::createPrintPreview(cTemplate, kopf, pos, error, this);
+        preview = report::createPrintPreview(cTemplate, kopf, pos, error, this, noticeText_.toStdString());
     } catch (const std::exception& e) {
         error = e.what();
     }

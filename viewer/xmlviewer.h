@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QMdiSubWindow>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@ class PanelGrid;
 class PosTableSource;
 class TermsView;
 struct HeaderRow;
+struct ReadOptions;
 
 class TXMLViewer : public QMdiSubWindow {
     Q_OBJECT
@@ -31,6 +34,16 @@ class TXMLViewer : public QMdiSubWindow {
     // the window from it. A refused file is reported, handed to the desktop
     // and the window closed.
     void OpenAndShowXML(const QString& cFName);
+
+    // The read of one invoice source with the given options (ReadERechXML on
+    // a file, xmlvaReadMemory on bytes).
+    using InvoiceRead = std::function<bool(const ReadOptions&)>;
+    // Reads strictly; when that refuses an invoice whose root the lenient
+    // reading recognises, reads it leniently: at once when the setting
+    // "Unvollständige Rechnungen immer anzeigen" is on, else when the user
+    // chooses "Trotzdem anzeigen" in the refusal's message box. False when
+    // the invoice stays refused; its message has then been shown.
+    bool readWithChoice(const InvoiceRead& read);
 
     // True once the window has been closed (it is then deleted later).
     bool isClosed() const { return closed_; }
@@ -57,6 +70,11 @@ class TXMLViewer : public QMdiSubWindow {
     // "Alle Angaben", once an invoice is shown.
     TermsView* termsView() const { return termsView_; }
     bool moveForm() const { return lMoveForm; }
+    // The band above the header display of an invoice read leniently (null
+    // otherwise), its text and the findings it lists.
+    QLabel* incompleteBand() const { return incomplete_; }
+    const QString& noticeText() const { return noticeText_; }
+    const QStringList& findings() const { return findings_; }
 
   public slots:
     // "Drucken": shows the print preview of the invoice.
@@ -73,6 +91,8 @@ class TXMLViewer : public QMdiSubWindow {
   private:
     void addTermsTab();
     void buildHeader();
+    void addIncompleteBand();
+    void fillIncompleteBand();
     void NewLabEd(const HeaderRow& row);
     void NewLabLab(const HeaderRow& row);
     QLabel* NeuLabel(int nLeft, int nTop, int nWidth, int nHeight, const QString& cCaption);
@@ -102,6 +122,9 @@ class TXMLViewer : public QMdiSubWindow {
     QString cPDFFile;
     std::string pdfPath_; // cPDFFile as the file system spells it
     std::string cCur;     // the invoice's currency code, for the grid and the printout
+    QLabel* incomplete_ = nullptr;
+    QString noticeText_;
+    QStringList findings_;
     QColor AktColor;
     bool lMoveForm = true;
     bool closed_ = false;

@@ -2,6 +2,7 @@
 #include "viewer/viewfixture.h"
 
 #include "shell/er_hau.h"
+#include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
 #include <QAction>
@@ -54,8 +55,34 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     const auto menus = m.menuBar()->actions();
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0]->text(), "Datei");
-    ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
+    ASSERT_EQ(menus[0]->menu()->actions().size(), 2);
     EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "Öffnen");
+    EXPECT_EQ(menus[0]->menu()->actions()[1]->text(), "Unvollständige Rechnungen immer anzeigen");
+}
+
+TEST_F(MainWindowTest, AlwaysShowIncompleteIsACheckableItemKeptInTheSettings) {
+    Ter_hau& m = start(QString::fromStdString(invoice("a.xml")));
+    QAction* item = m.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked()); // off by default
+    item->trigger();
+    EXPECT_TRUE(alwaysShowIncomplete());
+    delete main_.data();
+
+    // the next start shows it on, and a refused invoice opens without the box
+    const std::string incomplete = write("b.xml", [] {
+        std::string x = viewtest::ciiInvoice(2);
+        const std::string info = "<ram:Information>SEPA-Überweisung</ram:Information>";
+        return x.erase(x.find(info), info.size());
+    }());
+    Ter_hau& again = start(QString::fromStdString(incomplete));
+    item = again.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(titles(), QStringList{"RE-2024-10387"});
+    EXPECT_TRUE(desktop.messages.empty());
+    item->trigger();
+    EXPECT_FALSE(alwaysShowIncomplete());
 }
 
 // "Tarvmek" where the desktop shows the application; window titles stay as

@@ -8,6 +8,7 @@
 #include "ciilines.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -21,16 +22,19 @@
 
 namespace viewtest {
 
-// Records every request; the open dialog answers with `chosenFile`.
+// Records every request; the open dialog answers with `chosenFile`, a
+// message box with further buttons with `answer` (0: OK).
 class FakeDesktop : public Desktop {
   public:
     struct Message {
         QString text, details;
+        QStringList buttons; // the further buttons after OK
     };
     QStringList opened;
     QStringList links;
     std::vector<Message> messages;
     QString chosenFile;
+    int answer = 0;
     int dialogs = 0;
     bool canOpen = true; // whether the desktop has an application for the files
 
@@ -42,8 +46,14 @@ class FakeDesktop : public Desktop {
     // Called while the message box would be up.
     std::function<void()> duringMessage;
     void showMessage(QWidget*, const QString& text, const QString& details) override {
-        messages.push_back({text, details});
+        messages.push_back({text, details, {}});
         if (duringMessage) duringMessage();
+    }
+    int askMessage(QWidget*, const QString& text, const QString& details,
+                   const QStringList& buttons) override {
+        messages.push_back({text, details, buttons});
+        if (duringMessage) duringMessage();
+        return answer;
     }
     QString chooseXmlFile(QWidget*) override {
         ++dialogs;
@@ -59,7 +69,8 @@ class FakeDesktop : public Desktop {
 };
 
 // A fresh folder that stands for the program's folder (its "ertemp" is the
-// temporary folder), with the fake desktop installed; both undone at the end.
+// temporary folder), with the fake desktop installed and the user's settings
+// kept in it; all undone at the end.
 class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -69,6 +80,8 @@ class ViewTest : public ::testing::Test {
         std::filesystem::create_directories(dir);
         xmlvaSetProgramDir(dir.string());
         Desktop::setCurrent(&desktop);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((dir / "settings").string()));
     }
     void TearDown() override {
         flushDeletes();
