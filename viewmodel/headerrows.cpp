@@ -45,6 +45,12 @@ std::string title() {
     return {};
 }
 
+// A date field; in a lenient read a date that the invoice lacks (0) shows
+// empty rather than as the first day of the count.
+std::string dateText(double v) {
+    return er_lenient && v == 0 ? std::string() : de::formatDate(v);
+}
+
 } // namespace
 
 std::vector<HeaderRow> buildHeaderRows() {
@@ -52,10 +58,10 @@ std::vector<HeaderRow> buildHeaderRows() {
     if (std::string t = title(); !t.empty()) l.heading(t);
     l.add("Belegnummer", er_rnr);
     l.add("Kundennummer", er_sortnr);
-    l.add("Datum", de::formatDate(er_datum));
-    l.add("Fällig am", de::formatDate(er_valuta));
-    l.add("Leistungsdatum", de::formatDate(er_leistdat));
-    l.add("Lieferdatum", de::formatDate(er_liefdat));
+    l.add("Datum", dateText(er_datum));
+    l.add("Fällig am", dateText(er_valuta));
+    l.add("Leistungsdatum", dateText(er_leistdat));
+    l.add("Lieferdatum", dateText(er_liefdat));
     l.add("Währung", er_cur);
     l.add("Bestellreferenz", er_ordref);
     l.add("Vertragsreferenz", er_contref);

@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Run {
+struct CliOut {
     int status = -1;
     std::string out;
 };
 
-Run shell(const std::string& cmd) {
-    Run r;
+CliOut shell(const std::string& cmd) {
+    CliOut r;
     FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
@@ -30,7 +30,7 @@ Run shell(const std::string& cmd) {
     return r;
 }
 
-Run run(const std::string& args) {
+CliOut run(const std::string& args) {
     return shell(std::string(TARVO_CLI) + " " + args);
 }
 
@@ -47,7 +47,7 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
     testutil::TempDir dir;
     const std::string inv = "'" + dir.write("r.xml", incompleteUbl()) + "'";
 
-    const Run strict = run("fields " + inv);
+    const CliOut strict = run("fields " + inv);
     EXPECT_EQ(strict.status, 1);
     const auto js = nlohmann::ordered_json::parse(strict.out);
     EXPECT_FALSE(js.contains("lenient"));
@@ -55,7 +55,7 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
 
     for (const std::string& args : {"fields --lenient " + inv, "fields " + inv + " --lenient"}) {
         SCOPED_TRACE(args);
-        const Run r = run(args);
+        const CliOut r = run(args);
         ASSERT_EQ(r.status, 0);
         const auto j = nlohmann::ordered_json::parse(r.out);
         EXPECT_EQ(j["ok"], true);
@@ -65,6 +65,12 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
                                          "Position 2: nicht lesbar: „2.5x“ in cac:InvoiceLine / "
                                          "cbc:InvoicedQuantity"}));
         EXPECT_EQ(j["header"]["er_valuta"], 0);
+        // a missing date shows empty, not as the first day of the count
+        for (const auto& row : j["rows"]) {
+            if (row["BEZ"] == "Fällig am") {
+                EXPECT_EQ(row["WERTL"], "");
+            }
+        }
         EXPECT_EQ(j["header"]["er_rnr"], "RE-2024-0815");
         ASSERT_EQ(j["lines"].size(), 2u);
         EXPECT_EQ(j["lines"][1]["er_menge"], 0);
@@ -80,7 +86,7 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
 
 TEST(CliLenient, RefusedLenientlyExitsOneAndUsageErrorsTwo) {
     testutil::TempDir dir;
-    const Run r = run("fields --lenient '" + dir.write("x.xml", "<Rechnung/>") + "'");
+    const CliOut r = run("fields --lenient '" + dir.write("x.xml", "<Rechnung/>") + "'");
     EXPECT_EQ(r.status, 1);
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["ok"], false);
@@ -98,7 +104,7 @@ TEST(CliLenient, PrintCarriesTheNoticeUnderTheTitle) {
     EXPECT_EQ(run("print " + inv + " --pdf '" + pdf + "'").status, 1);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     ASSERT_EQ(run("print --lenient " + inv + " --pdf '" + pdf + "'").status, 0);
-    const Run text = shell("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
+    const CliOut text = shell("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
     const auto title = text.out.find("E-Rechnung Druckansicht");
     const auto notice = text.out.find("Unvollständige E-Rechnung: 2 Angaben fehlen oder sind nicht lesbar");
     const auto heading = text.out.find("Rechnung (UBL)", notice);

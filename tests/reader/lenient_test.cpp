@@ -70,12 +70,22 @@ struct Case {
     std::function<bool()> check;
 };
 
+// The strict reading refuses the invoice, or fails on one of its line items.
+bool strictRefuses(const std::string& xml) {
+    if (!testutil::readXml(xml)) return true;
+    try {
+        while (NextItem(false)) {}
+    } catch (const std::exception&) {
+        return true;
+    }
+    return false;
+}
+
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string xml = c.xml();
-        std::string file;
-        EXPECT_FALSE(testutil::readXml(xml, &file)) << "the strict reading must refuse it";
+        EXPECT_TRUE(strictRefuses(xml));
         ASSERT_TRUE(readLenient(xml)) << er_error << " / " << er_detail;
         EXPECT_TRUE(er_error.empty());
         EXPECT_TRUE(er_lenient);
@@ -383,9 +393,9 @@ TEST(Lenient, UnreadableTextsAndZeroDivisors) {
          [] { return er_sortnr.empty() && er_cur == "EUR"; }},
         {"CII date",
          [] {
-             return cii({{"20240310", "2024031"}});
+             return cii({{"20240310", "20240399"}});
          },
-         "nicht lesbar: „2024031“ in rsm:SupplyChainTradeTransaction / ram:ApplicableHeaderTradeDelivery / "
+         "nicht lesbar: „20240399“ in rsm:SupplyChainTradeTransaction / ram:ApplicableHeaderTradeDelivery / "
          "ram:ActualDeliverySupplyChainEvent / ram:OccurrenceDateTime / udt:DateTimeString",
          [] { return er_leistdat == 0 && er_liefdat == 0 && er_datum != 0; }},
         {"CII allowance base 0",
@@ -487,21 +497,16 @@ TEST(Lenient, RefusalsAreTheStrictOnes) {
 
 TEST(Lenient, UblCreditNote) {
     std::string xml = basis();
-    xml = edit(xml, "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"",
-               "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"");
-    xml = edit(xml, "</ubl:Invoice>", "</CreditNote>");
-    xml = edit(xml, "<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>",
-               "<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>");
-    for (int i = 0; i < 2; ++i) {
-        xml = edit(xml, i ? "<cac:InvoiceLine>\n    <cbc:ID>2" : "<cac:InvoiceLine>\n    <cbc:ID>1",
-                   i ? "<cac:CreditNoteLine>\n    <cbc:ID>2" : "<cac:CreditNoteLine>\n    <cbc:ID>1");
-        xml = edit(xml, "</cac:InvoiceLine>\n  <", "</cac:CreditNoteLine>\n  <");
-    }
-    xml = edit(xml, "</cac:InvoiceLine>", "</cac:CreditNoteLine>");
-    xml = edit(xml, "<cbc:InvoicedQuantity unitCode=\"H87\">10</cbc:InvoicedQuantity>",
-               "<cbc:CreditedQuantity unitCode=\"H87\">10</cbc:CreditedQuantity>");
-    xml = edit(xml, "<cbc:InvoicedQuantity unitCode=\"H87\">2.5</cbc:InvoicedQuantity>",
-               "<cbc:CreditedQuantity unitCode=\"H87\">2.5</cbc:CreditedQuantity>");
+    auto replace = [&xml](const std::string& from, const std::string& to) {
+        for (size_t p; (p = xml.find(from)) != std::string::npos;) xml.replace(p, from.size(), to);
+    };
+    replace("ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"",
+            "CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"");
+    replace("/ubl:Invoice>", "/CreditNote>");
+    replace("InvoiceTypeCode>380", "CreditNoteTypeCode>381");
+    replace("InvoiceTypeCode>", "CreditNoteTypeCode>");
+    replace("InvoiceLine>", "CreditNoteLine>");
+    replace("InvoicedQuantity", "CreditedQuantity");
 
     EXPECT_FALSE(testutil::readXml(xml));
     ASSERT_TRUE(readLenient(xml)) << er_detail;

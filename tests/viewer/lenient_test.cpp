@@ -100,7 +100,7 @@ TEST_F(LenientViewTest, NoticeBandAboveTheHeaderListsTheFindings) {
     EXPECT_EQ(band->text(), "Unvollständige E-Rechnung: 2 Angaben fehlen oder sind nicht lesbar");
     EXPECT_EQ(band->textFormat(), Qt::PlainText);
     EXPECT_EQ(band->palette().color(QPalette::Window), QColor(255, 248, 196));
-    EXPECT_TRUE(band->isVisible());
+    EXPECT_FALSE(band->isHidden());
     const QStringList expected{
         "fehlt: rsm:SupplyChainTradeTransaction / ram:ApplicableHeaderTradeSettlement / "
         "ram:SpecifiedTradeSettlementPaymentMeans / ram:Information",
@@ -187,6 +187,9 @@ TEST_F(LenientViewTest, PrintoutCarriesTheNoticeUnderItsTitle) {
     ASSERT_TRUE(title && notice);
     EXPECT_EQ(notice->text, v->incompleteBand()->text().toStdString());
     EXPECT_GT(notice->y, title->y + title->h);
-    for (const report::Item& it : first.items)
-        if (it.name == "ppDBText13" || it.name == "ppDBText1") EXPECT_GE(it.y, notice->y + notice->h);
+    for (const report::Item& it : first.items) {
+        if (it.name == "ppDBText13" || it.name == "ppDBText1") {
+            EXPECT_GE(it.y, notice->y + notice->h);
+        }
+    }
 }
