@@ -1,3 +1,4 @@
+#include "pdfinput/pdfinvoice.h"
 #include "reader/internal.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
@@ -78,6 +79,9 @@ bool readWith(const std::string& cFName, Loader load, const void* src) {
 } // namespace
 
 bool ReadERechXML(const std::string& cFName) {
+    er_auspdf = false;
+    er_pdfanlage.clear();
+    if (pdfinput::isPdfFile(cFName)) return xmlvaReadPdf(cFName);
     return readWith(
         cFName,
         [](const void* src, dom::LoadError& err) -> std::shared_ptr<dom::Document> {

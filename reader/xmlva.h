@@ -48,6 +48,10 @@ extern std::string er_error;
 extern std::string er_detail; // German description of why the last read failed
 extern dom::Node er_iline;
 extern dom::Node er_embpdf;
+// Input from a PDF: whether the last ReadERechXML opened a PDF, and the name
+// of the embedded file it read ("" when it found none).
+extern bool er_auspdf;
+extern std::string er_pdfanlage;
 
 // Document data
 extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
@@ -81,10 +85,17 @@ struct ERField {
 const std::vector<ERField>& erHeaderFields();
 
 void InitERVar();
+// Reads an invoice file: XML, or a PDF (recognised by its content) through
+// the invoice XML it carries.
 bool ReadERechXML(const std::string& cFName);
 // The same read on bytes already in memory; cFName only names them in messages.
 bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName);
 void CloseERechXML();
+// The PDF branch of ReadERechXML: finds the invoice attachment and reads it
+// from memory.
+bool xmlvaReadPdf(const std::string& cFName);
+// Whether XML bytes have a root the read recognises.
+bool xmlvaIsInvoice(std::string_view xml);
 
 // Why the file cannot be read at all, in German ("Das ist ein Ordner, keine
 // Datei."); empty for a file that opens for reading. ReadERechXML refuses such

@@ -52,6 +52,7 @@ class TXMLViewer : public QMdiSubWindow {
     const TempTables& tables() const { return tables_; }
     const QString& pdfFile() const { return cPDFFile; }
     NoticeBand* noticeBand() const { return band_; }
+    const QString& sourcePdf() const { return cQuellPDF; }
     int headerHeight() const { return t; }
     QTabWidget* tabs() const { return tabs_; }
     // "Alle Angaben", once an invoice is shown.
@@ -102,6 +103,7 @@ class TXMLViewer : public QMdiSubWindow {
     QString cPDFFile;
     std::string pdfPath_; // cPDFFile as the file system spells it
     std::string cCur;     // the invoice's currency code, for the grid and the printout
+    QString cQuellPDF; // the PDF the invoice was read from; not ours to delete
     QColor AktColor;
     bool lMoveForm = true;
     bool closed_ = false;

@@ -39,7 +39,7 @@ std::string title() {
                                  {ER_TYP_BESTANDGUT, "Bestandsgutschrift ("},
                                  {ER_TYP_WERTGUT, "Wertgutschrift ("}};
     for (const Kind& k : kinds)
-        if (er_typ == k.code) return k.caption + er_xmlart + ")";
+        if (er_typ == k.code) return k.caption + er_xmlart + (er_auspdf ? ", aus PDF)" : ")");
     return {};
 }
 
