@@ -36,7 +36,8 @@ std::string outcome(bool ok, const std::string& file) {
     }
     if (ok) {
         s << "line " << er_arnr << "|" << er_bez << "|" << er_menge << "|" << er_gsum << "\n";
-        while (NextItem(false)) s << "line " << er_arnr << "|" << er_bez << "|" << er_menge << "|" << er_gsum << "\n";
+        while (NextItem(false))
+            s << "line " << er_arnr << "|" << er_bez << "|" << er_menge << "|" << er_gsum << "\n";
     }
     CloseERechXML();
     return s.str();
