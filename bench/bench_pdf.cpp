@@ -31,7 +31,7 @@ constexpr int kRuns = 5;
 
 class SilentDesktop : public Desktop {
   public:
-    void openFile(const QString&) override {}
+    bool openFile(const QString&) override { return true; }
     void showMessage(QWidget*, const QString& text, const QString&) override {
         std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
     }

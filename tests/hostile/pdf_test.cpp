@@ -77,7 +77,10 @@ class RecordingDesktop : public Desktop {
   public:
     std::vector<std::pair<std::string, std::string>> messages;
     QStringList opened;
-    void openFile(const QString& path) override { opened << path; }
+    bool openFile(const QString& path) override {
+        opened << path;
+        return true;
+    }
     void showMessage(QWidget*, const QString& text, const QString& details) override {
         messages.emplace_back(text.toStdString(), details.toStdString());
     }
