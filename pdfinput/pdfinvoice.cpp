@@ -6,6 +6,7 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -215,6 +216,9 @@ bool looksLikePdf(std::string_view head) {
 }
 
 bool isPdfFile(const std::string& path) {
+    // Only a regular file is looked into: a pipe or a device would block.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     char buf[kHeadBytes];

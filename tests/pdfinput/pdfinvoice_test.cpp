@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pdfinput;
@@ -50,6 +51,11 @@ TEST(PdfRecognition, ByContentNotByName) {
     EXPECT_TRUE(isPdfFile(pdfAsXml));
     EXPECT_FALSE(isPdfFile(xmlAsPdf));
     EXPECT_FALSE(isPdfFile((dir / "fehlt.pdf").string()));
+    // a pipe is not looked into (reading it would block)
+    const std::string pipe = (dir / "pipe.pdf").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(isPdfFile(pipe));
+    EXPECT_FALSE(isPdfFile(dir.string()));
     // the file route gives what the memory route gives
     const Result r = findInvoice(pdfAsXml, fakeIsInvoice);
     EXPECT_EQ(r.outcome, Outcome::NoInvoice);
