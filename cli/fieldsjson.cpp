@@ -96,6 +96,8 @@ json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
     out["er_error"] = er_error;
     out["er_xmlart"] = er_xmlart;
     out["er_detail"] = er_detail;
+    // PDF input only: the embedded file that was read (null when none was).
+    if (er_auspdf) out["pdf_attachment"] = er_pdfanlage.empty() ? json(nullptr) : json(er_pdfanlage);
     out["header"] = headerJson();
     out["lines"] = json::array();
     out["lines_error"] = nullptr;

@@ -1,15 +1,16 @@
 // tarvolinmesko-cli: the invoice reader on the command line.
 //   tarvolinmesko-cli fields [--lenient] FILE
 //                                   prints what the read gives, as one JSON object
-//   tarvolinmesko-cli terms FILE    prints every business term of the invoice (JSON array)
 //   tarvolinmesko-cli print [--lenient] [--all] FILE --pdf OUT.pdf [--template FILE]
 //                                   writes the printout of the invoice (--all: every
 //                                   business term, "Alle Angaben") as a PDF
+//   tarvolinmesko-cli terms [--lenient] FILE
+//                                   prints every business term of the invoice (JSON array)
 //   tarvolinmesko-cli --help | --version
+// --lenient reads an invoice that the strict reading refuses as far as it goes.
 // The tool itself loads no GUI library, so that it starts quickly; `print`,
 // the only command that paints, runs in the program tarvolinmesko-print
 // beside it.
-// --lenient reads an invoice that the strict reading refuses as far as it goes.
 #include "cli/args.h"
 #include "cli/fieldsjson.h"
 #include "cli/termsjson.h"
@@ -31,11 +32,10 @@ struct Usage {
     const char* what;
 };
 const Usage kUsage[] = {
-    {"fields [--lenient] DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus (--lenient: auch "
-                                 "eine unvollständige Rechnung, mit der Liste ihrer Befunde)"},
-    {"terms DATEI", "gibt alle Angaben der Rechnung (Geschäftsbegriffe) als JSON aus"},
+    {"fields [--lenient] DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus"},
+    {"terms [--lenient] DATEI", "gibt alle Angaben der Rechnung (Geschäftsbegriffe) als JSON aus"},
     {"print [--lenient] [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
-     "schreibt den Ausdruck der Rechnung als PDF (--all: \"Alle Angaben\")"},
+     "schreibt den Ausdruck der Rechnung (mit --all: \"Alle Angaben\") als PDF"},
     {"--help", "zeigt diese Hilfe"},
     {"--version", "zeigt die Version"},
 };
@@ -92,10 +92,13 @@ int main(int argc, char** argv) {
                       << "\n";
             return ok ? 0 : 1;
         }
-        if (cmd == "terms" && argc == 3) {
+        if (cmd == "terms") {
+            ReadOptions read;
+            read.lenient = takeFlag(args, "--lenient");
+            if (args.size() != 1 || args[0].empty() || args[0].starts_with("--")) return usage();
             bool ok = false;
             std::string message;
-            const auto list = termsOfFile(argv[2], ok, message);
+            const auto list = termsOfFile(args[0], ok, message, read);
             std::cout << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
             if (!ok) std::cerr << message << "\n";
             return ok ? 0 : 1;

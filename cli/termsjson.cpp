@@ -33,8 +33,8 @@ json termsJson(const terms::TermList& list) {
     return out;
 }
 
-json termsOfFile(const std::string& file, bool& ok, std::string& message) {
-    ok = ReadERechXML(file);
+json termsOfFile(const std::string& file, bool& ok, std::string& message, const ReadOptions& read) {
+    ok = ReadERechXML(file, read);
     message.clear();
     if (!ok) message = er_error + (er_detail.empty() ? "" : "\n" + er_detail);
     json out = er_ixml ? termsJson(terms::extractTerms(*er_ixml)) : json::array();

@@ -1,3 +1,4 @@
+#include "pdfinput/pdfinvoice.h"
 #include "reader/internal.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
@@ -112,6 +113,9 @@ bool ReadERechXML(const std::string& cFName) {
 }
 
 bool ReadERechXML(const std::string& cFName, const ReadOptions& opt) {
+    er_auspdf = false;
+    er_pdfanlage.clear();
+    if (pdfinput::isPdfFile(cFName)) return xmlvaReadPdf(cFName, opt);
     return readWith(
         cFName, opt,
         [](const void* src, dom::LoadError& err) -> std::shared_ptr<dom::Document> {

@@ -48,6 +48,10 @@ extern std::string er_error;
 extern std::string er_detail; // German description of why the last read failed
 extern dom::Node er_iline;
 extern dom::Node er_embpdf;
+// Input from a PDF: whether the last ReadERechXML opened a PDF, and the name
+// of the embedded file it read ("" when it found none).
+extern bool er_auspdf;
+extern std::string er_pdfanlage;
 
 // How an invoice is read. The strict reading needs every element its mapping
 // relies on; the lenient one reads what is there: a missing element, an
@@ -100,7 +104,8 @@ struct ERField {
 const std::vector<ERField>& erHeaderFields();
 
 void InitERVar();
-// The strict read.
+// Reads an invoice file: XML, or a PDF (recognised by its content) through
+// the invoice XML it carries.
 bool ReadERechXML(const std::string& cFName);
 bool ReadERechXML(const std::string& cFName, const ReadOptions& opt);
 // The same read on bytes already in memory; cFName only names them in messages.
@@ -110,6 +115,11 @@ bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName, const Re
 // can be offered.
 bool xmlvaLenientReadable();
 void CloseERechXML();
+// The PDF branch of ReadERechXML: finds the invoice attachment and reads it
+// from memory.
+bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt = {});
+// Whether XML bytes have a root the read recognises.
+bool xmlvaIsInvoice(std::string_view xml);
 
 // Why the file cannot be read at all, in German ("Das ist ein Ordner, keine
 // Datei."); empty for a file that opens for reading. ReadERechXML refuses such

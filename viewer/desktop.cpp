@@ -86,7 +86,8 @@ void setUpOpenDialog(QFileDialog& dialog) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setNameFilters({QString::fromLatin1(XML_FILE_FILTER), QString::fromLatin1(ALL_FILES_FILTER)});
+    dialog.setNameFilters({QString::fromLatin1(INVOICE_FILE_FILTER), QString::fromLatin1(XML_FILE_FILTER),
+                           QString::fromLatin1(PDF_FILE_FILTER), QString::fromLatin1(ALL_FILES_FILTER)});
 }
 
 QString QtDesktop::chooseXmlFile(QWidget* parent) {

@@ -52,8 +52,11 @@ class QtDesktop : public Desktop {
     bool opensWithThisProgram(const QString& path) override;
 };
 
-// Filters of the open dialog, invoice files first.
+// Filters of the open dialog: invoice files (XML and PDF) first, then each
+// kind and all files.
+inline const char* const INVOICE_FILE_FILTER = "E-Rechnungen (*.xml *.XML *.pdf *.PDF)";
 inline const char* const XML_FILE_FILTER = "XML-Dateien (*.xml *.XML)";
+inline const char* const PDF_FILE_FILTER = "PDF-Dateien (*.pdf *.PDF)";
 inline const char* const ALL_FILES_FILTER = "Alle Dateien (*)";
 
 // Makes `dialog` the open dialog for invoice files: one existing file, the

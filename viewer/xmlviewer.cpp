@@ -228,14 +228,17 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
                 connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
                 btDruck->show();
             }
-            // The window's own file: a name another window (or program) uses
-            // already gets a number.
+            // A PDF invoice: the button opens the PDF itself, which is
+            // never copied nor deleted. Otherwise the window's own file: a
+            // name another window (or program) uses already gets a number.
             EmbeddedPdf pdf;
-            if (DecodeEmbeddedPDF(pdf)) {
+            if (er_auspdf) {
+                cQuellPDF = QFileInfo(name).absoluteFilePath();
+            } else if (DecodeEmbeddedPDF(pdf)) {
                 pdfPath_ = tempdir::writeNewFile(tempdir::folder(), pdf.fileName, pdf.bytes);
                 cPDFFile = QFile::decodeName(pdfPath_.c_str());
             }
-            if (!cPDFFile.isEmpty()) {
+            if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
                 btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
                 btPDF->setObjectName(QStringLiteral("btPDF"));
                 btPDF->setGeometry(665, t, 160, 40);
@@ -521,8 +524,9 @@ void TXMLViewer::btDruckClick() {
 }
 
 void TXMLViewer::btPDFClick() {
-    if (cPDFFile.isEmpty()) return;
-    if (!Desktop::current().openFile(cPDFFile))
+    const QString& file = cQuellPDF.isEmpty() ? cPDFFile : cQuellPDF;
+    if (file.isEmpty()) return;
+    if (!Desktop::current().openFile(file))
         Desktop::current().showMessage(
             this, QStringLiteral("Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet."), QString());
 }

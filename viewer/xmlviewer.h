@@ -65,6 +65,7 @@ class TXMLViewer : public QMdiSubWindow {
     const TempTables& tables() const { return tables_; }
     const QString& pdfFile() const { return cPDFFile; }
     NoticeBand* noticeBand() const { return band_; }
+    const QString& sourcePdf() const { return cQuellPDF; }
     int headerHeight() const { return t; }
     QTabWidget* tabs() const { return tabs_; }
     // "Alle Angaben", once an invoice is shown.
@@ -125,6 +126,7 @@ class TXMLViewer : public QMdiSubWindow {
     QLabel* incomplete_ = nullptr;
     QString noticeText_;
     QStringList findings_;
+    QString cQuellPDF; // the PDF the invoice was read from; not ours to delete
     QColor AktColor;
     bool lMoveForm = true;
     bool closed_ = false;

@@ -31,7 +31,8 @@ struct RowList {
 
 std::string title() {
     // A UBL credit note (root CreditNote) is a credit note whatever its code.
-    if (er_gutschrift) return "Gutschrift (" + er_xmlart + ")";
+    const std::string syntax = er_xmlart + (er_auspdf ? ", aus PDF)" : ")");
+    if (er_gutschrift) return "Gutschrift (" + syntax;
     struct Kind {
         std::string_view code;
         const char* caption;
@@ -41,7 +42,7 @@ std::string title() {
                                  {ER_TYP_BESTANDGUT, "Bestandsgutschrift ("},
                                  {ER_TYP_WERTGUT, "Wertgutschrift ("}};
     for (const Kind& k : kinds)
-        if (er_typ == k.code) return k.caption + er_xmlart + ")";
+        if (er_typ == k.code) return k.caption + syntax;
     return {};
 }
 

@@ -41,9 +41,9 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
         const Result r = run(dir, help);
         EXPECT_EQ(r.code, 0) << help;
         EXPECT_EQ(r.out.rfind("Aufruf: tarvolinmesko-cli", 0), 0u) << r.out;
-        EXPECT_NE(r.out.find("tarvolinmesko-cli fields DATEI"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("tarvolinmesko-cli terms DATEI"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("tarvolinmesko-cli print [--all] DATEI --pdf"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli fields [--lenient] DATEI"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli terms [--lenient] DATEI"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli print [--lenient] [--all] DATEI --pdf"), std::string::npos) << r.out;
         EXPECT_EQ(r.err, "");
     }
     const Result v = run(dir, "--version");
@@ -55,7 +55,7 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
 TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
     testutil::TempDir dir;
     const std::string help = run(dir, "--help").out;
-    for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml"}) {
+    for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml", "terms --lenient"}) {
         SCOPED_TRACE(args);
         const Result r = run(dir, args);
         EXPECT_EQ(r.code, 2);

@@ -20,6 +20,7 @@ const Target kTargets[] = {
     {"fuzz_reader", tarvoFuzzReader},
     {"fuzz_embpdf", tarvoFuzzEmbpdf},
     {"fuzz_template", tarvoFuzzTemplate},
+    {"fuzz_pdf", tarvoFuzzPdf},
 };
 
 std::vector<fs::path> filesIn(const fs::path& dir) {

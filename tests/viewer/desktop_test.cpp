@@ -22,18 +22,21 @@ QStringList listed(const QFileSystemModel& model, const QString& dir) {
 
 } // namespace
 
-// The filters read as written; the XML filter takes the ending in any letter
-// case, the other one every file.
+// The filters read as written; the invoice, XML and PDF filters take the
+// ending in any letter case, the last one every file.
 TEST(OpenDialog, XmlFilterTakesTheEndingInAnyLetterCase) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"a.xml", "b.XML", "c.Xml", "d.xmL", "e.txt", "f.xml.bak", "gxml"})
+    for (const char* name :
+         {"a.xml", "b.XML", "c.Xml", "d.xmL", "e.txt", "f.xml.bak", "gxml", "h.pdf", "i.Pdf"})
         std::ofstream(QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString()) << "<r/>";
 
     QFileDialog dialog;
     setUpOpenDialog(dialog);
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"XML-Dateien (*.xml *.XML)", "Alle Dateien (*)"}));
-    EXPECT_EQ(dialog.selectedNameFilter(), "XML-Dateien (*.xml *.XML)");
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{"E-Rechnungen (*.xml *.XML *.pdf *.PDF)", "XML-Dateien (*.xml *.XML)",
+                           "PDF-Dateien (*.pdf *.PDF)", "Alle Dateien (*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "E-Rechnungen (*.xml *.XML *.pdf *.PDF)");
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     dialog.setDirectory(dir.path());
     dialog.show();
@@ -44,8 +47,11 @@ TEST(OpenDialog, XmlFilterTakesTheEndingInAnyLetterCase) {
         const char* filter;
         QStringList names;
     } cases[] = {
+        {INVOICE_FILE_FILTER, {"a.xml", "b.XML", "c.Xml", "d.xmL", "h.pdf", "i.Pdf"}},
         {XML_FILE_FILTER, {"a.xml", "b.XML", "c.Xml", "d.xmL"}},
-        {ALL_FILES_FILTER, {"a.xml", "b.XML", "c.Xml", "d.xmL", "e.txt", "f.xml.bak", "gxml"}},
+        {PDF_FILE_FILTER, {"h.pdf", "i.Pdf"}},
+        {ALL_FILES_FILTER,
+         {"a.xml", "b.XML", "c.Xml", "d.xmL", "e.txt", "f.xml.bak", "gxml", "h.pdf", "i.Pdf"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);

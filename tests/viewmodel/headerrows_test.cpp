@@ -129,16 +129,21 @@ TEST(HeaderRows, TitleOnlyForTheFourTypeCodes) {
     struct Case {
         const char* typ;
         const char* title;
+        bool pdf = false; // read from a PDF
     } cases[] = {{"326", "Teil-Rechnung (CII)"},
                  {"380", "Rechnung (CII)"},
                  {"384", "Bestandsgutschrift (CII)"},
                  {"381", "Wertgutschrift (CII)"},
                  {"389", ""},
-                 {"", ""}};
+                 {"", ""},
+                 {"380", "Rechnung (CII, aus PDF)", true},
+                 {"381", "Wertgutschrift (CII, aus PDF)", true},
+                 {"389", "", true}};
     for (const Case& c : cases) {
         InitERVar();
         er_xmlart = "CII";
         er_typ = c.typ;
+        er_auspdf = c.pdf;
         const auto rows = buildHeaderRows();
         if (*c.title) {
             EXPECT_EQ(rows[0].caption, c.title);
@@ -147,6 +152,7 @@ TEST(HeaderRows, TitleOnlyForTheFourTypeCodes) {
             EXPECT_EQ(rows[0].caption, "Belegnummer") << c.typ;
         }
     }
+    er_auspdf = false;
 }
 
 TEST(HeaderRows, PercentagesInGeneralFormAndNoRowForTaxRateZero) {

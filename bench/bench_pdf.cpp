@@ -1,0 +1,116 @@
+// Opening a PDF invoice against opening the same invoice XML directly, in
+// the view window (offscreen): median open time of each and their ratio.
+//
+//   bench_pdf [FILE.pdf...]
+//
+// Always measured: the example CII invoice with its line item repeated
+// 10,000 times, embedded as factur-x.xml in a one-page PDF. Each PDF given
+// is measured against the attachment the reader takes from it.
+#include "pdffixture.h"
+#include "pdfinput/pdfinvoice.h"
+#include "reader/xmlva.h"
+#include "viewer/desktop.h"
+#include "viewer/xmlviewer.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRuns = 5;
+
+class SilentDesktop : public Desktop {
+  public:
+    bool openFile(const QString&) override { return true; }
+    void showMessage(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
+    }
+    QString chooseXmlFile(QWidget*) override { return {}; }
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The example with its line item repeated n times.
+std::string ciiWithLines(int n) {
+    const std::string xml = readFile(std::string(TARVO_SOURCE_DIR) + "/examples/rechnung-cii.xml");
+    const std::string open = "<ram:IncludedSupplyChainTradeLineItem>",
+                      close = "</ram:IncludedSupplyChainTradeLineItem>";
+    const auto first = xml.find(open);
+    const auto end = xml.rfind(close) + close.size();
+    const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
+    std::string out = xml.substr(0, first);
+    for (int i = 0; i < n; ++i) out += line;
+    return out + xml.substr(end);
+}
+
+// Median seconds of opening the file in a fresh view window.
+double openTime(const std::string& file) {
+    std::vector<double> t;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto* view = new TXMLViewer;
+        view->OpenAndShowXML(QString::fromStdString(file));
+        view->show();
+        QCoreApplication::processEvents();
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        delete view;
+        QCoreApplication::processEvents();
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+void compare(const std::string& what, const std::string& pdf, const std::string& xml) {
+    const double tx = openTime(xml), tp = openTime(pdf);
+    std::printf("%-44s %9.1f %9.1f %7.2f\n", what.c_str(), tx * 1000, tp * 1000, tp / tx);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-pdf-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    xmlvaSetProgramDir(dir.string());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SilentDesktop desktop;
+    Desktop::setCurrent(&desktop);
+
+    std::printf("%-44s %9s %9s %7s\n", "invoice", "xml_ms", "pdf_ms", "pdf/xml");
+    {
+        const std::string xml = ciiWithLines(10000);
+        const std::string xmlFile = (dir / "lines-10000.xml").string(), pdfFile = (dir / "lines-10000.pdf").string();
+        std::ofstream(xmlFile, std::ios::binary) << xml;
+        std::ofstream(pdfFile, std::ios::binary) << pdftest::makePdf({{"factur-x.xml", xml}});
+        compare("10,000 lines (CII, " + std::to_string(xml.size() / 1024) + " KB)", pdfFile, xmlFile);
+    }
+    for (int i = 1; i < argc; ++i) {
+        const pdfinput::Result r = pdfinput::findInvoice(argv[i], xmlvaIsInvoice);
+        if (r.outcome != pdfinput::Outcome::Found) {
+            std::printf("%-44s %s\n", fs::path(argv[i]).filename().c_str(), r.message().c_str());
+            continue;
+        }
+        const std::string xmlFile = (dir / r.name).string();
+        std::ofstream(xmlFile, std::ios::binary) << r.xml;
+        compare(fs::path(argv[i]).filename().string(), argv[i], xmlFile);
+    }
+    Desktop::setCurrent(nullptr);
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,33 @@
+// PDF input of the read: the invoice XML a PDF carries, read from memory.
+#include "pdfinput/pdfinvoice.h"
+#include "reader/internal.h"
+#include "reader/xmlva.h"
+
+bool er_auspdf = false;
+std::string er_pdfanlage;
+
+bool xmlvaIsInvoice(std::string_view xml) {
+    dom::LoadError err;
+    const std::shared_ptr<dom::Document> doc = dom::Document::loadMemory(xml, err);
+    // Any root either reading knows, whatever its prefix: the chosen reading
+    // then decides, with the same messages as for an XML file.
+    std::string syntax;
+    bool creditNote = false;
+    return doc && xmlvaFindRoot(*doc, true, syntax, creditNote);
+}
+
+bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt) {
+    er_auspdf = true;
+    er_pdfanlage.clear();
+    pdfinput::Result found = pdfinput::findInvoice(cFName, xmlvaIsInvoice);
+    if (found.outcome != pdfinput::Outcome::Found) {
+        InitERVar();
+        er_iline = dom::Node();
+        er_ixml.reset();
+        er_error = found.message();
+        er_detail = found.details();
+        return false;
+    }
+    er_pdfanlage = found.name;
+    return xmlvaReadMemory(found.xml, cFName, opt);
+}
