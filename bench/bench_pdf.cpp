@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9s %9s %7s\n", "invoice", "xml_ms", "pdf_ms", "pdf/xml");
     {
         const std::string xml = ciiWithLines(10000);
-        const std::string xmlFile = (dir / "lines-10000.xml").string(), pdfFile = (dir / "lines-10000.pdf").string();
+        const std::string xmlFile = (dir / "lines-10000.xml").string(),
+                          pdfFile = (dir / "lines-10000.pdf").string();
         std::ofstream(xmlFile, std::ios::binary) << xml;
         std::ofstream(pdfFile, std::ios::binary) << pdftest::makePdf({{"factur-x.xml", xml}});
         compare("10,000 lines (CII, " + std::to_string(xml.size() / 1024) + " KB)", pdfFile, xmlFile);

@@ -22,7 +22,8 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& msg) {
 int main(int argc, char** argv) {
     PrintOptions opt;
     if (!parsePrintArgs(std::vector<std::string>(argv + 1, argv + argc), opt)) {
-        std::cerr << "Aufruf: tarvolinmesko-cli print [--lenient] [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]\n";
+        std::cerr << "Aufruf: tarvolinmesko-cli print [--lenient] [--all] DATEI --pdf AUSGABE.pdf "
+                     "[--template VORLAGE]\n";
         return 2;
     }
     try {

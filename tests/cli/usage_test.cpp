@@ -43,7 +43,8 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
         EXPECT_EQ(r.out.rfind("Aufruf: tarvolinmesko-cli", 0), 0u) << r.out;
         EXPECT_NE(r.out.find("tarvolinmesko-cli fields [--lenient] DATEI"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("tarvolinmesko-cli terms [--lenient] DATEI"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("tarvolinmesko-cli print [--lenient] [--all] DATEI --pdf"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("tarvolinmesko-cli print [--lenient] [--all] DATEI --pdf"), std::string::npos)
+            << r.out;
         EXPECT_EQ(r.err, "");
     }
     const Result v = run(dir, "--version");
@@ -55,7 +56,8 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
 TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
     testutil::TempDir dir;
     const std::string help = run(dir, "--help").out;
-    for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml", "terms --lenient"}) {
+    for (const char* args :
+         {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml", "terms --lenient"}) {
         SCOPED_TRACE(args);
         const Result r = run(dir, args);
         EXPECT_EQ(r.code, 2);
