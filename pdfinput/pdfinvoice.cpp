@@ -6,8 +6,6 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -211,21 +209,6 @@ template <typename Open> Result search(Open open, const IsInvoice& isInvoice, co
 
 } // namespace
 
-bool looksLikePdf(std::string_view head) {
-    return head.substr(0, kHeadBytes).find("%PDF-") != std::string_view::npos;
-}
-
-bool isPdfFile(const std::string& path) {
-    // Only a regular file is looked into: a pipe or a device would block.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    char buf[kHeadBytes];
-    in.read(buf, sizeof buf);
-    return looksLikePdf(std::string_view(buf, size_t(in.gcount())));
-}
-
 Result findInvoice(const std::string& path, const IsInvoice& isInvoice, const Limits& limits) {
     return search([&](QPDF& q) { q.processFile(path.c_str()); }, isInvoice, limits);
 }
@@ -234,30 +217,6 @@ Result findInvoiceInMemory(std::string_view pdf, const std::string& description,
                            const Limits& limits) {
     return search([&](QPDF& q) { q.processMemoryFile(description.c_str(), pdf.data(), pdf.size()); },
                   isInvoice, limits);
-}
-
-std::string Result::message() const {
-    switch (outcome) {
-    case Outcome::NoInvoice:
-        return "Die PDF-Datei enthält keine E-Rechnung.";
-    case Outcome::Encrypted:
-        return "Die PDF-Datei ist verschlüsselt.";
-    case Outcome::Damaged:
-        return "Die PDF-Datei ist beschädigt.";
-    case Outcome::TooLarge:
-        return "Eine Anlage der PDF-Datei ist zu groß.";
-    case Outcome::Found:
-        break;
-    }
-    return {};
-}
-
-std::string Result::details() const {
-    if (outcome != Outcome::NoInvoice) return reason;
-    if (names.empty()) return "keine Anlagen";
-    std::string s = "Anlagen: ";
-    for (size_t i = 0; i < names.size(); ++i) s += (i ? ", „" : "„") + names[i] + "“";
-    return s;
 }
 
 } // namespace pdfinput

@@ -24,11 +24,12 @@ struct Limits {
 };
 
 enum class Outcome {
-    Found,     // `xml` holds the invoice attachment `name`
-    NoInvoice, // no attachment is an invoice; `names` lists the attachments
-    Encrypted, // a user password is needed
-    Damaged,   // the library could not read it; `reason` says why
-    TooLarge,  // attachment `name` decodes to more than the limit
+    Found,       // `xml` holds the invoice attachment `name`
+    NoInvoice,   // no attachment is an invoice; `names` lists the attachments
+    Encrypted,   // a user password is needed
+    Damaged,     // the library could not read it; `reason` says why
+    TooLarge,    // attachment `name` decodes to more than the limit
+    Unavailable, // the PDF module could not be loaded; `reason` says why
 };
 
 struct Result {

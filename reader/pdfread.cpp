@@ -1,5 +1,5 @@
 // PDF input of the read: the invoice XML a PDF carries, read from memory.
-#include "pdfinput/pdfinvoice.h"
+#include "pdfinput/module.h"
 #include "reader/internal.h"
 #include "reader/xmlva.h"
 
@@ -19,7 +19,7 @@ bool xmlvaIsInvoice(std::string_view xml) {
 bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt) {
     er_auspdf = true;
     er_pdfanlage.clear();
-    pdfinput::Result found = pdfinput::findInvoice(cFName, xmlvaIsInvoice);
+    pdfinput::Result found = pdfinput::findInvoiceLoaded(cFName, xmlvaIsInvoice);
     if (found.outcome != pdfinput::Outcome::Found) {
         InitERVar();
         er_iline = dom::Node();

@@ -65,3 +65,15 @@ TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
         EXPECT_EQ(r.err, help);
     }
 }
+
+// The tool starts quickly because it loads neither Qt nor the PDF library:
+// Qt only in the print program, qpdf only as a module when a PDF is opened.
+TEST(CliUsage, LoadsNoGuiAndNoPdfLibrary) {
+    testutil::TempDir dir;
+    const std::string libs = dir.path() + "/libs";
+    ASSERT_EQ(std::system(("LD_TRACE_LOADED_OBJECTS=1 " + std::string(TARVO_CLI) + " >" + libs).c_str()), 0);
+    const std::string loaded = slurp(libs);
+    EXPECT_NE(loaded.find("libxml2"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libQt6"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libqpdf"), std::string::npos) << loaded;
+}

@@ -1,6 +1,7 @@
 // Finding the invoice XML in a PDF: recognition by content, which attachment
 // is taken, and the refusals with their bounds.
 #include "pdffixture.h"
+#include "pdfinput/module.h"
 #include "pdfinput/pdfinvoice.h"
 
 #include <filesystem>
@@ -59,6 +60,22 @@ TEST(PdfRecognition, ByContentNotByName) {
     // the file route gives what the memory route gives
     const Result r = findInvoice(pdfAsXml, fakeIsInvoice);
     EXPECT_EQ(r.outcome, Outcome::NoInvoice);
+    std::filesystem::remove_all(dir);
+}
+
+// The programs search through the module beside them, with the same result.
+TEST(PdfModule, LoadedModuleFindsWhatTheLibraryFinds) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tarvo-pdfmod-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string pdf = (dir / "r.pdf").string();
+    std::ofstream(pdf, std::ios::binary)
+        << pdftest::makePdf({{"bild.png", "\x89PNG"}, {"factur-x.xml", kInvoice}});
+    const Result viaModule = findInvoiceLoaded(pdf, fakeIsInvoice);
+    ASSERT_EQ(viaModule.outcome, Outcome::Found) << viaModule.details();
+    EXPECT_EQ(viaModule.name, "factur-x.xml");
+    EXPECT_EQ(viaModule.xml, kInvoice);
+    std::ofstream(pdf, std::ios::binary | std::ios::trunc) << "%PDF-1.7\n%%EOF\n";
+    EXPECT_EQ(findInvoiceLoaded(pdf, fakeIsInvoice).outcome, Outcome::Damaged);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,62 @@
+#include "pdfinput/module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace pdfinput {
+
+namespace {
+
+using FindFn = void (*)(const std::string&, const IsInvoice&, Result&);
+
+constexpr const char* kModule = "tarvolinmesko-pdf.so";
+
+std::string programDir() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    const std::string path(buf, size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+struct Module {
+    FindFn find = nullptr;
+    std::string error;
+};
+
+// Loaded once and kept for the program's life.
+const Module& module() {
+    static const Module loaded = [] {
+        Module m;
+        const std::string dir = programDir();
+        for (const std::string& file : {dir + "/" + kModule, dir + "/" TARVO_PDF_MODULE_DIR "/" + kModule}) {
+            void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) {
+                const char* why = ::dlerror();
+                m.error = why ? why : file;
+                continue;
+            }
+            m.find = reinterpret_cast<FindFn>(::dlsym(handle, "tarvo_pdf_find_invoice"));
+            if (m.find) return m;
+            m.error = file + ": tarvo_pdf_find_invoice fehlt";
+        }
+        return m;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+Result findInvoiceLoaded(const std::string& path, const IsInvoice& isInvoice) {
+    const Module& m = module();
+    Result r;
+    if (!m.find) {
+        r.outcome = Outcome::Unavailable;
+        r.reason = m.error;
+        return r;
+    }
+    m.find(path, isInvoice, r);
+    return r;
+}
+
+} // namespace pdfinput
