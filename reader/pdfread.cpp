@@ -31,3 +31,21 @@ bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt) {
     er_pdfanlage = found.name;
     return xmlvaReadMemory(found.xml, cFName, opt);
 }
+
+std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error) {
+    dom::LoadError err;
+    std::shared_ptr<dom::Document> doc;
+    if (pdfinput::isPdfFile(cFName)) {
+        const pdfinput::Result found = pdfinput::findInvoiceLoaded(cFName, xmlvaIsInvoice);
+        if (found.outcome != pdfinput::Outcome::Found) {
+            error = found.message() + " " + found.details();
+            return nullptr;
+        }
+        doc = dom::Document::loadMemory(found.xml, err);
+    } else {
+        err.message = xmlvaFileProblem(cFName);
+        if (err.message.empty()) doc = dom::Document::loadFile(cFName, err);
+    }
+    if (!doc) error = err.message;
+    return doc;
+}

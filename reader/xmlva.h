@@ -120,6 +120,9 @@ void CloseERechXML();
 bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt = {});
 // Whether XML bytes have a root the read recognises.
 bool xmlvaIsInvoice(std::string_view xml);
+// Loads the invoice document of a file again (a PDF's invoice attachment),
+// without reading its fields; null, with the German reason, when it fails.
+std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error);
 
 // Why the file cannot be read at all, in German ("Das ist ein Ordner, keine
 // Datei."); empty for a file that opens for reading. ReadERechXML refuses such

@@ -5,11 +5,13 @@
 #include "viewer/desktop.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
@@ -116,8 +118,7 @@ class TermsModel : public QAbstractTableModel {
     const std::vector<terms::PageRow>& rows_;
 };
 
-TermsView::TermsView(std::shared_ptr<const terms::TermList> list, QWidget* parent)
-    : QWidget(parent), list_(std::move(list)) {
+TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std::move(load)) {
     setObjectName(QStringLiteral("alleAngaben"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,6 +130,12 @@ TermsView::TermsView(std::shared_ptr<const terms::TermList> list, QWidget* paren
     bar->addWidget(print_);
     bar->addStretch(1);
     layout->addLayout(bar);
+    failureLabel_ = new QLabel(this);
+    failureLabel_->setTextFormat(Qt::PlainText);
+    failureLabel_->setWordWrap(true);
+    failureLabel_->setContentsMargins(8, 0, 8, 6);
+    failureLabel_->hide();
+    layout->addWidget(failureLabel_);
     tree_ = new QTreeView(this);
     tree_->setObjectName(QStringLiteral("termList"));
     tree_->setRootIsDecorated(false);
@@ -152,6 +159,24 @@ void TermsView::showEvent(QShowEvent* e) {
 void TermsView::build() {
     if (built_) return;
     built_ = true;
+    if (load_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::string error;
+        try {
+            list_ = load_(error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        QApplication::restoreOverrideCursor();
+        load_ = nullptr;
+        if (!list_) {
+            failure_ =
+                QStringLiteral("Die Angaben können nicht gelesen werden: ") + QString::fromStdString(error);
+            failureLabel_->setText(failure_);
+            failureLabel_->show();
+            print_->setEnabled(false);
+        }
+    }
     if (list_) rows_ = terms::buildPage(*list_);
     model_ = new TermsModel(rows_, this);
     tree_->setModel(model_);

@@ -1,6 +1,8 @@
 // "Alle Angaben": every business term of the invoice in sections, German
 // names with the term id as tooltip, attachments with an "Öffnen" button
-// and external documents as links. Built when first shown.
+// and external documents as links. Built when first shown: the terms are
+// read from the invoice file only then, so that a window that never shows
+// the tab neither waits for them nor keeps them.
 #pragma once
 
 #include "terms/termpage.h"
@@ -8,8 +10,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <string>
 
+class QLabel;
 class QPushButton;
 class QTreeView;
 class TermsModel;
@@ -17,9 +22,12 @@ class TermsModel;
 class TermsView : public QWidget {
     Q_OBJECT
   public:
+    // Gives the invoice's terms, or null with the German reason.
+    using Loader = std::function<std::shared_ptr<const terms::TermList>(std::string& error)>;
+
     // Opened attachments are written into the temporary folder and removed
     // with the view.
-    explicit TermsView(std::shared_ptr<const terms::TermList> list, QWidget* parent = nullptr);
+    explicit TermsView(Loader load, QWidget* parent = nullptr);
     ~TermsView() override;
 
     // Builds the rows and the list, once; showing the view does it too.
@@ -36,6 +44,8 @@ class TermsView : public QWidget {
     bool openLink(int row);
     const QStringList& writtenFiles() const { return written_; }
     QPushButton* printButton() const { return print_; }
+    // Why the terms could not be read; empty when they were.
+    QString failure() const { return failure_; }
 
   signals:
     // "Drucken" was clicked.
@@ -45,7 +55,10 @@ class TermsView : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
+    Loader load_;
     std::shared_ptr<const terms::TermList> list_;
+    QString failure_;
+    QLabel* failureLabel_ = nullptr;
     std::vector<terms::PageRow> rows_;
     QTreeView* tree_ = nullptr;
     QPushButton* print_ = nullptr;

@@ -246,7 +246,7 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
                 btPDF->show();
             }
             t += 40;
-            addTermsTab();
+            addTermsTab(QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString());
             if (er_lenient) addIncompleteBand();
             tables_.NewTempDbf("K");
             AktColor = white;
@@ -303,9 +303,13 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
     if (lClose && alive) close();
 }
 
-void TXMLViewer::addTermsTab() {
-    auto list = std::make_shared<const terms::TermList>(terms::extractTerms(*er_ixml));
-    termsView_ = new TermsView(std::move(list));
+void TXMLViewer::addTermsTab(const std::string& file) {
+    // Read from the file when the tab is first shown, not kept with the window.
+    termsView_ = new TermsView([file](std::string& error) -> std::shared_ptr<const terms::TermList> {
+        const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+        if (!doc) return nullptr;
+        return std::make_shared<const terms::TermList>(terms::extractTerms(*doc));
+    });
     connect(termsView_, &TermsView::printRequested, this, &TXMLViewer::printAllTerms);
     tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
 }

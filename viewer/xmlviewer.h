@@ -90,7 +90,7 @@ class TXMLViewer : public QMdiSubWindow {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    void addTermsTab();
+    void addTermsTab(const std::string& file);
     void buildHeader();
     void addIncompleteBand();
     void fillIncompleteBand();

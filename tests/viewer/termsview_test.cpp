@@ -91,6 +91,22 @@ TEST_F(TermsViewTest, SecondTabListsEveryTermBuiltWhenFirstShown) {
     EXPECT_TRUE(v->grid()->isVisible()); // the designed view is unchanged behind its tab
 }
 
+// The terms are read from the file when the tab is first shown: a file gone
+// by then is said in the tab, and its printout is not offered.
+TEST_F(TermsViewTest, FileGoneBeforeTheTabIsShownIsSaidInTheTab) {
+    TXMLViewer* v = open(viewtest::ciiInvoice(2));
+    ASSERT_NE(v->termsView(), nullptr);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString((dir / "rechnung.xml").string())));
+    v->show();
+    v->tabs()->setCurrentIndex(1);
+    TermsView* terms = v->termsView();
+    EXPECT_TRUE(terms->isBuilt());
+    EXPECT_TRUE(terms->rows().empty());
+    EXPECT_EQ(terms->failure(),
+              QStringLiteral("Die Angaben können nicht gelesen werden: Die Datei gibt es nicht."));
+    EXPECT_FALSE(terms->printButton()->isEnabled());
+}
+
 TEST_F(TermsViewTest, AttachmentOpensFromTheTemporaryFolderAndGoesWithTheWindow) {
     TXMLViewer* v = open(exampleWithPdf());
     TermsView* terms = v->termsView();
