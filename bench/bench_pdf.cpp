@@ -5,14 +5,17 @@
 //
 // Always measured: the example CII invoice with its line item repeated
 // 10,000 times, embedded as factur-x.xml in a one-page PDF. Each PDF given
-// is measured against the attachment the reader takes from it.
+// is measured against the attachment the reader takes from it, both read
+// leniently where the strict reading refuses them.
 #include "pdffixture.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
 #include "viewer/desktop.h"
+#include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -91,6 +94,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SilentDesktop desktop;
     Desktop::setCurrent(&desktop);
+    // Most real PDF invoices lack an element the strict reading needs: they
+    // open as with "Unvollständige Rechnungen immer anzeigen".
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir / "settings").string()));
+    setAlwaysShowIncomplete(true);
 
     std::printf("%-44s %9s %9s %7s\n", "invoice", "xml_ms", "pdf_ms", "pdf/xml");
     {

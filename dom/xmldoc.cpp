@@ -367,6 +367,7 @@ struct Source {
     int fd = -1;
     const char* data = nullptr;
     size_t left = 0;
+    size_t size = 0; // bytes in all, for reserving room up front
 };
 
 int readSource(void* context, char* buffer, int len) {
@@ -413,6 +414,11 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
     sax->internalSubset = onInternalSubset;
 
     auto store = std::make_unique<Document::Store>();
+    // Room for what the file can hold, reserved once: growing by copying costs
+    // time and doubles the memory for a moment, while reserved pages that are
+    // never written take no memory.
+    store->nodes.reserve(src.size / 16 + 16);
+    store->text.reserve(src.size);
     Builder builder(*store);
     ParseState state;
     ParseState* savedState = g_state;
@@ -527,12 +533,17 @@ std::vector<Node> Node::children() const {
 Node Node::child(std::string_view name, std::string_view uri) const {
     if (!doc_) return {};
     const Document::Store& s = *doc_->s_;
+    // Names are stored once, so a name that did not match is skipped by its
+    // number: a CII header's look-ups pass over every line item cheaply.
+    uint32_t rejected = kNil;
     for (uint32_t c = s.nodes[i_].first; c != kNil; c = s.nodes[c].next) {
         const Rec& r = s.nodes[c];
-        if (r.kind != NodeKind::Element) continue;
+        if (r.kind != NodeKind::Element || r.name == rejected) continue;
         const QName& q = s.names[r.name];
-        if (!uri.empty() && (q.uri.empty() || !uriEquals(q.uri, uri))) continue;
-        if (q.local == name || q.qualified == name) return Node(doc_, c);
+        if ((q.local == name || q.qualified == name) &&
+            (uri.empty() || (!q.uri.empty() && uriEquals(q.uri, uri))))
+            return Node(doc_, c);
+        rejected = r.name;
     }
     return {};
 }
@@ -704,6 +715,7 @@ std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError&
     }
     Source src;
     src.fd = fd;
+    src.size = size_t(size);
     return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
 }
 
@@ -715,6 +727,7 @@ std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError
     Source src;
     src.data = bytes.data();
     src.left = bytes.size();
+    src.size = bytes.size();
     return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
 }
 
