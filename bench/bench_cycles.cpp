@@ -6,6 +6,7 @@
 //   bench_cycles INVOICE.xml [CYCLES]      (default 100 cycles)
 //
 // bench/bench_cycles.sh generates a 10,000-line invoice and runs it.
+#include "bench/silentdesktop.h"
 #include "reader/xmlva.h"
 #include "shell/er_hau.h"
 #include "viewer/desktop.h"
@@ -23,15 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentDesktop : public Desktop {
-  public:
-    bool openFile(const QString&) override { return true; }
-    void showMessage(QWidget*, const QString& text, const QString&) override {
-        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
-    }
-    QString chooseXmlFile(QWidget*) override { return {}; }
-};
 
 // Resident size in MB.
 double residentMb() {

@@ -7,6 +7,7 @@
 // 10,000 times, embedded as factur-x.xml in a one-page PDF. Each PDF given
 // is measured against the attachment the reader takes from it, both read
 // leniently where the strict reading refuses them.
+#include "bench/silentdesktop.h"
 #include "pdffixture.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
@@ -31,15 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRuns = 5;
-
-class SilentDesktop : public Desktop {
-  public:
-    bool openFile(const QString&) override { return true; }
-    void showMessage(QWidget*, const QString& text, const QString&) override {
-        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
-    }
-    QString chooseXmlFile(QWidget*) override { return {}; }
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 // beside the strict read of the same file as the yardstick.
 //
 //   bench_terms [N...]        (default 10000; both example invoices)
+#include "bench/silentdesktop.h"
 #include "reader/xmlva.h"
 #include "report/painter.h"
 #include "terms/termlist.h"
@@ -27,15 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentDesktop : public Desktop {
-  public:
-    bool openFile(const QString&) override { return true; }
-    void showMessage(QWidget*, const QString& text, const QString&) override {
-        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
-    }
-    QString chooseXmlFile(QWidget*) override { return {}; }
-};
 
 std::string generate(const std::string& example, int n) {
     std::ifstream in(example, std::ios::binary);

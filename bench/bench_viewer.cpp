@@ -8,6 +8,7 @@
 // The invoice is the example with its line item repeated N times (default
 // 1000, 10000, 100000). Each size runs in a process of its own, so that the
 // peak memory is that of one window.
+#include "bench/silentdesktop.h"
 #include "reader/xmlva.h"
 #include "viewer/desktop.h"
 #include "viewer/panelgrid.h"
@@ -28,15 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentDesktop : public Desktop {
-  public:
-    bool openFile(const QString&) override { return true; }
-    void showMessage(QWidget*, const QString& text, const QString&) override {
-        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
-    }
-    QString chooseXmlFile(QWidget*) override { return {}; }
-};
 
 // The example with its line item repeated n times.
 std::string generate(const std::string& example, int n) {
