@@ -1,32 +1,17 @@
 #include "reader/readerfixture.h"
 #include "reader/xmlva.h"
+#include "shellrun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
 // stderr too: its text follows what the tool writes to stdout.
-CliRun runCli(const std::string& args, bool withStderr = false) {
-    CliRun r;
-    FILE* p =
-        popen((std::string(TARVO_CLI) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+testutil::ShellRun runCli(const std::string& args, bool withStderr = false) {
+    return testutil::runShell(std::string(TARVO_CLI) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 } // namespace
@@ -52,7 +37,7 @@ TEST(CliFields, RefusalsGiveJsonAndExitOne) {
         {ext, std::string(ER_MSG_KEIN_FORMAT) + ext},
     };
     for (const Case& c : cases) {
-        CliRun r = runCli("fields '" + c.file + "'");
+        testutil::ShellRun r = runCli("fields '" + c.file + "'");
         EXPECT_EQ(r.status, 1) << c.file;
         auto j = nlohmann::json::parse(r.out);
         EXPECT_EQ(j["ok"], false);
@@ -75,13 +60,13 @@ TEST(CliFields, FolderOrMissingFileSaysWhatItIs) {
                  {dir.path() + "/fehlt.xml", "Die Datei gibt es nicht."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        CliRun r = runCli("fields '" + c.path + "'");
+        testutil::ShellRun r = runCli("fields '" + c.path + "'");
         EXPECT_EQ(r.status, 1);
         auto j = nlohmann::json::parse(r.out);
         EXPECT_EQ(j["er_error"], std::string(ER_MSG_KEIN_FORMAT) + c.path);
         EXPECT_EQ(j["er_detail"], c.detail);
 
-        CliRun p = runCli("print '" + c.path + "' --pdf '" + dir.path() + "/out.pdf'", true);
+        testutil::ShellRun p = runCli("print '" + c.path + "' --pdf '" + dir.path() + "/out.pdf'", true);
         EXPECT_EQ(p.status, 1);
         EXPECT_EQ(p.out, std::string(ER_MSG_KEIN_FORMAT) + c.path + "\n" + c.detail + "\n");
     }
@@ -89,7 +74,8 @@ TEST(CliFields, FolderOrMissingFileSaysWhatItIs) {
 
 TEST(CliFields, HeaderKeysInOrderWithNumbersAsNumbers) {
     testutil::TempDir dir;
-    CliRun r = runCli("fields '" + dir.write("x.xml", "<rsm:CrossIndustryInvoice xmlns:rsm='urn:x'/>") + "'");
+    testutil::ShellRun r =
+        runCli("fields '" + dir.write("x.xml", "<rsm:CrossIndustryInvoice xmlns:rsm='urn:x'/>") + "'");
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["er_xmlart"], "CII");
     const auto& h = j["header"];

@@ -2,35 +2,21 @@
 #include "../fixtures/ubl/ublfixture.h"
 #include "reader/readerfixture.h"
 #include "reader/xmlva.h"
+#include "shellrun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace {
 
-struct CliOut {
-    int status = -1;
-    std::string out;
-};
-
-CliOut shell(const std::string& cmd) {
-    CliOut r;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+testutil::ShellRun shell(const std::string& cmd) {
+    return testutil::runShell(cmd + " 2>/dev/null");
 }
 
-CliOut run(const std::string& args) {
+testutil::ShellRun run(const std::string& args) {
     return shell(std::string(TARVO_CLI) + " " + args);
 }
 
@@ -47,7 +33,7 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
     testutil::TempDir dir;
     const std::string inv = "'" + dir.write("r.xml", incompleteUbl()) + "'";
 
-    const CliOut strict = run("fields " + inv);
+    const testutil::ShellRun strict = run("fields " + inv);
     EXPECT_EQ(strict.status, 1);
     const auto js = nlohmann::ordered_json::parse(strict.out);
     EXPECT_FALSE(js.contains("lenient"));
@@ -55,7 +41,7 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
 
     for (const std::string& args : {"fields --lenient " + inv, "fields " + inv + " --lenient"}) {
         SCOPED_TRACE(args);
-        const CliOut r = run(args);
+        const testutil::ShellRun r = run(args);
         ASSERT_EQ(r.status, 0);
         const auto j = nlohmann::ordered_json::parse(r.out);
         EXPECT_EQ(j["ok"], true);
@@ -86,7 +72,7 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
 
 TEST(CliLenient, RefusedLenientlyExitsOneAndUsageErrorsTwo) {
     testutil::TempDir dir;
-    const CliOut r = run("fields --lenient '" + dir.write("x.xml", "<Rechnung/>") + "'");
+    const testutil::ShellRun r = run("fields --lenient '" + dir.write("x.xml", "<Rechnung/>") + "'");
     EXPECT_EQ(r.status, 1);
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["ok"], false);
@@ -104,7 +90,7 @@ TEST(CliLenient, PrintCarriesTheNoticeUnderTheTitle) {
     EXPECT_EQ(run("print " + inv + " --pdf '" + pdf + "'").status, 1);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     ASSERT_EQ(run("print --lenient " + inv + " --pdf '" + pdf + "'").status, 0);
-    const CliOut text = shell("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
+    const testutil::ShellRun text = shell("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
     const auto title = text.out.find("E-Rechnung Druckansicht");
     const auto notice = text.out.find("Unvollständige E-Rechnung: 2 Angaben fehlen oder sind nicht lesbar");
     const auto heading = text.out.find("Rechnung (UBL)", notice);

@@ -2,31 +2,18 @@
 // read, "print" prints the invoice the PDF carries.
 #include "pdffixture.h"
 #include "reader/readerfixture.h"
+#include "shellrun.h"
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun cli(const std::string& args) {
-    CliRun r;
-    FILE* p = popen((std::string(TARVO_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+testutil::ShellRun cli(const std::string& args) {
+    return testutil::runShell(std::string(TARVO_CLI) + " " + args + " 2>/dev/null");
 }
 
 std::string example(const char* name) {
@@ -42,7 +29,7 @@ TEST(CliPdf, FieldsNamesTheAttachmentAndGivesWhatTheXmlGives) {
     const std::string xml = dir.write("rechnung.xml", cii);
     const std::string pdf = dir.write(
         "rechnung.pdf", pdftest::makePdf({{"anhang.pdf", "%PDF-1.4"}, {"ZUGFeRD-invoice.xml", cii}}));
-    const CliRun a = cli("fields '" + xml + "'"), b = cli("fields '" + pdf + "'");
+    const testutil::ShellRun a = cli("fields '" + xml + "'"), b = cli("fields '" + pdf + "'");
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(b.status, 0);
     const auto ja = nlohmann::json::parse(a.out), jb = nlohmann::json::parse(b.out);
@@ -55,7 +42,7 @@ TEST(CliPdf, FieldsNamesTheAttachmentAndGivesWhatTheXmlGives) {
 
 TEST(CliPdf, RefusedPdfExitsWithOne) {
     testutil::TempDir dir;
-    const CliRun r = cli("fields '" + dir.write("leer.pdf", pdftest::makePdf({})) + "'");
+    const testutil::ShellRun r = cli("fields '" + dir.write("leer.pdf", pdftest::makePdf({})) + "'");
     EXPECT_EQ(r.status, 1);
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["er_error"], "Die PDF-Datei enthält keine E-Rechnung.");
@@ -69,14 +56,9 @@ TEST(CliPdf, PrintsTheInvoiceThePdfCarries) {
         dir.write("rechnung.pdf", pdftest::makePdf({{"xrechnung.xml", example("rechnung-ubl.xml")}}));
     const std::string out = dir.path() + "/druck.pdf";
     EXPECT_EQ(cli("print '" + pdf + "' --pdf '" + out + "'").status, 0);
-    const CliRun text = cli("fields '" + out + "'"); // the printout is a PDF without an invoice
+    const testutil::ShellRun text = cli("fields '" + out + "'"); // the printout is a PDF without an invoice
     EXPECT_EQ(text.status, 1);
-    FILE* p = popen(("pdftotext '" + out + "' - 2>/dev/null").c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string printed;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) printed.append(buf.data(), n);
-    pclose(p);
+    const std::string printed = testutil::runShell("pdftotext '" + out + "' - 2>/dev/null").out;
     EXPECT_NE(printed.find("RE-2024-10357"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Rechnung (UBL, aus PDF)"), std::string::npos) << printed;
 }

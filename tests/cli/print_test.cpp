@@ -1,12 +1,12 @@
 // "tarvolinmesko-cli print": the printout of an invoice as a PDF file.
 #include "reader/readerfixture.h"
 #include "reader/xmlva.h"
+#include "shellrun.h"
 
 #include "ciilines.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +25,7 @@ std::string readFile(const std::string& path) {
 }
 
 std::string capture(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
+    return testutil::runShell(cmd).out;
 }
 
 size_t occurrences(const std::string& text, const std::string& what) {

@@ -1,30 +1,16 @@
 // "tarvolinmesko-cli terms FILE": the JSON array and the exit status.
 #include "reader/readerfixture.h"
+#include "shellrun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
-struct TermsRun {
-    int status = -1;
-    std::string out;
-};
-
-TermsRun terms(const std::string& args) {
-    TermsRun r;
-    FILE* p = popen((std::string(TARVO_CLI) + " terms " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+testutil::ShellRun terms(const std::string& args) {
+    return testutil::runShell(std::string(TARVO_CLI) + " terms " + args + " 2>/dev/null");
 }
 
 const nlohmann::json* byId(const nlohmann::json& a, const std::string& id) {
@@ -41,7 +27,7 @@ TEST(CliTerms, UsageErrors) {
 }
 
 TEST(CliTerms, ExampleInvoiceInOrderWithGroupsAndAttributes) {
-    const TermsRun r = terms(std::string(TARVO_EXAMPLES) + "/rechnung-ubl.xml");
+    const testutil::ShellRun r = terms(std::string(TARVO_EXAMPLES) + "/rechnung-ubl.xml");
     ASSERT_EQ(r.status, 0);
     const auto a = nlohmann::json::parse(r.out);
     ASSERT_TRUE(a.is_array());
@@ -73,7 +59,7 @@ TEST(CliTerms, RefusedInvoiceStillListsItsTermsWithExitOne) {
     const std::string f = dir.write(
         "n.xml",
         "<Invoice xmlns='urn:oasis:names:specification:ubl:schema:xsd:Invoice-2'><ID>R-9</ID></Invoice>");
-    const TermsRun r = terms("'" + f + "'");
+    const testutil::ShellRun r = terms("'" + f + "'");
     EXPECT_EQ(r.status, 1);
     const auto a = nlohmann::json::parse(r.out);
     ASSERT_EQ(a.size(), 1u); // the ID is in the invoice's namespace, not cbc: no term
@@ -81,7 +67,7 @@ TEST(CliTerms, RefusedInvoiceStillListsItsTermsWithExitOne) {
     EXPECT_EQ(a[0]["path"], "ID");
     EXPECT_EQ(a[0]["value"], "R-9");
 
-    const TermsRun missing = terms("'" + dir.path() + "/fehlt.xml'");
+    const testutil::ShellRun missing = terms("'" + dir.path() + "/fehlt.xml'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(nlohmann::json::parse(missing.out), nlohmann::json::array());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reader/xmlva.h"
+#include "shellrun.h"
 
 #include <arpa/inet.h>
 #include <filesystem>
@@ -137,6 +138,11 @@ class HostileTest : public ::testing::Test {
 };
 
 // The example UBL invoice.
+// `tarvolinmesko-cli fields FILE`: exit status and what it wrote, stderr included.
+inline testutil::ShellRun runFields(const std::string& file) {
+    return testutil::runShell(std::string(TARVO_CLI) + " fields '" + file + "' 2>&1");
+}
+
 inline std::string ublExample() {
     static const std::string text = readText(std::string(TARVO_EXAMPLES) + "/rechnung-ubl.xml");
     return text;

@@ -124,14 +124,10 @@ TEST_F(HostilePdf, CommandLineToolAnswersWithJson) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const std::string file = write(c.name + ".pdf", c.pdf);
-        std::string out;
-        FILE* p = popen((std::string(TARVO_CLI) + " fields '" + file + "' 2>&1").c_str(), "r");
-        ASSERT_TRUE(p);
-        std::array<char, 4096> buf;
-        for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-        const int st = pclose(p);
-        ASSERT_TRUE(WIFEXITED(st)) << out;
-        EXPECT_EQ(WEXITSTATUS(st), c.error.empty() ? 0 : 1);
+        const testutil::ShellRun run = runFields(file);
+        const std::string& out = run.out;
+        ASSERT_NE(run.status, -1) << out;
+        EXPECT_EQ(run.status, c.error.empty() ? 0 : 1);
         const auto j = nlohmann::json::parse(out);
         EXPECT_EQ(j["ok"], c.error.empty());
         if (c.error.empty()) {
