@@ -6,7 +6,7 @@
 //   bench_cycles INVOICE.xml [CYCLES]      (default 100 cycles)
 //
 // bench/bench_cycles.sh generates a 10,000-line invoice and runs it.
-#include "bench/silentdesktop.h"
+#include "bench/benchkit.h"
 #include "reader/xmlva.h"
 #include "shell/er_hau.h"
 #include "viewer/desktop.h"

@@ -7,7 +7,7 @@
 // 10,000 times, embedded as factur-x.xml in a one-page PDF. Each PDF given
 // is measured against the attachment the reader takes from it, both read
 // leniently where the strict reading refuses them.
-#include "bench/silentdesktop.h"
+#include "bench/benchkit.h"
 #include "pdffixture.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
@@ -32,26 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRuns = 5;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The example with its line item repeated n times.
-std::string ciiWithLines(int n) {
-    const std::string xml = readFile(std::string(TARVO_SOURCE_DIR) + "/examples/rechnung-cii.xml");
-    const std::string open = "<ram:IncludedSupplyChainTradeLineItem>",
-                      close = "</ram:IncludedSupplyChainTradeLineItem>";
-    const auto first = xml.find(open);
-    const auto end = xml.rfind(close) + close.size();
-    const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
-    std::string out = xml.substr(0, first);
-    for (int i = 0; i < n; ++i) out += line;
-    return out + xml.substr(end);
-}
 
 // Median seconds of opening the file in a fresh view window.
 double openTime(const std::string& file) {
@@ -94,7 +74,8 @@ int main(int argc, char** argv) {
 
     std::printf("%-44s %9s %9s %7s\n", "invoice", "xml_ms", "pdf_ms", "pdf/xml");
     {
-        const std::string xml = ciiWithLines(10000);
+        const std::string xml =
+            repeatLineItems(std::string(TARVO_SOURCE_DIR) + "/examples/rechnung-cii.xml", 10000);
         const std::string xmlFile = (dir / "lines-10000.xml").string(),
                           pdfFile = (dir / "lines-10000.pdf").string();
         std::ofstream(xmlFile, std::ios::binary) << xml;

@@ -3,7 +3,7 @@
 // beside the strict read of the same file as the yardstick.
 //
 //   bench_terms [N...]        (default 10000; both example invoices)
-#include "bench/silentdesktop.h"
+#include "bench/benchkit.h"
 #include "reader/xmlva.h"
 #include "report/painter.h"
 #include "terms/termlist.h"
@@ -28,24 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string generate(const std::string& example, int n) {
-    std::ifstream in(example, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string xml = ss.str();
-    for (const char* tag : {"cac:InvoiceLine", "ram:IncludedSupplyChainTradeLineItem"}) {
-        const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
-        const auto first = xml.find(open);
-        if (first == std::string::npos) continue;
-        const auto end = xml.rfind(close) + close.size();
-        const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
-        std::string out = xml.substr(0, first);
-        for (int i = 0; i < n; ++i) out += line;
-        return out + xml.substr(end);
-    }
-    return xml;
-}
 
 template <class F> double seconds(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -72,7 +54,7 @@ int main(int argc, char** argv) {
         for (int n : sizes) {
             const std::string file = (dir / "rechnung.xml").string();
             std::ofstream(file, std::ios::binary)
-                << generate(std::string(TARVO_SOURCE_DIR) + "/examples/" + example, n);
+                << repeatLineItems(std::string(TARVO_SOURCE_DIR) + "/examples/" + example, n);
 
             // yardstick: the strict read of the same file
             const double read = seconds([&] { ReadERechXML(file); });

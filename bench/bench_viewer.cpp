@@ -8,7 +8,7 @@
 // The invoice is the example with its line item repeated N times (default
 // 1000, 10000, 100000). Each size runs in a process of its own, so that the
 // peak memory is that of one window.
-#include "bench/silentdesktop.h"
+#include "bench/benchkit.h"
 #include "reader/xmlva.h"
 #include "viewer/desktop.h"
 #include "viewer/panelgrid.h"
@@ -29,26 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The example with its line item repeated n times.
-std::string generate(const std::string& example, int n) {
-    std::ifstream in(example, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string xml = ss.str();
-    for (const char* tag : {"cac:InvoiceLine", "ram:IncludedSupplyChainTradeLineItem"}) {
-        const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
-        const auto first = xml.find(open);
-        if (first == std::string::npos) continue;
-        const auto end = xml.rfind(close) + close.size();
-        const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
-        std::string out = xml.substr(0, first);
-        out.reserve(xml.size() + line.size() * std::size_t(n));
-        for (int i = 0; i < n; ++i) out += line;
-        return out + xml.substr(end);
-    }
-    return xml;
-}
 
 // Resident memory now, in MiB.
 double residentMiB() {
@@ -78,7 +58,7 @@ int runOne(int argc, char** argv, const std::string& example, int n) {
     const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-viewer-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string file = (dir / "rechnung.xml").string();
-    std::ofstream(file, std::ios::binary) << generate(example, n);
+    std::ofstream(file, std::ios::binary) << repeatLineItems(example, n);
     xmlvaSetProgramDir(dir.string());
     const double fileMiB = double(fs::file_size(file)) / 1048576.0;
     const double yardstick = xmllintSeconds(file);

@@ -93,7 +93,7 @@ class Finder {
 
   private:
     // The attachments of the EmbeddedFiles name tree, then those of /AF that
-    // the tree does not hold; each file specification once.
+    // the tree does not hold; each attachment once.
     void collect() {
         QPDFObjectHandle root = q_.getRoot();
         QPDFObjectHandle names = root.getKey("/Names");

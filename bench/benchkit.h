@@ -1,0 +1,42 @@
+// What the benchmark programs share: a desktop seam without dialogs, and
+// large invoices made from an example.
+#pragma once
+
+#include "viewer/desktop.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// No dialogs, files "open", messages go to stderr so that a refused invoice
+// is seen in the output.
+class SilentDesktop : public Desktop {
+  public:
+    bool openFile(const QString&) override { return true; }
+    void showMessage(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
+    }
+    QString chooseXmlFile(QWidget*) override { return {}; }
+};
+
+// The example invoice (UBL or CII) with its first line item repeated n times
+// in place of its line items.
+inline std::string repeatLineItems(const std::string& example, int n) {
+    std::ifstream in(example, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string xml = ss.str();
+    for (const char* tag : {"cac:InvoiceLine", "ram:IncludedSupplyChainTradeLineItem"}) {
+        const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
+        const auto first = xml.find(open);
+        if (first == std::string::npos) continue;
+        const auto end = xml.rfind(close) + close.size();
+        const std::string line = xml.substr(first, xml.find(close, first) + close.size() - first);
+        std::string out = xml.substr(0, first);
+        out.reserve(xml.size() + line.size() * std::size_t(n));
+        for (int i = 0; i < n; ++i) out += line;
+        return out + xml.substr(end);
+    }
+    return xml;
+}
