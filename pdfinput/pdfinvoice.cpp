@@ -113,11 +113,11 @@ class Finder {
 
     bool full() const { return seen_ >= limits_.maxAttachments; }
 
-    void add(QPDFObjectHandle spec, const std::string& key) {
+    void add(QPDFObjectHandle entry, const std::string& key) {
         ++seen_;
-        if (!spec.isDictionary()) return;
-        if (spec.isIndirect() && !specs_.insert(spec.getObjGen()).second) return;
-        QPDFFileSpecObjectHelper h(spec);
+        if (!entry.isDictionary()) return;
+        if (entry.isIndirect() && !specs_.insert(entry.getObjGen()).second) return;
+        QPDFFileSpecObjectHelper h(entry);
         Attachment a;
         a.name = h.getFilename();
         if (a.name.empty()) a.name = key;

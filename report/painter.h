@@ -35,7 +35,7 @@ class QtTextMeasurer : public TextMeasurer {
 
   private:
     struct Font;
-    Font& font(const FontSpec& spec) const;
+    Font& font(const FontSpec& fontSpec) const;
     mutable std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Font>> cache_;
 };
 

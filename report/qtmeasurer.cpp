@@ -22,7 +22,7 @@ QFont qtFont(const FontSpec& fs) {
 // is shaped once per font, however often the layout asks. The widths are
 // forgotten when there are very many, so memory stays bounded.
 struct QtTextMeasurer::Font {
-    explicit Font(const FontSpec& spec) : metrics(qtFont(spec)) {}
+    explicit Font(const FontSpec& fontSpec) : metrics(qtFont(fontSpec)) {}
     QFontMetricsF metrics;
     std::unordered_map<std::string, double> widths;
 };
@@ -34,15 +34,15 @@ constexpr size_t kMaxWidths = 200000;
 QtTextMeasurer::QtTextMeasurer() = default;
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-QtTextMeasurer::Font& QtTextMeasurer::font(const FontSpec& spec) const {
-    auto key = std::make_tuple(spec.family, spec.size, spec.bold, spec.italic);
+QtTextMeasurer::Font& QtTextMeasurer::font(const FontSpec& fontSpec) const {
+    auto key = std::make_tuple(fontSpec.family, fontSpec.size, fontSpec.bold, fontSpec.italic);
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, std::make_unique<Font>(spec)).first;
+    if (it == cache_.end()) it = cache_.emplace(key, std::make_unique<Font>(fontSpec)).first;
     return *it->second;
 }
 
-double QtTextMeasurer::width(std::string_view text, const FontSpec& spec) const {
-    Font& f = font(spec);
+double QtTextMeasurer::width(std::string_view text, const FontSpec& fontSpec) const {
+    Font& f = font(fontSpec);
     auto it = f.widths.find(std::string(text));
     if (it != f.widths.end()) return it->second;
     if (f.widths.size() >= kMaxWidths) f.widths.clear();
@@ -52,8 +52,8 @@ double QtTextMeasurer::width(std::string_view text, const FontSpec& spec) const 
     return w;
 }
 
-double QtTextMeasurer::lineHeight(const FontSpec& spec) const {
-    return font(spec).metrics.lineSpacing() / kUnitsPerMm;
+double QtTextMeasurer::lineHeight(const FontSpec& fontSpec) const {
+    return font(fontSpec).metrics.lineSpacing() / kUnitsPerMm;
 }
 
 } // namespace report
