@@ -40,13 +40,13 @@ inline void onePage(QPDF& q) {
 inline void attach(QPDF& q, const Anlage& a) {
     QPDFEFStreamObjectHelper ef = QPDFEFStreamObjectHelper::createEFStream(q, a.data);
     if (!a.subtype.empty()) ef.setSubtype(a.subtype);
-    QPDFObjectHandle spec =
+    QPDFObjectHandle fileEntry =
         q.makeIndirectObject(QPDFFileSpecObjectHelper::createFileSpec(q, a.name, ef).getObjectHandle());
-    if (a.inNameTree) QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(a.name, spec);
+    if (a.inNameTree) QPDFEmbeddedFileDocumentHelper(q).replaceEmbeddedFile(a.name, fileEntry);
     if (a.inAF) {
         QPDFObjectHandle root = q.getRoot();
         if (!root.getKey("/AF").isArray()) root.replaceKey("/AF", QPDFObjectHandle::newArray());
-        root.getKey("/AF").appendItem(spec);
+        root.getKey("/AF").appendItem(fileEntry);
     }
 }
 
@@ -99,9 +99,9 @@ inline std::string filteredAttachmentPdf(const std::string& name, const std::str
     QPDF q;
     onePage(q);
     attach(q, {name, "x"});
-    QPDFObjectHandle spec = QPDFEmbeddedFileDocumentHelper(q).getEmbeddedFile(name)->getObjectHandle();
-    spec.getKey("/EF").getKey("/F").replaceStreamData(raw, QPDFObjectHandle::parse(filters),
-                                                      QPDFObjectHandle::newNull());
+    QPDFObjectHandle fileEntry = QPDFEmbeddedFileDocumentHelper(q).getEmbeddedFile(name)->getObjectHandle();
+    fileEntry.getKey("/EF").getKey("/F").replaceStreamData(raw, QPDFObjectHandle::parse(filters),
+                                                           QPDFObjectHandle::newNull());
     return bytesOf(q);
 }
 
@@ -145,8 +145,9 @@ inline std::string loopingNameTreePdf(const std::string& invoiceXml, Loop loop) 
         kids.appendItem(kid);
     } else {
         QPDFObjectHandle leaf = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        QPDFObjectHandle spec = q.getRoot().getKey("/AF").getArrayItem(0);
-        leaf.replaceKey("/Names", QPDFObjectHandle::newArray({QPDFObjectHandle::newString("a.png"), spec}));
+        QPDFObjectHandle fileEntry = q.getRoot().getKey("/AF").getArrayItem(0);
+        leaf.replaceKey("/Names",
+                        QPDFObjectHandle::newArray({QPDFObjectHandle::newString("a.png"), fileEntry}));
         leaf.replaceKey("/Limits", QPDFObjectHandle::parse("[(a.png) (a.png)]"));
         kids.appendItem(leaf);
         kids.appendItem(tree);
