@@ -134,7 +134,7 @@ TEST(PdfAttachmentChoice, NoInvoiceNamesTheAttachmentsFound) {
         {"only XML is no invoice",
          {{"bild.png", "\x89PNG"}, {"daten.xml", kOther}},
          "Anlagen: „bild.png“, „daten.xml“"},
-        {"one file specification in the tree and in /AF counts once",
+        {"one attachment in the tree and in /AF counts once",
          {{"daten.xml", kOther, true, true}},
          "Anlagen: „daten.xml“"},
     };
