@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -303,9 +304,26 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
     if (lClose && alive) close();
 }
 
+namespace {
+
+// Size and time of last change: whether a file is still the one opened.
+std::pair<std::uintmax_t, fs::file_time_type> fileStamp(const std::string& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return {ec ? 0 : size, fs::last_write_time(file, ec)};
+}
+
+} // namespace
+
 void TXMLViewer::addTermsTab(const std::string& file) {
-    // Read from the file when the tab is first shown, not kept with the window.
-    termsView_ = new TermsView([file](std::string& error) -> std::shared_ptr<const terms::TermList> {
+    // Read from the file when the tab is first shown, not kept with the window;
+    // a file changed since it was opened would show another invoice's terms.
+    const auto opened = fileStamp(file);
+    termsView_ = new TermsView([file, opened](std::string& error) -> std::shared_ptr<const terms::TermList> {
+        if (fs::exists(file) && fileStamp(file) != opened) {
+            error = "Die Datei wurde seit dem Öffnen geändert.";
+            return nullptr;
+        }
         const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
         if (!doc) return nullptr;
         return std::make_shared<const terms::TermList>(terms::extractTerms(*doc));

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gmock/gmock.h>
 
 using viewtest::ViewTest;
@@ -92,19 +93,33 @@ TEST_F(TermsViewTest, SecondTabListsEveryTermBuiltWhenFirstShown) {
 }
 
 // The terms are read from the file when the tab is first shown: a file gone
-// by then is said in the tab, and its printout is not offered.
-TEST_F(TermsViewTest, FileGoneBeforeTheTabIsShownIsSaidInTheTab) {
-    TXMLViewer* v = open(viewtest::ciiInvoice(2));
-    ASSERT_NE(v->termsView(), nullptr);
-    ASSERT_TRUE(QFile::remove(QString::fromStdString((dir / "rechnung.xml").string())));
-    v->show();
-    v->tabs()->setCurrentIndex(1);
-    TermsView* terms = v->termsView();
-    EXPECT_TRUE(terms->isBuilt());
-    EXPECT_TRUE(terms->rows().empty());
-    EXPECT_EQ(terms->failure(),
-              QStringLiteral("Die Angaben können nicht gelesen werden: Die Datei gibt es nicht."));
-    EXPECT_FALSE(terms->printButton()->isEnabled());
+// or changed by then is said in the tab, and its printout is not offered.
+TEST_F(TermsViewTest, FileGoneOrChangedBeforeTheTabIsShownIsSaidInTheTab) {
+    const QString file = QString::fromStdString((dir / "rechnung.xml").string());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* failure;
+    } cases[] = {
+        {"gone", [&] { QFile::remove(file); }, "Die Datei gibt es nicht."},
+        {"another invoice", [&] { write("rechnung.xml", viewtest::ciiInvoice(5)); },
+         "Die Datei wurde seit dem Öffnen geändert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TXMLViewer* v = open(viewtest::ciiInvoice(2));
+        ASSERT_NE(v->termsView(), nullptr);
+        c.change();
+        v->show();
+        v->tabs()->setCurrentIndex(1);
+        TermsView* terms = v->termsView();
+        EXPECT_TRUE(terms->isBuilt());
+        EXPECT_TRUE(terms->rows().empty());
+        EXPECT_EQ(terms->failure(),
+                  QStringLiteral("Die Angaben können nicht gelesen werden: ") + QString::fromUtf8(c.failure));
+        EXPECT_FALSE(terms->printButton()->isEnabled());
+        delete view_.data();
+    }
 }
 
 TEST_F(TermsViewTest, AttachmentOpensFromTheTemporaryFolderAndGoesWithTheWindow) {
