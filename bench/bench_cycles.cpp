@@ -16,12 +16,9 @@
 #include <QPointer>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,9 +39,7 @@ int main(int argc, char** argv) {
     }
     const QString file = QString::fromLocal8Bit(argv[1]);
     const int cycles = argc > 2 ? std::atoi(argv[2]) : 100;
-    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-cycles-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    xmlvaSetProgramDir(dir.string());
+    const BenchFolder folder("cycles");
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -71,7 +66,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     delete main;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }

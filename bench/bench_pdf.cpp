@@ -59,9 +59,8 @@ void compare(const std::string& what, const std::string& pdf, const std::string&
 } // namespace
 
 int main(int argc, char** argv) {
-    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-pdf-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    xmlvaSetProgramDir(dir.string());
+    const BenchFolder folder("pdf");
+    const fs::path& dir = folder.dir;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SilentDesktop desktop;
@@ -93,6 +92,5 @@ int main(int argc, char** argv) {
         compare(fs::path(argv[i]).filename().string(), argv[i], xmlFile);
     }
     Desktop::setCurrent(nullptr);
-    fs::remove_all(dir);
     return 0;
 }

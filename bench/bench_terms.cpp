@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
     QApplication app(one, argv);
     SilentDesktop desktop;
     Desktop::setCurrent(&desktop);
-    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-terms-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    xmlvaSetProgramDir(dir.string());
+    const BenchFolder folder("terms");
+    const fs::path& dir = folder.dir;
     int status = 0;
     for (const char* example : {"rechnung-ubl.xml", "rechnung-cii.xml"}) {
         for (int n : sizes) {
@@ -93,6 +92,5 @@ int main(int argc, char** argv) {
         }
     }
     Desktop::setCurrent(nullptr);
-    fs::remove_all(dir);
     return status;
 }

@@ -55,11 +55,10 @@ double xmllintSeconds(const std::string& file) {
 }
 
 int runOne(int argc, char** argv, const std::string& example, int n) {
-    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-viewer-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const BenchFolder folder("viewer");
+    const fs::path& dir = folder.dir;
     const std::string file = (dir / "rechnung.xml").string();
     std::ofstream(file, std::ios::binary) << repeatLineItems(example, n);
-    xmlvaSetProgramDir(dir.string());
     const double fileMiB = double(fs::file_size(file)) / 1048576.0;
     const double yardstick = xmllintSeconds(file);
 
@@ -90,7 +89,6 @@ int runOne(int argc, char** argv, const std::string& example, int n) {
                     idle / fileMiB, idle / fileMiB <= 2.0 ? "ok" : "ÜBER");
     delete view;
     Desktop::setCurrent(nullptr);
-    fs::remove_all(dir);
     return records == (n == 1 ? 2 : n) ? 0 : 1;
 }
 

@@ -2,12 +2,15 @@
 // large invoices made from an example.
 #pragma once
 
+#include "reader/xmlva.h"
 #include "viewer/desktop.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 // No dialogs, files "open", messages go to stderr so that a refused invoice
 // is seen in the output.
@@ -40,3 +43,19 @@ inline std::string repeatLineItems(const std::string& example, int n) {
     }
     return xml;
 }
+
+// A fresh folder that stands for the program's folder (its "ertemp" is the
+// temporary folder), removed with everything in it at the end.
+struct BenchFolder {
+    std::filesystem::path dir;
+    explicit BenchFolder(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() /
+              ("tarvo-bench-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
+        xmlvaSetProgramDir(dir.string());
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};

@@ -2,7 +2,7 @@
 // closes: a German message, a view that says it is incomplete, a program that
 // goes on, and no file left behind.
 #include "faults.h"
-#include "viewfixture.h"
+#include "viewwindows.h"
 
 #include "tempdir/tempdir.h"
 #include "viewer/noticeband.h"
@@ -25,28 +25,16 @@ namespace {
 
 const std::string kPartial = "Die Rechnung konnte nicht vollständig angezeigt werden: ";
 
-class FaultTest : public ViewTest {
+class FaultTest : public viewtest::ViewWindowTest {
   protected:
     void SetUp() override {
         ViewTest::SetUp();
         // the real template, so that there is a "Drucken" button
         write("TarvDruck.rtm", viewtest::readText(std::string(TARVO_SOURCE_DIR) + "/report/TarvDruck.rtm"));
     }
-    void TearDown() override {
-        for (const QPointer<TXMLViewer>& v : views_) delete v.data();
-        ViewTest::TearDown();
-    }
-    QPointer<TXMLViewer> open(const std::string& file) {
-        auto* v = new TXMLViewer;
-        views_.push_back(v);
-        v->OpenAndShowXML(QString::fromStdString(file));
-        return v;
-    }
     // The example invoice with its PDF attachment.
     static std::string withPdf() { return std::string(TARVO_EXAMPLES) + "/rechnung-ubl-pdf.xml"; }
     std::string ertemp() const { return (dir / "ertemp").string() + "/"; }
-
-    std::vector<QPointer<TXMLViewer>> views_;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The user's choice for an invoice that the strict reading refuses but the
 // lenient one can show: "Trotzdem anzeigen", the notice band, the printout's
 // notice and the setting "Unvollständige Rechnungen immer anzeigen".
-#include "viewfixture.h"
+#include "viewwindows.h"
 
 #include "report/previewwindow.h"
 #include "viewer/lenientchoice.h"
@@ -29,20 +29,7 @@ std::string incompleteInvoice() {
     return xml;
 }
 
-class LenientViewTest : public ViewTest {
-  protected:
-    void TearDown() override {
-        for (const QPointer<TXMLViewer>& v : views_) delete v.data();
-        ViewTest::TearDown();
-    }
-    QPointer<TXMLViewer> open(const std::string& file) {
-        auto* v = new TXMLViewer;
-        views_.push_back(v);
-        v->OpenAndShowXML(QString::fromStdString(file));
-        return v;
-    }
-    std::vector<QPointer<TXMLViewer>> views_;
-};
+class LenientViewTest : public viewtest::ViewWindowTest {};
 
 QLabel* labelWithText(const TXMLViewer& v, const QString& text) {
     for (QLabel* l : v.form()->findChildren<QLabel*>())

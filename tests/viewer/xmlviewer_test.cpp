@@ -1,6 +1,6 @@
 // The view window's open flow, its buttons, grid, sizing and closing.
 #include "faults.h"
-#include "viewfixture.h"
+#include "viewwindows.h"
 
 #include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
@@ -15,22 +15,12 @@ using viewtest::ViewTest;
 
 namespace {
 
-class ViewerTest : public ViewTest {
+class ViewerTest : public viewtest::ViewWindowTest {
   protected:
     void TearDown() override {
-        for (const QPointer<TXMLViewer>& v : views_) delete v.data();
         TXMLViewer::setScreenWidthOverride(0);
-        ViewTest::TearDown();
+        ViewWindowTest::TearDown();
     }
-
-    // Opens the file in a new view window.
-    QPointer<TXMLViewer> open(const std::string& file) {
-        auto* v = new TXMLViewer;
-        views_.push_back(v);
-        v->OpenAndShowXML(QString::fromStdString(file));
-        return v;
-    }
-    std::vector<QPointer<TXMLViewer>> views_;
 
     std::string invoice(int lines, const std::string& number = "") {
         return write("rechnung.xml", viewtest::ciiInvoice(lines, number));
