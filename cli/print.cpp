@@ -61,7 +61,6 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         return PRINT_REFUSED;
     }
 
-    std::vector<report::Page> pages;
     if (opt.all) {
         const terms::TermList list = terms::extractTerms(*er_ixml);
         CloseERechXML();
@@ -69,9 +68,9 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         const report::Layout all = allTermsLayout(layout);
         const TermPageSource kopf(rows);
         const EmptySource pos;
-        report::QtTextMeasurer measurer;
-        pages = report::layoutReport(all, kopf, pos, measurer);
-        if (!report::writePdf(pages, opt.pdf, error, all.settings.printJobName)) {
+        report::PdfStream pdf(opt.pdf, all.settings.printJobName);
+        report::layoutIntoPdf(all, kopf, pos, pdf);
+        if (!pdf.finish(error)) {
             err << error << "\n";
             return PRINT_FAILED;
         }
@@ -105,10 +104,9 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         if (er_lenient && !er_findings.empty())
             report::addTitleNotice(layout, incompleteNotice(er_findings.size()));
         const TableSource kopf(tables.kopf()), pos(tables.pos(), er_cur);
-        report::QtTextMeasurer measurer;
         // Pages go into the PDF as they are laid out; none is kept.
         report::PdfStream pdf(opt.pdf, layout.settings.printJobName);
-        report::layoutReport(layout, kopf, pos, measurer, [&](report::Page&& page) { pdf.addPage(page); });
+        report::layoutIntoPdf(layout, kopf, pos, pdf);
         tables.closeAndRemove();
         if (!pdf.finish(error)) {
             err << error << "\n";

@@ -7,6 +7,12 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace report {
 
 namespace {
@@ -28,13 +34,13 @@ QPageSize pageSize(const Page& p) {
 
 } // namespace
 
-void paintPage(QPainter& painter, const Page& page, double scale) {
+void paintPage(QPainter& painter, const Page& page, double scale, Fonts& fonts) {
     painter.save();
     painter.scale(scale / kUnitsPerMm, scale / kUnitsPerMm);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const FontSpec* current = nullptr;
     for (const Item& it : page.items) {
         if (it.kind == Item::Kind::Rect) {
+            fonts.flush(painter);
             painter.fillRect(box(it), rgb(it.color));
             if (it.border) {
                 painter.setPen(QPen(Qt::black, 0));
@@ -43,21 +49,16 @@ void paintPage(QPainter& painter, const Page& page, double scale) {
             }
             continue;
         }
-        if (!current || !(*current == it.font)) {
-            painter.setFont(qtFont(it.font));
-            current = &it.font;
-        }
-        painter.setPen(rgb(it.color));
-        int flags = Qt::AlignTop | Qt::TextSingleLine | (it.clip ? 0 : Qt::TextDontClip);
-        flags |= it.align == Align::Right    ? Qt::AlignRight
-                 : it.align == Align::Center ? Qt::AlignHCenter
-                                             : Qt::AlignLeft;
         // A field's text is cut at the sides of its box, never at the bottom.
-        QRectF r = box(it);
-        r.setHeight(std::max(r.height(), painter.fontMetrics().height() * 1.0));
-        painter.drawText(r, flags, QString::fromStdString(it.text));
+        fonts.draw(painter, box(it), it.text, it.font, it.align, it.clip, rgb(it.color));
     }
+    fonts.flush(painter);
     painter.restore();
+}
+
+void paintPage(QPainter& painter, const Page& page, double scale) {
+    Fonts fonts;
+    paintPage(painter, page, scale, fonts);
 }
 
 struct PdfStream::Impl {
@@ -65,6 +66,7 @@ struct PdfStream::Impl {
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    Fonts fonts;
     bool begun = false;
     int pages = 0;
     std::string error;
@@ -112,7 +114,11 @@ void PdfStream::addPage(const Page& page) {
         d_->writer->newPage();
     }
     ++d_->pages;
-    paintPage(d_->painter, page, d_->writer->resolution() / 25.4);
+    paintPage(d_->painter, page, d_->writer->resolution() / 25.4, d_->fonts);
+}
+
+bool PdfStream::failed() const {
+    return !d_->error.empty();
 }
 
 bool PdfStream::finish(std::string& error) {
@@ -139,6 +145,80 @@ bool writePdf(const std::vector<Page>& pages, const std::string& path, std::stri
     return pdf.finish(error);
 }
 
+namespace {
+
+// Pages handed from the layout thread to the drawing one. The layout waits
+// while the queue is full; once the drawing side has stopped, it is told so.
+class PageQueue {
+  public:
+    explicit PageQueue(size_t capacity) : capacity_(capacity) {}
+
+    // False when no more pages are wanted.
+    bool push(Page&& page) {
+        std::unique_lock lock(mutex_);
+        notFull_.wait(lock, [&] { return pages_.size() < capacity_ || stopped_; });
+        if (stopped_) return false;
+        pages_.push_back(std::move(page));
+        notEmpty_.notify_one();
+        return true;
+    }
+    // Nothing when the layout has ended and every page is taken.
+    std::optional<Page> pop() {
+        std::unique_lock lock(mutex_);
+        notEmpty_.wait(lock, [&] { return !pages_.empty() || closed_; });
+        if (pages_.empty()) return std::nullopt;
+        Page page = std::move(pages_.front());
+        pages_.pop_front();
+        notFull_.notify_one();
+        return page;
+    }
+    void close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        notEmpty_.notify_all();
+    }
+    void stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        pages_.clear();
+        notFull_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable notFull_, notEmpty_;
+    std::deque<Page> pages_;
+    size_t capacity_;
+    bool closed_ = false, stopped_ = false;
+};
+
+struct LayoutStopped {};
+
+} // namespace
+
+void layoutIntoPdf(const Layout& layout, const DataSource& kopf, const DataSource& pos, PdfStream& pdf) {
+    PageQueue queue(16);
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            const QtTextMeasurer measurer;
+            layoutReport(layout, kopf, pos, measurer, [&](Page&& page) {
+                if (!queue.push(std::move(page))) throw LayoutStopped{};
+            });
+        } catch (const LayoutStopped&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        queue.close();
+    });
+    while (std::optional<Page> page = queue.pop()) {
+        pdf.addPage(*page);
+        if (pdf.failed()) queue.stop();
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 bool printPages(QPrinter& printer, const std::vector<Page>& pages, int from, int to, std::string& error) {
     from = std::max(from, 1);
     to = std::min(to, int(pages.size()));
@@ -150,9 +230,10 @@ bool printPages(QPrinter& printer, const std::vector<Page>& pages, int from, int
         return false;
     }
     const double scale = printer.resolution() / 25.4;
+    Fonts fonts;
     for (int i = from; i <= to; ++i) {
         if (i > from) printer.newPage();
-        paintPage(painter, pages[size_t(i - 1)], scale);
+        paintPage(painter, pages[size_t(i - 1)], scale, fonts);
     }
     painter.end();
     return true;

@@ -3,26 +3,16 @@
 #pragma once
 
 #include "engine.h"
+#include "fonts.h"
 
-#include <QFont>
-
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QFontMetricsF;
 class QPainter;
 class QPrinter;
 
 namespace report {
-
-// Painter coordinates are hundredths of a millimetre; fonts get their pixel
-// size in that unit, so measuring and painting use the same glyph metrics
-// whatever the device.
-inline constexpr double kUnitsPerMm = 100.0;
-
-QFont qtFont(const FontSpec& fs);
 
 // Metrics of the real fonts (Arial, or a metric-compatible substitute such as
 // Liberation Sans). Needs a QGuiApplication.
@@ -34,13 +24,13 @@ class QtTextMeasurer : public TextMeasurer {
     double lineHeight(const FontSpec& font) const override;
 
   private:
-    struct Font;
-    Font& font(const FontSpec& fontSpec) const;
-    mutable std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Font>> cache_;
+    mutable Fonts fonts_;
 };
 
 // Paints one page with its top left paper corner at the painter's origin;
 // `scale` is device pixels per millimetre. The paper background is not filled.
+// `fonts` are kept between pages by callers that paint many.
+void paintPage(QPainter& painter, const Page& page, double scale, Fonts& fonts);
 void paintPage(QPainter& painter, const Page& page, double scale);
 
 // Writes all pages to a PDF file (fonts embedded as subsets). An existing file
@@ -60,6 +50,8 @@ class PdfStream {
     PdfStream& operator=(const PdfStream&) = delete;
 
     void addPage(const Page& page);
+    // True once writing has failed; later pages are not drawn.
+    bool failed() const;
     // Completes the file; false with a German message in `error`.
     bool finish(std::string& error);
 
@@ -67,6 +59,12 @@ class PdfStream {
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// Lays out the report on a second thread (with its own fonts) while this one
+// draws each page into `pdf` as it comes: layout and drawing run side by side,
+// and only a few pages wait in between. An exception of the layout is thrown
+// here.
+void layoutIntoPdf(const Layout& layout, const DataSource& kopf, const DataSource& pos, PdfStream& pdf);
 
 // Prints pages `from`..`to` (1-based, inclusive) on a printer set up by the
 // caller; false with a German message when the printer cannot be used.
