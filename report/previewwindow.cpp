@@ -63,7 +63,7 @@ class PageView : public QWidget {
         p.save();
         p.translate(kPad, kPad);
         p.setRenderHint(QPainter::Antialiasing);
-        paintPage(p, pg, scale_);
+        paintPage(p, pg, scale_, win_->fonts());
         win_->countPainted();
         if (win_->matchPage() == win_->currentPage() && win_->matchItem() >= 0 &&
             win_->matchItem() < int(pg.items.size())) {
@@ -120,7 +120,7 @@ class ThumbDelegate : public QStyledItemDelegate {
         p->fillRect(paper, Qt::white);
         p->translate(paper.topLeft());
         p->setClipRect(QRectF(0, 0, paper.width(), paper.height()));
-        paintPage(*p, pg, s);
+        paintPage(*p, pg, s, win_->fonts());
         win_->countPainted();
         p->restore();
         p->drawText(QRectF(opt.rect.left(), paper.bottom() + 4, opt.rect.width(), 18), Qt::AlignHCenter,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine.h"
+#include "fonts.h"
 
 #include <QWidget>
 
@@ -49,6 +50,8 @@ class PreviewWindow : public QWidget {
     // How many times a page (large or as thumbnail) has been painted.
     int pagesPainted() const { return painted_; }
     void countPainted() { ++painted_; }
+    // The fonts pages are painted in, kept from one painting to the next.
+    Fonts& fonts() { return fonts_; }
 
     QString defaultPdfPath() const;
 
@@ -67,6 +70,7 @@ class PreviewWindow : public QWidget {
     int current_ = 1;
     int matchPage_ = 0, matchItem_ = -1;
     int painted_ = 0;
+    Fonts fonts_;
 
     PageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
