@@ -3,6 +3,7 @@
 #include "report/painter.h"
 
 #include "reportfixture.h"
+#include "shellrun.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,11 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 
 using namespace report;
@@ -82,21 +80,10 @@ class InFolder : public ::testing::Test {
     fs::path dir;
 };
 
-// Output of a command, empty when it cannot run.
-std::string capture(const std::string& cmd) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-    return out;
-}
-
 // The words of a PDF with their boxes (in points, to a millionth), without
 // the file's creation time.
 std::string words(const std::string& pdf) {
-    const std::string s = capture("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    const std::string s = testutil::runShell("pdftotext -bbox '" + pdf + "' - 2>/dev/null").out;
     const size_t at = s.find("<doc>");
     return at == std::string::npos ? std::string() : s.substr(at);
 }
@@ -153,6 +140,7 @@ TEST_F(Fonts, DrawWhereQtLaysOut) {
     const QRgb black = 0xFF000000, red = 0xFFC00000;
     const std::vector<Placed> texts = {
         {"Artikelnummer", font(), Align::Left, true, black, QRectF(100, 100, 3000, 400)},
+        {"Effizienz fließt", font(), Align::Left, true, black, QRectF(3200, 1900, 3000, 400)},
         {"1.234,56 €", font(), Align::Right, true, black, QRectF(3200, 100, 2500, 400)},
         {"Menge", font(9, true), Align::Center, true, black, QRectF(5800, 100, 1500, 400)},
         {"Größe: 19,00 %", font(10, false, true), Align::Left, true, red, QRectF(100, 700, 3000, 400)},
