@@ -56,11 +56,6 @@ void paintPage(QPainter& painter, const Page& page, double scale, Fonts& fonts) 
     painter.restore();
 }
 
-void paintPage(QPainter& painter, const Page& page, double scale) {
-    Fonts fonts;
-    paintPage(painter, page, scale, fonts);
-}
-
 struct PdfStream::Impl {
     std::string path;
     QSaveFile file;
@@ -211,9 +206,15 @@ void layoutIntoPdf(const Layout& layout, const DataSource& kopf, const DataSourc
         }
         queue.close();
     });
-    while (std::optional<Page> page = queue.pop()) {
-        pdf.addPage(*page);
-        if (pdf.failed()) queue.stop();
+    try {
+        while (std::optional<Page> page = queue.pop()) {
+            pdf.addPage(*page);
+            if (pdf.failed()) queue.stop();
+        }
+    } catch (...) {
+        queue.stop();
+        worker.join();
+        throw;
     }
     worker.join();
     if (failure) std::rethrow_exception(failure);

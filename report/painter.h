@@ -29,9 +29,8 @@ class QtTextMeasurer : public TextMeasurer {
 
 // Paints one page with its top left paper corner at the painter's origin;
 // `scale` is device pixels per millimetre. The paper background is not filled.
-// `fonts` are kept between pages by callers that paint many.
+// `fonts` are kept from page to page.
 void paintPage(QPainter& painter, const Page& page, double scale, Fonts& fonts);
-void paintPage(QPainter& painter, const Page& page, double scale);
 
 // Writes all pages to a PDF file (fonts embedded as subsets). An existing file
 // is replaced only when the new one was written completely. On failure returns
