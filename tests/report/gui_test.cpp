@@ -2,6 +2,7 @@
 #include "report/previewwindow.h"
 
 #include "reportfixture.h"
+#include "shellrun.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,15 +88,7 @@ class Gui : public ::testing::Test {
     }
 
     // Output of a command, empty when it cannot run.
-    static std::string capture(const std::string& cmd) {
-        std::string out;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-        if (!pipe) return out;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-        return out;
-    }
+    static std::string capture(const std::string& cmd) { return testutil::runShell(cmd).out; }
 
     QtTextMeasurer measurer;
     fs::path dir;
