@@ -5,8 +5,6 @@
 
 #include <QGuiApplication>
 
-#include <malloc.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,11 +26,6 @@ int main(int argc, char** argv) {
                      "[--template VORLAGE]\n";
         return 2;
     }
-    // The PDF engine takes and frees large buffers for every page (the page's
-    // content, the compressor's state); kept on the heap instead of mapped and
-    // unmapped each time, they are not zeroed by the system again and again.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     try {
         // Font metrics and PDF output need a GUI application, but no screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,6 +27,31 @@ QColor rgb(uint32_t c) {
 QRectF box(const Item& it) {
     return QRectF(it.x * kUnitsPerMm, it.y * kUnitsPerMm, it.w * kUnitsPerMm, it.h * kUnitsPerMm);
 }
+
+// The PDF engine takes and frees buffers of several megabytes for every page
+// (the page's content, the compressor's state). While pages are written these
+// stay on the heap instead of being mapped, unmapped and zeroed by the system
+// page after page (that took as long as the drawing); afterwards the usual
+// limits return and the heap is given back.
+class PageBuffersOnHeap {
+  public:
+    PageBuffersOnHeap() {
+        if (depth_++ > 0) return;
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    }
+    ~PageBuffersOnHeap() {
+        if (--depth_ > 0) return;
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+    }
+    PageBuffersOnHeap(const PageBuffersOnHeap&) = delete;
+    PageBuffersOnHeap& operator=(const PageBuffersOnHeap&) = delete;
+
+  private:
+    static inline std::atomic<int> depth_{0};
+};
 
 QPageSize pageSize(const Page& p) {
     QPageSize a4(QPageSize::A4);
@@ -57,6 +85,7 @@ void paintPage(QPainter& painter, const Page& page, double scale, Fonts& fonts) 
 }
 
 struct PdfStream::Impl {
+    PageBuffersOnHeap heap;
     std::string path;
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
@@ -231,6 +260,7 @@ bool printPages(QPrinter& printer, const std::vector<Page>& pages, int from, int
         return false;
     }
     const double scale = printer.resolution() / 25.4;
+    const PageBuffersOnHeap heap;
     Fonts fonts;
     for (int i = from; i <= to; ++i) {
         if (i > from) printer.newPage();
