@@ -216,12 +216,15 @@ void Fonts::draw(QPainter& painter, QRectF r, std::string_view text, const FontS
 
 void Fonts::flush(QPainter& painter) {
     if (!run_->indexes.isEmpty()) {
-        QGlyphRun glyphs;
-        glyphs.setRawFont(run_->font->raw);
-        glyphs.setGlyphIndexes(run_->indexes);
-        glyphs.setPositions(run_->positions);
-        painter.setPen(run_->color);
-        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        {
+            QGlyphRun glyphs;
+            glyphs.setRawFont(run_->font->raw);
+            glyphs.setGlyphIndexes(run_->indexes);
+            glyphs.setPositions(run_->positions);
+            painter.setPen(run_->color);
+            painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        }
+        // no longer shared with the run: cleared, the lists keep their room
         run_->indexes.clear();
         run_->positions.clear();
     }
