@@ -516,6 +516,16 @@ Node Node::nextSibling() const {
     return c == kNil ? Node() : Node(doc_, c);
 }
 
+Node Node::nextItem() const {
+    if (!doc_) return {};
+    const auto& nodes = doc_->s_->nodes;
+    uint32_t c = nodes[i_].next;
+    while (c != kNil &&
+           (nodes[c].kind == NodeKind::Comment || nodes[c].kind == NodeKind::ProcessingInstruction))
+        c = nodes[c].next;
+    return c == kNil ? Node() : Node(doc_, c);
+}
+
 Node Node::parent() const {
     if (!doc_) return {};
     const uint32_t c = rec(*doc_->s_, i_).parent;

@@ -52,6 +52,9 @@ class Node {
     std::vector<Node> children() const;
     Node firstChild() const;
     Node nextSibling() const;
+    // The next sibling that is not a comment or processing instruction: the
+    // next item of a run of elements, whatever notes stand between them.
+    Node nextItem() const;
     Node parent() const;
 
     // First child element whose namespace URI equals `uri` (A-Z case ignored;

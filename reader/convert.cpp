@@ -51,7 +51,6 @@ long parseDigits(std::string_view s) {
 
 } // namespace
 
-
 double xmlvaBetrag(std::string_view cText) {
     std::string t(cText);
     for (char& c : t)

@@ -25,14 +25,14 @@ bool NextItem(bool lFirst) {
     if (er_lenient) xmlva::beginFindings(g_lineNo);
 
     if (er_xmlart == "UBL") {
-        er_iline = lFirst ? nl1.child(er_gutschrift ? "CreditNoteLine" : "InvoiceLine", cac)
-                          : er_iline.nextSibling();
+        er_iline =
+            lFirst ? nl1.child(er_gutschrift ? "CreditNoteLine" : "InvoiceLine", cac) : er_iline.nextItem();
         if (!er_iline) return false;
         ublMapLine(er_iline);
         return true;
     }
     if (er_xmlart == "CII") {
-        er_iline = lFirst ? sc.child("IncludedSupplyChainTradeLineItem", ram) : er_iline.nextSibling();
+        er_iline = lFirst ? sc.child("IncludedSupplyChainTradeLineItem", ram) : er_iline.nextItem();
         if (!er_iline || er_iline.localName() != "IncludedSupplyChainTradeLineItem") return false;
         ciiMapLine(er_iline);
         return true;

@@ -79,12 +79,13 @@ void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_lis
 }
 
 // The first note's first ram:Content and the Content siblings right after it,
-// joined by CR LF. Any other sibling (a comment too) ends the text.
+// joined by CR LF; comments and processing instructions between them are
+// passed over, any other sibling ends the text.
 void mapNotes(const dom::Node& document) {
     er_beltext.clear();
     const dom::Node note = at(document, "ram:IncludedNote?");
     if (!note) return;
-    for (dom::Node c = at(note, "ram:Content?"); c && c.localName() == "Content"; c = c.nextSibling()) {
+    for (dom::Node c = at(note, "ram:Content?"); c && c.localName() == "Content"; c = c.nextItem()) {
         if (!er_beltext.empty()) er_beltext += xmlvaCrLf(1);
         er_beltext += textOf(c);
     }
@@ -96,7 +97,7 @@ void mapNotes(const dom::Node& document) {
 void mapDueDate(const dom::Node& transaction) {
     const dom::Node settlement = at(transaction, "ram:ApplicableHeaderTradeSettlement?");
     for (dom::Node terms = at(settlement, "ram:SpecifiedTradePaymentTerms?"); terms;
-         terms = terms.nextSibling()) {
+         terms = terms.nextItem()) {
         if (terms.localName() != "SpecifiedTradePaymentTerms" || !dom::uriEquals(terms.namespaceURI(), ram))
             continue;
         if (const dom::Node due = at(terms, "ram:DueDateDateTime?/udt:DateTimeString?")) {
@@ -158,8 +159,8 @@ void mapPayment(const dom::Node& settlement) {
                     });
 }
 
-// At most two tax elements: the first ram:ApplicableTradeTax and the sibling
-// right after it when that is one too.
+// At most two tax elements: the first ram:ApplicableTradeTax and the item
+// right after it (past comments) when that is one too.
 void mapTax(dom::Node tax) {
     struct TaxFields {
         double *proz, *betr, *bas;
@@ -173,7 +174,7 @@ void mapTax(dom::Node tax) {
                             {r.betr, "ram:CalculatedAmount"},
                             {r.bas, "ram:BasisAmount"},
                         });
-        tax = tax.nextSibling();
+        tax = tax.nextItem();
     }
 }
 
@@ -189,8 +190,7 @@ void mapAllowancesCharges(const dom::Node& first) {
         int max;
     };
     Table tables[] = {{"false", er_grab, 0, nGRabMax1}, {"true", er_kosten, 0, nKostMax1}};
-    for (dom::Node ac = first; ac && ac.localName() == "SpecifiedTradeAllowanceCharge";
-         ac = ac.nextSibling()) {
+    for (dom::Node ac = first; ac && ac.localName() == "SpecifiedTradeAllowanceCharge"; ac = ac.nextItem()) {
         const std::string indicator = textAt(ac, "ram:ChargeIndicator/udt:Indicator");
         for (Table& t : tables) {
             if (indicator != t.indicator || t.count > t.max) continue;

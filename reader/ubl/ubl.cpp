@@ -49,11 +49,12 @@ void mapRows(const dom::Node& from, std::initializer_list<Row> rows) {
 }
 
 // The notes: the first cbc:Note of the root and the siblings that directly
-// follow it while their local name is "Note" (namespace not compared),
-// joined by CR LF. A separator goes only after text already gathered.
+// follow it while their local name is "Note" (namespace not compared;
+// comments and processing instructions passed over), joined by CR LF. A separator goes only after text
+// already gathered.
 void readNotes(const dom::Node& nl1) {
     er_beltext.clear();
-    for (dom::Node nlo = nl1.child("Note", cbc); nlo && nlo.localName() == "Note"; nlo = nlo.nextSibling()) {
+    for (dom::Node nlo = nl1.child("Note", cbc); nlo && nlo.localName() == "Note"; nlo = nlo.nextItem()) {
         if (!er_beltext.empty()) er_beltext += xmlvaCrLf(1);
         er_beltext += textOf(nlo);
     }
@@ -160,9 +161,10 @@ void readTotals(const dom::Node& nl1) {
     mapRows(nl1, {amount(er_summe1, "cac:LegalMonetaryTotal/cbc:LineExtensionAmount")});
 
     // The run: the first cac:AllowanceCharge and every following sibling that
-    // has a cbc:ChargeIndicator child, whatever the sibling's own name.
+    // has a cbc:ChargeIndicator child, whatever the sibling's own name;
+    // comments and processing instructions between them are passed over.
     int grabidx = 0, kostidx = 0;
-    for (dom::Node ac = nl1.child("AllowanceCharge", cac); ac; ac = ac.nextSibling()) {
+    for (dom::Node ac = nl1.child("AllowanceCharge", cac); ac; ac = ac.nextItem()) {
         dom::Node ind = ac.child("ChargeIndicator", cbc);
         if (!ind) break;
         const std::string indicator = textOf(ind);
@@ -172,11 +174,11 @@ void readTotals(const dom::Node& nl1) {
 
     mapRows(nl1, {amount(er_summe2, "cac:LegalMonetaryTotal/cbc:TaxExclusiveAmount")});
 
-    // Two rates at most: the first subtotal and its next sibling, whatever
-    // the sibling's name.
+    // Two rates at most: the first subtotal and its next sibling past
+    // comments, whatever the sibling's name.
     dom::Node sut = at(nl1, "cac:TaxTotal");
     dom::Node tst = at(sut, "cac:TaxSubtotal?");
-    for (int mwidx = 1; tst && mwidx <= 2; ++mwidx, tst = tst.nextSibling()) {
+    for (int mwidx = 1; tst && mwidx <= 2; ++mwidx, tst = tst.nextItem()) {
         const bool first = mwidx == 1;
         mapRows(tst, {
                          amount(first ? er_mwproz1 : er_mwproz2, "cac:TaxCategory/cbc:Percent"),

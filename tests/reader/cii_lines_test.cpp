@@ -127,14 +127,15 @@ TEST(CiiLines, GrossPriceZeroWithAllowanceFailsTheCall) {
                            "Bruttopreis ist 0");
 }
 
-TEST(CiiLines, CommentBetweenLineItemsEndsTheRun) {
+TEST(CiiLines, CommentBetweenLineItemsIsPassedOver) {
     ASSERT_TRUE(testutil::readXml(
         invoice({{kSecondLineStart, "<!-- Position 2 -->" + std::string(kSecondLineStart)}})))
         << er_detail;
     EXPECT_EQ(er_arnr, "A-100");
+    ASSERT_TRUE(NextItem(false));
+    EXPECT_EQ(er_arnr, "B-200");
     EXPECT_FALSE(NextItem(false));
     expectLineFieldsReset();
-    EXPECT_EQ(er_iline.kind(), dom::NodeKind::Comment);
 }
 
 TEST(CiiLines, InvoiceWithoutLineItemsReads) {

@@ -91,7 +91,7 @@ TEST(CiiTotals, AtMostTwoTaxElementsOfTheFirstRun) {
         {"comment between two",
          invoice({{kSecondTax, "<!-- 7 % -->" + std::string(kSecondTax)}}),
          {19, 19, 100},
-         {0, 0, 0}},
+         {7, 11.9, 170}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,9 +128,9 @@ TEST(CiiTotals, AllowancesAndChargesInDocumentOrder) {
          ac("1", "7", "70") + ac("TRUE", "7", "70") + ac("false", "4", "16") + ac("0", "1", "0"),
          {{25, 4}},
          {}},
-        {"comment ends the run",
+        {"comment is passed over",
          ac("false", "1", "10") + "<!-- weiter -->" + ac("false", "2", "10"),
-         {{10, 1}},
+         {{10, 1}, {20, 2}},
          {}},
         {"another element ends the run",
          ac("true", "1", "10") + "<ram:BillingSpecifiedPeriod/>" + ac("true", "2", "10"),

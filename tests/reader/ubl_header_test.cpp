@@ -87,7 +87,8 @@ TEST(UblHeader, NotesJoinedWithCrLf) {
          "<cbc:Note>A</cbc:Note><cbc:Note>B</cbc:Note><cbc:CopyIndicator>false</"
          "cbc:CopyIndicator><cbc:Note>X</cbc:Note>",
          "A" + CRLF + "B"},
-        {"comment ends the run", "<cbc:Note>A</cbc:Note><!-- Hinweis --><cbc:Note>B</cbc:Note>", "A"},
+        {"comment is passed over", "<cbc:Note>A</cbc:Note><!-- Hinweis --><cbc:Note>B</cbc:Note>",
+         "A" + CRLF + "B"},
         {"any namespace with local name Note continues",
          "<cbc:Note>A</cbc:Note><x:Note xmlns:x=\"urn:other\">B</x:Note>", "A" + CRLF + "B"},
         {"no notes", "", ""},

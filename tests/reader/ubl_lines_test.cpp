@@ -177,11 +177,10 @@ TEST(UblLines, LineAllowanceOnlyFirstAndOnlyWithIndicatorFalse) {
 
 TEST(UblLines, NodeAfterALineItemIsTakenAsTheNextLine) {
     const std::string good = line("<cac:Item><cbc:Name>X</cbc:Name></cac:Item>");
-    // the read itself positions on the first line only and succeeds
-    ASSERT_TRUE(testutil::readXml(withLines(good + "<!-- Ende der Positionen -->"))) << er_detail;
+    // a comment or processing instruction after the last line is no line
+    ASSERT_TRUE(testutil::readXml(withLines(good + "<!-- Ende der Positionen --><?pi x?>"))) << er_detail;
     EXPECT_EQ(er_bez, "X");
-    EXPECT_THROW(NextItem(false), ReadFailure);
-    EXPECT_EQ(er_iline.kind(), dom::NodeKind::Comment);
+    EXPECT_FALSE(NextItem(false));
 
     // an element of another name after the line items is read as a line item
     ASSERT_TRUE(testutil::readXml(

@@ -86,7 +86,7 @@ TEST(UblTotals, RunFollowsSiblingsWithAChargeIndicatorWhateverTheirName) {
          ac("false", "1", "1") + ac("false", "2", "2", "cbc:Other"), 2},
         {"sibling without indicator ends the run",
          ac("false", "1", "1") + noIndicator + ac("false", "2", "2"), 1},
-        {"comment ends the run", ac("false", "1", "1") + "<!-- x -->" + ac("false", "2", "2"), 1},
+        {"comment is passed over", ac("false", "1", "1") + "<!-- x -->" + ac("false", "2", "2"), 2},
         {"first element without indicator: no run", noIndicator + ac("false", "2", "2"), 0},
         {"allowance outside the run",
          ac("false", "1", "1") + "<cbc:Note>n</cbc:Note>" + ac("false", "2", "2"), 1},
@@ -169,10 +169,15 @@ TEST(UblTotals, ThirdTaxSubtotalIsIgnored) {
 }
 
 TEST(UblTotals, SecondRateIsTheNextSiblingWhateverItIs) {
-    // a comment after the first subtotal stands in for the second and fails
+    // a comment after the first subtotal is passed over
+    ASSERT_TRUE(testutil::readXml(edit(basis(), "</cac:TaxSubtotal>\n    <cac:TaxSubtotal>",
+                                       "</cac:TaxSubtotal><!-- 7 % --><cac:TaxSubtotal>")))
+        << er_detail;
+    EXPECT_EQ(er_mwproz2, 7);
+    // an element of another name stands in for the second and fails
     EXPECT_FALSE(testutil::readXml(edit(basis(), "</cac:TaxSubtotal>\n    <cac:TaxSubtotal>",
-                                        "</cac:TaxSubtotal><!-- 7 % --><cac:TaxSubtotal>")));
-    EXPECT_EQ(er_detail, "Pflichtelement fehlt: cac:TaxCategory");
+                                        "</cac:TaxSubtotal><cbc:Note>7 %</cbc:Note><cac:TaxSubtotal>")));
+    EXPECT_EQ(er_detail, "Pflichtelement fehlt: cac:TaxTotal / cbc:Note / cac:TaxCategory");
     EXPECT_EQ(er_mwbas1, 230);
     EXPECT_EQ(er_summe3, 0);
 }
