@@ -116,9 +116,6 @@ bool loadTemplateFromMemory(std::string_view bytes, Layout& out, std::string& er
 // is added when the layout has none). Used for an invoice read leniently.
 void addTitleNotice(Layout& layout, const std::string& text);
 
-// "TarvDruck.rtm" in `programDir`, else in its sub-folder "tools"; empty when
-// neither exists.
-std::string findTemplate(const std::string& programDir);
 // "TarvDruck.rtm" in the first of `dirs` that holds it; empty when none does.
 std::string findTemplate(const std::vector<std::string>& dirs);
 

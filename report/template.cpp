@@ -391,10 +391,6 @@ void addTitleNotice(Layout& layout, const std::string& text) {
     band.height = std::max(band.height, top + kHeight + kGap);
 }
 
-std::string findTemplate(const std::string& programDir) {
-    return findTemplate({programDir, (std::filesystem::path(programDir) / "tools").string()});
-}
-
 std::string findTemplate(const std::vector<std::string>& dirs) {
     namespace fs = std::filesystem;
     std::error_code ec;

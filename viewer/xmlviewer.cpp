@@ -558,7 +558,7 @@ void TXMLViewer::printAllTerms() {
     termsView_->build();
     report::Layout layout = report::builtinLayout();
     std::string error;
-    const std::string cTemplate = report::findTemplate(programDir().string());
+    const std::string cTemplate = report::locateTemplate(programDir().string());
     if (!cTemplate.empty() && !report::loadTemplate(cTemplate, layout, error)) {
         Desktop::current().showMessage(this, QString::fromStdString(error), QString());
         return;

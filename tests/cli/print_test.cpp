@@ -249,3 +249,27 @@ TEST_F(CliPrint, AllPrintsEveryTermInSectionsWithoutThePositionsPart) {
                   .status,
               2);
 }
+
+// Both printouts look for the template where the program does: a copy of
+// the tool without a template beside it takes the one of the user's data
+// folder (here a broken one, which the message names).
+TEST_F(CliPrint, TemplateOfTheUsersDataFolderIsTaken) {
+    const fs::path bin = fs::path(dir.path()) / "bin";
+    fs::create_directories(bin);
+    for (const char* tool : {"tarvolinmesko-cli", "tarvolinmesko-print"})
+        fs::copy_file(fs::path(TARVO_CLI).parent_path() / tool, bin / tool);
+    fs::create_directories(dir.path() + "/home/tarvolinmesko");
+    const std::string user = dir.write("home/tarvolinmesko/TarvDruck.rtm", "<kaputt");
+    const std::string inv = dir.write("r.xml", ciiInvoice(1));
+    for (const char* all : {"", "--all "}) {
+        SCOPED_TRACE(all);
+        const testutil::ShellRun r = testutil::runShell("XDG_DATA_HOME='" + dir.path() + "/home' '" +
+                                                        (bin / "tarvolinmesko-cli").string() + "' print " +
+                                                        all + "'" + inv + "' --pdf '" + out() + "' 2>&1");
+        EXPECT_NE(r.out.find("Die Druckvorlage \"" + user + "\" kann nicht gelesen werden"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.status, 2);
+        EXPECT_FALSE(fs::exists(out()));
+    }
+}

@@ -255,10 +255,11 @@ TEST_F(TemplateFiles, UnreadableTemplateIsReportedAndChangesNothing) {
     }
 }
 
-TEST_F(TemplateFiles, TemplateIsFoundBesideTheProgramThenInTools) {
-    EXPECT_EQ(findTemplate(dir.string()), "");
+TEST_F(TemplateFiles, TemplateIsFoundInTheFirstFolderThatHoldsIt) {
+    const std::string tools = (dir / "tools").string();
+    EXPECT_EQ(findTemplate({dir.string(), tools}), "");
     const std::string inTools = write("tools/TarvDruck.rtm", "x");
-    EXPECT_EQ(findTemplate(dir.string()), inTools);
+    EXPECT_EQ(findTemplate({dir.string(), tools}), inTools);
     const std::string beside = write("TarvDruck.rtm", "x");
-    EXPECT_EQ(findTemplate(dir.string()), beside);
+    EXPECT_EQ(findTemplate({dir.string(), tools}), beside);
 }

@@ -3,6 +3,7 @@
 
 #include "report/previewwindow.h"
 #include "viewer/panelgrid.h"
+#include "viewer/termsview.h"
 #include "viewer/xmlviewer.h"
 #include "viewmodel/headerrows.h"
 
@@ -251,4 +252,26 @@ TEST_F(PrintTest, AmountsCarryTheInvoiceCurrency) {
         ASSERT_FALSE(sums.empty());
         EXPECT_EQ(sums[0], "378,00" + c.suffix);
     }
+}
+
+// "Drucken" and the "Alle Angaben" printout look for the template in the same
+// folders: with none beside the program, the one in the user's data folder
+// is taken by both (here a broken one, which each names in its message).
+TEST_F(PrintTest, BothPrintoutsTakeTheTemplateOfTheUsersDataFolder) {
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "home").string()));
+    const std::string user = write("home/tarvolinmesko/TarvDruck.rtm", "<kaputt");
+    const std::string expected = "Die Druckvorlage \"" + user + "\" kann nicht gelesen werden";
+
+    view_ = new TXMLViewer;
+    view_->OpenAndShowXML(QString::fromStdString(write("rechnung.xml", viewtest::ciiInvoice(1))));
+    ASSERT_NE(view_->printButton(), nullptr);
+    QTest::mouseClick(view_->printButton(), Qt::LeftButton);
+    ASSERT_NE(view_->termsView(), nullptr);
+    QTest::mouseClick(view_->termsView()->printButton(), Qt::LeftButton);
+    qputenv("XDG_DATA_HOME", oldHome);
+
+    ASSERT_EQ(desktop.messages.size(), 2u);
+    for (const auto& m : desktop.messages) EXPECT_THAT(m.text.toStdString(), ::testing::HasSubstr(expected));
+    EXPECT_TRUE(previews().empty());
 }
