@@ -1,5 +1,7 @@
 #include "xmldoc.h"
 
+#include "tempdir/fileio.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -695,26 +697,20 @@ Node Document::node() const {
 }
 
 std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError& err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err.message = "Die Datei kann nicht geöffnet werden.";
-        return nullptr;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    // Only a regular file is opened: a folder, pipe or device is refused
+    // with what it is, and nothing blocks.
+    const fileio::Fd fd = fileio::openForReading(path, err.message);
+    if (!fd) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+    if (::fstat(fd.get(), &st) != 0 || st.st_size < 0) {
         err.message = "Die Datei kann nicht gelesen werden.";
         return nullptr;
     }
     // An invoice, attachments included, stays far below this; a larger file is
     // refused before it is read, so memory and time stay bounded.
     const auto size = static_cast<unsigned long long>(st.st_size);
-    if (S_ISDIR(st.st_mode) || size > kMaxFileSize) {
-        const unsigned long long shown =
-            S_ISDIR(st.st_mode) ? (LLONG_MAX / (1024 * 1024)) : size / (1024 * 1024);
+    if (size > kMaxFileSize) {
+        const unsigned long long shown = size / (1024 * 1024);
         err.message = "Die Datei ist zu groß (" + std::to_string(shown) + " MB); gelesen werden höchstens " +
                       std::to_string(kMaxFileSize / (1024 * 1024)) + " MB.";
         return nullptr;
@@ -724,7 +720,7 @@ std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError&
         return nullptr;
     }
     Source src;
-    src.fd = fd;
+    src.fd = fd.get();
     src.size = size_t(size);
     return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
 }

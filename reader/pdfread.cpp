@@ -43,8 +43,7 @@ std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std:
         }
         doc = dom::Document::loadMemory(found.xml, err);
     } else {
-        err.message = xmlvaFileProblem(cFName);
-        if (err.message.empty()) doc = dom::Document::loadFile(cFName, err);
+        doc = dom::Document::loadFile(cFName, err);
     }
     if (!doc) error = err.message;
     return doc;

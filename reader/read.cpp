@@ -2,32 +2,9 @@
 #include "reader/internal.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
-#include "tempdir/fileio.h"
 #include "tempdir/tempdir.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
-std::string xmlvaFileProblem(const std::string& cFName) {
-    static const std::string unreadable = "Die Datei kann nicht gelesen werden";
-    struct stat st {};
-    if (::stat(cFName.c_str(), &st) != 0) {
-        if (errno == ENOENT) return "Die Datei gibt es nicht.";
-        if (errno == ENOTDIR) return "Die Datei gibt es nicht: ein Teil des Pfades ist kein Ordner.";
-        return fileio::failure(unreadable, errno);
-    }
-    if (S_ISDIR(st.st_mode)) return "Das ist ein Ordner, keine Datei.";
-    // A pipe or device would block the read or never end.
-    if (!S_ISREG(st.st_mode))
-        return "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket.";
-    const int fd = ::open(cFName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fileio::failure(unreadable, errno);
-    ::close(fd);
-    return {};
-}
 
 dom::Node xmlvaFindRoot(const dom::Document& doc, bool lenient, std::string& syntax, bool& creditNote) {
     if (dom::Node n = doc.childByName("ubl:Invoice")) {
@@ -119,10 +96,7 @@ bool ReadERechXML(const std::string& cFName, const ReadOptions& opt) {
     return readWith(
         cFName, opt,
         [](const void* src, dom::LoadError& err) -> std::shared_ptr<dom::Document> {
-            const std::string& path = *static_cast<const std::string*>(src);
-            err.message = xmlvaFileProblem(path);
-            if (!err.message.empty()) return nullptr;
-            return dom::Document::loadFile(path, err);
+            return dom::Document::loadFile(*static_cast<const std::string*>(src), err);
         },
         &cFName);
 }

@@ -124,11 +124,6 @@ bool xmlvaIsInvoice(std::string_view xml);
 // without reading its fields; null, with the German reason, when it fails.
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error);
 
-// Why the file cannot be read at all, in German ("Das ist ein Ordner, keine
-// Datei."); empty for a file that opens for reading. ReadERechXML refuses such
-// a path as a file that cannot be loaded, with this text as er_detail.
-std::string xmlvaFileProblem(const std::string& cFName);
-
 // Moves to the first (lFirst) or next line item and fills the line fields;
 // false when there is none. Throws ReadFailure when a line cannot be read.
 bool NextItem(bool lFirst);

@@ -91,6 +91,54 @@ int close(int fd, const std::string& path) {
     return ::close(fd);
 }
 
+void Fd::reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+int Fd::close(const std::string& path) {
+    return fileio::close(release(), path);
+}
+
+Fd openForReading(const std::string& path, std::string& problem) {
+    static const std::string unreadable = "Die Datei kann nicht gelesen werden";
+    auto kindProblem = [](const struct stat& st) -> std::string {
+        if (S_ISDIR(st.st_mode)) return "Das ist ein Ordner, keine Datei.";
+        // A pipe or device would block the read or never end.
+        if (!S_ISREG(st.st_mode))
+            return "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket.";
+        return {};
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            problem = "Die Datei gibt es nicht.";
+        else if (errno == ENOTDIR)
+            problem = "Die Datei gibt es nicht: ein Teil des Pfades ist kein Ordner.";
+        else
+            problem = failure(unreadable, errno);
+        return Fd();
+    }
+    problem = kindProblem(st);
+    if (!problem.empty()) return Fd();
+    // Not blocking, should the path have become a pipe in between; checked
+    // again on what was opened.
+    Fd fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0));
+    if (!fd) {
+        problem = failure(unreadable, errno);
+        return Fd();
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        problem = failure(unreadable, errno);
+        return Fd();
+    }
+    problem = kindProblem(st);
+    if (!problem.empty()) return Fd();
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 int remove(const std::string& path) {
     if (faulted(Op::Remove, path)) return -1;
     return ::unlink(path.c_str());

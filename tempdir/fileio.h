@@ -1,6 +1,8 @@
-// File operations on the temporary files, and German descriptions of their
-// failures. Every operation goes through one replaceable hook, so that tests
-// can make any of them fail as a full disk or a missing permission would.
+// File operations, and German descriptions of their failures: the owner of a
+// file descriptor, opening a file for reading (only a regular file), and the
+// operations on the temporary files. Every operation goes through one
+// replaceable hook, so that tests can make any of them fail as a full disk or
+// a missing permission would.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,44 @@ int close(int fd, const std::string& path);
 int remove(const std::string& path);
 int makeFolder(const std::string& path, mode_t mode);
 int rename(const std::string& from, const std::string& to);
+
+// Owns a file descriptor and closes it when it goes.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& o) noexcept : fd_(o.release()) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) reset(o.release());
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes the descriptor held (a failure is not reported) and takes `fd`.
+    void reset(int fd = -1);
+    // Gives the descriptor up without closing it.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes through close() below: 0, or -1 with errno when the system
+    // reports a failure (a write it had delayed).
+    int close(const std::string& path);
+
+  private:
+    int fd_ = -1;
+};
+
+// Opens an existing regular file for reading. A missing file, a folder, a
+// pipe, device or socket (looked at, never opened, so nothing blocks) and a
+// file that cannot be opened give no descriptor and `problem` in German
+// ("Das ist ein Ordner, keine Datei.").
+Fd openForReading(const std::string& path, std::string& problem);
 
 // The cause of a failure in German: "Kein Platz mehr auf dem Datenträger",
 // "Keine Berechtigung", ...; the system's text for rarer ones.

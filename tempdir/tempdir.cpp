@@ -26,7 +26,7 @@ const std::string kLockSuffix = ".lock";
 // The lock file of this program in one folder: held (flock) while the
 // program lives, listing the names of the files it claimed, one a line.
 struct Lock {
-    int fd = -1;
+    fileio::Fd fd;
     std::string path;
     std::set<std::string> names;
 };
@@ -36,10 +36,6 @@ struct State {
     std::string chosen; // the temporary folder, ending in "/"; "" until chosen
     bool chosenPrivate = false;
     std::map<std::string, Lock> locks; // by folder, without the final "/"
-    ~State() {
-        for (auto& [dir, l] : locks)
-            if (l.fd >= 0) ::close(l.fd);
-    }
 };
 
 State& state() {
@@ -81,9 +77,8 @@ int prepare(const std::string& dir, bool priv) {
     }
     const std::string probe = dir + "/" + kLockPrefix + "probe-" + std::to_string(::getpid());
     ::unlink(probe.c_str());
-    const int fd = fileio::open(probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    ::close(fd);
+    if (!fileio::Fd(fileio::open(probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)))
+        return errno;
     ::unlink(probe.c_str());
     return 0;
 }
@@ -123,21 +118,16 @@ void choose(State& s) {
 void openLock(Lock& l, const std::string& dir) {
     const std::string path = dir + "/" + kLockPrefix + std::to_string(::getpid()) + kLockSuffix;
     for (int tries = 0; tries < 5; ++tries) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return;
-        }
+        fileio::Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
         // A program cleaning up may have removed the file in between.
-        if (sameFile(fd, path)) {
-            if (::ftruncate(fd, 0) != 0) { /* an old list only keeps more names */
+        if (sameFile(fd.get(), path)) {
+            if (::ftruncate(fd.get(), 0) != 0) { /* an old list only keeps more names */
             }
-            l.fd = fd;
+            l.fd = std::move(fd);
             l.path = path;
             return;
         }
-        ::close(fd);
     }
 }
 
@@ -211,16 +201,16 @@ void claim(const std::string& path) {
     const fs::path p(path);
     const std::string dir = withoutSlash(p.parent_path().string()), name = p.filename().string();
     Lock& l = state().locks[dir];
-    if (l.fd < 0) {
+    if (!l.fd) {
         l.names.clear();
         openLock(l, dir);
-        if (l.fd < 0) return; // unmarked: only a later clean-up misses it
+        if (!l.fd) return; // unmarked: only a later clean-up misses it
     }
     if (!l.names.insert(name).second) return;
     const std::string line = name + "\n";
     // Without room for the mark the file is merely not cleaned up after a
     // crash; the file itself reports its own failure.
-    [[maybe_unused]] ssize_t n = ::write(l.fd, line.data(), line.size());
+    [[maybe_unused]] ssize_t n = ::write(l.fd.get(), line.data(), line.size());
 }
 
 void release(const std::string& path) {
@@ -230,17 +220,16 @@ void release(const std::string& path) {
     if (it == state().locks.end()) return;
     Lock& l = it->second;
     l.names.erase(p.filename().string());
-    if (!l.names.empty() || l.fd < 0) return;
+    if (!l.names.empty() || !l.fd) return;
     // Nothing left to mark: the lock file goes, so that the folder is empty.
     ::unlink(l.path.c_str());
-    ::close(l.fd);
-    l.fd = -1;
+    l.fd.reset();
 }
 
 void removeLeftovers(const std::string& dirIn) {
     const std::string dir = withoutSlash(dirIn);
     struct Dead {
-        int fd;
+        fileio::Fd fd;
         std::string path;
         std::vector<std::string> names;
     };
@@ -253,13 +242,13 @@ void removeLeftovers(const std::string& dirIn) {
                 name.compare(name.size() - kLockSuffix.size(), kLockSuffix.size(), kLockSuffix) != 0)
                 continue;
             const std::string path = dir + "/" + name;
-            const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                dead.push_back({fd, path, readNames(fd)});
+            fileio::Fd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+            if (!fd) continue;
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                std::vector<std::string> names = readNames(fd.get());
+                dead.push_back({std::move(fd), path, std::move(names)});
             } else {
-                for (std::string& n : readNames(fd)) live.insert(std::move(n));
-                ::close(fd);
+                for (std::string& n : readNames(fd.get())) live.insert(std::move(n));
             }
         }
         ::closedir(d);
@@ -267,8 +256,8 @@ void removeLeftovers(const std::string& dirIn) {
     for (Dead& x : dead) {
         for (const std::string& name : x.names)
             if (plainName(name) && !live.count(name)) fileio::remove(dir + "/" + name);
-        if (sameFile(x.fd, x.path)) ::unlink(x.path.c_str());
-        ::close(x.fd);
+        if (sameFile(x.fd.get(), x.path)) ::unlink(x.path.c_str());
+        x.fd.reset();
     }
 }
 

@@ -114,30 +114,7 @@ std::string numberText(double v) {
     return std::string(buf, r.ptr);
 }
 
-// Owns a file descriptor.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    // Closes the descriptor; 0, or -1 with errno when the system reports a
-    // failure (a write it had delayed).
-    int close(const std::string& path) {
-        const int rc = fileio::close(fd_, path);
-        fd_ = -1;
-        return rc;
-    }
-
-  private:
-    int fd_ = -1;
-};
+using fileio::Fd;
 
 // The German sentence for a failed file operation: what failed, why.
 TableError fileError(const std::string& what, int err) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using dom::Document;
@@ -274,10 +275,33 @@ TEST(Document, NodesOutliveTheirDocumentReference) {
     EXPECT_EQ(b.text(), "bleibt");
 }
 
-TEST(Document, LoadFileReportsMissingFile) {
+// Only a regular file is opened: whatever else a path names is said in
+// German, and a pipe without a writer does not block the load.
+TEST(Document, LoadFileSaysWhatAPathIsWhenItIsNoFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarvo-dom-paths-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Ordner.xml");
+    const std::string fifo = (dir / "pipe.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(dir / "datei.xml") << "<r/>";
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {"/nonexistent/datei.xml", "Die Datei gibt es nicht."},
+        {(dir / "datei.xml/x.xml").string(), "Die Datei gibt es nicht: ein Teil des Pfades ist kein Ordner."},
+        {(dir / "Ordner.xml").string(), "Das ist ein Ordner, keine Datei."},
+        {fifo, "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."},
+        {"/dev/zero", "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dom::LoadError err;
+        EXPECT_FALSE(Document::loadFile(c.path, err));
+        EXPECT_EQ(err.message, c.message);
+    }
     dom::LoadError err;
-    EXPECT_FALSE(Document::loadFile("/nonexistent/datei.xml", err));
-    EXPECT_NE(err.message.find("nicht geöffnet"), std::string::npos);
+    EXPECT_TRUE(Document::loadFile((dir / "datei.xml").string(), err)) << err.message;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Document, RefusesHugeFileWithoutReadingIt) {

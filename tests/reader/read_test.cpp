@@ -106,13 +106,14 @@ TEST(ReadERechXML, PathsThatAreNoReadableFileSayWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(xmlvaFileProblem(c.path), c.detail);
         if (c.detail.empty()) continue;
         EXPECT_FALSE(ReadERechXML(c.path));
         EXPECT_EQ(er_error, std::string(ER_MSG_KEIN_FORMAT) + c.path);
         EXPECT_EQ(er_detail, c.detail);
     }
-    EXPECT_EQ(xmlvaFileProblem(file), "");
+    // a readable file is loaded (and then found to be no invoice)
+    EXPECT_FALSE(ReadERechXML(file));
+    EXPECT_EQ(er_error, ER_MSG_UNGUELTIG);
 }
 
 TEST(ReadERechXML, RecognisesRootByWrittenNameOnly) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace report;
 namespace fs = std::filesystem;
@@ -225,7 +226,7 @@ TEST_F(TemplateFiles, UnreadableTemplateIsReportedAndChangesNothing) {
         std::string content; // empty: the file does not exist
         const char* message; // part of the error text
     } cases[] = {
-        {"missing", "", "kann nicht geöffnet werden"},
+        {"missing", "", "Die Datei gibt es nicht."},
         {"empty", " ", "XML"},
         {"not xml", "Dies ist keine Vorlage", "XML"},
         {"truncated", good.substr(0, good.size() / 2), "XML-Fehler"},
@@ -241,6 +242,22 @@ TEST_F(TemplateFiles, UnreadableTemplateIsReportedAndChangesNothing) {
          "<Report version=\"1\" name=\"&x;\"/>",
          "extern"},
     };
+    // A folder or a pipe given as template is said as such; nothing blocks.
+    fs::create_directories(dir / "Ordner.rtm");
+    ASSERT_EQ(::mkfifo((dir / "pipe.rtm").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* message;
+    } places[] = {
+        {"Ordner.rtm", "Das ist ein Ordner, keine Datei."},
+        {"pipe.rtm", "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."}};
+    for (const auto& p : places) {
+        Layout l = builtinLayout();
+        std::string error;
+        const std::string path = (dir / p.name).string();
+        EXPECT_FALSE(loadTemplate(path, l, error));
+        EXPECT_EQ(error, "Die Druckvorlage \"" + path + "\" kann nicht gelesen werden: " + p.message);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string path =
