@@ -90,6 +90,7 @@ std::string sha256Hex(const std::string& bytes) {
 }
 
 json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
+    ERechXMLGuard invoice;
     ok = ReadERechXML(file, opt);
     json out = json::object();
     out["ok"] = ok;
@@ -106,7 +107,6 @@ json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
     if (!ok) {
         out.erase("lines");
         out.erase("rows");
-        CloseERechXML();
         return out;
     }
     out["rows"] = rowsJson();
@@ -118,7 +118,7 @@ json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
     } catch (const std::exception& e) {
         out["lines_error"] = e.what();
     }
-    CloseERechXML();
+    invoice.close();
     try {
         EmbeddedPdf pdf;
         if (DecodeEmbeddedPDF(pdf))

@@ -55,6 +55,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         return PRINT_FAILED;
     }
 
+    ERechXMLGuard invoice;
     if (!ReadERechXML(opt.file, opt.read)) {
         err << er_error << "\n";
         if (!er_detail.empty()) err << er_detail << "\n";
@@ -63,7 +64,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
 
     if (opt.all) {
         const terms::TermList list = terms::extractTerms(*er_ixml);
-        CloseERechXML();
+        invoice.close();
         const std::vector<terms::PageRow> rows = terms::buildPage(list);
         const report::Layout all = allTermsLayout(layout);
         const TermPageSource kopf(rows);
@@ -79,7 +80,6 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
 
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvolinmesko-print-XXXXXX")));
     if (!dir.isValid()) {
-        CloseERechXML();
         err << "Kein temporärer Ordner: " << dir.errorString().toStdString() << "\n";
         return PRINT_FAILED;
     }
@@ -91,15 +91,13 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         } catch (const ReadFailure& e) {
             // a line item the reader cannot take: the invoice is refused
             tables.closeAndRemove();
-            CloseERechXML();
             err << e.what() << "\n";
             return PRINT_REFUSED;
         } catch (...) {
             tables.closeAndRemove();
-            CloseERechXML();
             throw;
         }
-        CloseERechXML();
+        invoice.close();
         // The line items' findings are in once the positions table is filled.
         if (er_lenient && !er_findings.empty())
             report::addTitleNotice(layout, incompleteNotice(er_findings.size()));

@@ -34,10 +34,9 @@ json termsJson(const terms::TermList& list) {
 }
 
 json termsOfFile(const std::string& file, bool& ok, std::string& message, const ReadOptions& read) {
+    const ERechXMLGuard invoice;
     ok = ReadERechXML(file, read);
     message.clear();
     if (!ok) message = er_error + (er_detail.empty() ? "" : "\n" + er_detail);
-    json out = er_ixml ? termsJson(terms::extractTerms(*er_ixml)) : json::array();
-    CloseERechXML();
-    return out;
+    return er_ixml ? termsJson(terms::extractTerms(*er_ixml)) : json::array();
 }

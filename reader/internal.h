@@ -2,15 +2,14 @@
 #pragma once
 
 #include "dom/xmldoc.h"
+#include "syntax/syntax.h"
 
 void xmlvaResetLineFields();
 
-// The root element of the loaded document and its syntax ("UBL" or "CII";
-// `creditNote` for a UBL CreditNote). Strict: by the written names
-// "ubl:Invoice" and "rsm:CrossIndustryInvoice". Lenient: those first, then
-// by local name and namespace URI whatever the prefix. No node when the root
-// is not recognised.
-dom::Node xmlvaFindRoot(const dom::Document& doc, bool lenient, std::string& syntax, bool& creditNote);
+// How the current read recognises the root.
+inline syntax::Rule rootRule(bool lenient) {
+    return lenient ? syntax::Rule::Lenient : syntax::Rule::Strict;
+}
 
 // UBL: header, totals and the embedded document from the root element.
 void ublReadHeader(const dom::Node& nl1);

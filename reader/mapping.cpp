@@ -9,22 +9,16 @@
 namespace xmlva {
 
 std::string_view prefixOf(std::string_view uri) {
-    if (uri == cac) return "cac";
-    if (uri == cbc) return "cbc";
-    if (uri == rsm) return "rsm";
-    if (uri == ram) return "ram";
-    if (uri == udt) return "udt";
+    for (const syntax::Prefix& p : syntax::prefixes)
+        if (p.uri == uri) return p.prefix;
     return {};
 }
 
 namespace {
 
-std::string_view uriOfPrefix(std::string_view p) {
-    if (p == "cac") return cac;
-    if (p == "cbc") return cbc;
-    if (p == "rsm") return rsm;
-    if (p == "ram") return ram;
-    if (p == "udt") return udt;
+std::string_view uriOfPrefix(std::string_view prefix) {
+    for (const syntax::Prefix& p : syntax::prefixes)
+        if (p.prefix == prefix) return p.uri;
     throw std::logic_error("unknown prefix in mapping path");
 }
 

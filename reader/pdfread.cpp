@@ -11,9 +11,7 @@ bool xmlvaIsInvoice(std::string_view xml) {
     const std::shared_ptr<dom::Document> doc = dom::Document::loadMemory(xml, err);
     // Any root either reading knows, whatever its prefix: the chosen reading
     // then decides, with the same messages as for an XML file.
-    std::string syntax;
-    bool creditNote = false;
-    return doc && xmlvaFindRoot(*doc, true, syntax, creditNote);
+    return doc && syntax::findRoot(*doc, syntax::Rule::Lenient);
 }
 
 bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt) {

@@ -6,40 +6,6 @@
 
 #include <filesystem>
 
-dom::Node xmlvaFindRoot(const dom::Document& doc, bool lenient, std::string& syntax, bool& creditNote) {
-    if (dom::Node n = doc.childByName("ubl:Invoice")) {
-        syntax = "UBL";
-        return n;
-    }
-    if (dom::Node n = doc.childByName("rsm:CrossIndustryInvoice")) {
-        syntax = "CII";
-        return n;
-    }
-    if (!lenient) return {};
-    static constexpr std::string_view ublInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-    static constexpr std::string_view ublCreditNote =
-        "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
-    static const struct {
-        std::string_view local, uri, syntax;
-        bool creditNote;
-    } roots[] = {
-        {"Invoice", ublInvoice, "UBL", false},
-        {"CreditNote", ublCreditNote, "UBL", true},
-        {"CrossIndustryInvoice", rsm, "CII", false},
-    };
-    for (const dom::Node& c : doc.children()) {
-        if (!c.isElement()) continue;
-        for (const auto& r : roots)
-            if (c.localName() == r.local && dom::uriEquals(c.namespaceURI(), r.uri)) {
-                syntax = r.syntax;
-                creditNote = r.creditNote;
-                return c;
-            }
-        return {}; // only the root element counts
-    }
-    return {};
-}
-
 namespace {
 
 using Loader = std::shared_ptr<dom::Document> (*)(const void* src, dom::LoadError& err);
@@ -57,8 +23,9 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
         er_ixml = load(src, err);
         if (!er_ixml) throw ReadFailure(err.message);
 
-        nl1 = xmlvaFindRoot(*er_ixml, opt.lenient, er_xmlart, er_gutschrift);
-        if (er_xmlart.empty()) {
+        const syntax::Root root = syntax::findRoot(*er_ixml, rootRule(opt.lenient));
+        nl1 = root.node;
+        if (!root) {
             er_error = ER_MSG_UNGUELTIG;
             std::string root;
             for (const dom::Node& c : er_ixml->children())
@@ -67,7 +34,9 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
                 "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
             return false;
         }
-        if (er_xmlart == "UBL")
+        er_xmlart = syntax::name(root.syntax);
+        er_gutschrift = root.creditNote;
+        if (root.syntax == syntax::Syntax::UBL)
             ublReadHeader(nl1);
         else
             ciiReadHeader(nl1);
@@ -112,9 +81,7 @@ bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName, const Re
 
 bool xmlvaLenientReadable() {
     if (!er_ixml || er_error.empty()) return false;
-    std::string syntax;
-    bool creditNote = false;
-    return static_cast<bool>(xmlvaFindRoot(*er_ixml, true, syntax, creditNote));
+    return static_cast<bool>(syntax::findRoot(*er_ixml, syntax::Rule::Lenient));
 }
 
 // The document is released; the nodes that stay readable afterwards (the

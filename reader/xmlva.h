@@ -4,6 +4,7 @@
 
 #include "dom/xmldoc.h"
 #include "reader/convert.h"
+#include "syntax/syntax.h"
 
 #include <memory>
 #include <optional>
@@ -12,14 +13,11 @@
 #include <vector>
 
 // Namespace URIs
-inline constexpr std::string_view cac =
-    "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-inline constexpr std::string_view cbc =
-    "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
-inline constexpr std::string_view rsm = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
-inline constexpr std::string_view ram =
-    "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
-inline constexpr std::string_view udt = "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
+using syntax::cac;
+using syntax::cbc;
+using syntax::ram;
+using syntax::rsm;
+using syntax::udt;
 
 // Document type codes
 inline constexpr std::string_view ER_TYP_RECHNUNG = "380";
@@ -115,6 +113,23 @@ bool xmlvaReadMemory(std::string_view bytes, const std::string& cFName, const Re
 // can be offered.
 bool xmlvaLenientReadable();
 void CloseERechXML();
+
+// Closes the current invoice (CloseERechXML) when it goes out of scope, on
+// every way out; close() does it earlier where the document is done with.
+class ERechXMLGuard {
+  public:
+    ERechXMLGuard() = default;
+    ERechXMLGuard(const ERechXMLGuard&) = delete;
+    ERechXMLGuard& operator=(const ERechXMLGuard&) = delete;
+    ~ERechXMLGuard() { close(); }
+    void close() {
+        if (open_) CloseERechXML();
+        open_ = false;
+    }
+
+  private:
+    bool open_ = true;
+};
 // The PDF branch of ReadERechXML: finds the invoice attachment and reads it
 // from memory.
 bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt = {});

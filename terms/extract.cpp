@@ -15,17 +15,11 @@ namespace terms {
 
 namespace {
 
-const std::map<std::string, std::string, std::less<>> kNamespaces = {
-    {"cac", "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"},
-    {"cbc", "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"},
-    {"rsm", "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100"},
-    {"ram", "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100"},
-    {"udt", "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100"},
-    {"qdt", "urn:un:unece:uncefact:data:standard:QualifiedDataType:100"},
-};
-
-const char* const kUblInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-const char* const kUblCreditNote = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
+std::string_view uriOfPrefix(std::string_view prefix) {
+    for (const syntax::Prefix& p : syntax::prefixes)
+        if (p.prefix == prefix) return p.uri;
+    return {};
+}
 
 // ---- compiled paths ----
 
@@ -99,9 +93,9 @@ Step compileStep(std::string_view s) {
         const size_t colon = head.find(':');
         if (colon == std::string_view::npos)
             throw std::logic_error("Pfadschritt ohne Präfix: " + std::string(s));
-        auto ns = kNamespaces.find(head.substr(0, colon));
-        if (ns == kNamespaces.end()) throw std::logic_error("Unbekanntes Präfix: " + std::string(s));
-        st.uri = ns->second;
+        const std::string_view uri = uriOfPrefix(head.substr(0, colon));
+        if (uri.empty()) throw std::logic_error("Unbekanntes Präfix: " + std::string(s));
+        st.uri = std::string(uri);
         st.local = std::string(head.substr(colon + 1));
     }
     // predicates
@@ -478,17 +472,9 @@ void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vecto
 } // namespace
 
 TermList extractTerms(const dom::Document& doc) {
-    dom::Node root;
-    for (const dom::Node& c : doc.children())
-        if (c.isElement()) root = c;
+    const syntax::Root root = syntax::findRoot(doc, syntax::Rule::Namespace);
     if (!root) return {};
-    const std::string_view local = root.localName(), uri = root.namespaceURI();
-    if ((local == "Invoice" && dom::uriEquals(uri, kUblInvoice)) ||
-        (local == "CreditNote" && dom::uriEquals(uri, kUblCreditNote)))
-        return Extractor(root, Syntax::UBL).run();
-    if (local == "CrossIndustryInvoice" && dom::uriEquals(uri, kNamespaces.at("rsm")))
-        return Extractor(root, Syntax::CII).run();
-    return {};
+    return Extractor(root.node, root.syntax).run();
 }
 
 void checkPath(std::string_view path) {

@@ -2,6 +2,8 @@
 // with their German names and where each sits in a UBL and a CII invoice.
 #pragma once
 
+#include "syntax/syntax.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +54,7 @@ struct TermDef {
     const char* sameAs = ""; // a group whose members this group repeats (sub-lines)
 };
 
-enum class Syntax { UBL, CII };
+using Syntax = syntax::Syntax;
 
 const std::vector<TermDef>& termTable();
 // The row of an id, or nullptr.

@@ -207,89 +207,27 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
 
     labLeft = 12;
     t = 12;
-    bool lClose = false, read = false, tablesDone = false;
+    bool read = false;
     QString failure;
     try {
+        const ERechXMLGuard invoice;
         const std::string file = QFile::encodeName(name).toStdString();
-        if (!readWithChoice([&file](const ReadOptions& o) { return ReadERechXML(file, o); })) {
-            if (!alive) {
-                CloseERechXML();
-                return;
-            }
+        read = readWithChoice([&file](const ReadOptions& o) { return ReadERechXML(file, o); });
+        if (!alive) return;
+        if (!read) {
             // Not when the desktop would only start this program again.
             const QString path = QFileInfo(name).absoluteFilePath();
             if (!desktop.opensWithThisProgram(path)) desktop.openFile(path);
-            lClose = true;
-        } else {
-            read = true;
-            if (templateExists()) {
-                btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
-                btDruck->setObjectName(QStringLiteral("btDruck"));
-                btDruck->setGeometry(365, t, 160, 40);
-                connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
-                btDruck->show();
-            }
-            // A PDF invoice: the button opens the PDF itself, which is
-            // never copied nor deleted. Otherwise the window's own file: a
-            // name another window (or program) uses already gets a number.
-            EmbeddedPdf pdf;
-            if (er_auspdf) {
-                cQuellPDF = QFileInfo(name).absoluteFilePath();
-            } else if (DecodeEmbeddedPDF(pdf)) {
-                pdfPath_ = tempdir::writeNewFile(tempdir::folder(), pdf.fileName, pdf.bytes);
-                cPDFFile = QFile::decodeName(pdfPath_.c_str());
-            }
-            if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
-                btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
-                btPDF->setObjectName(QStringLiteral("btPDF"));
-                btPDF->setGeometry(665, t, 160, 40);
-                connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
-                btPDF->show();
-            }
-            t += 40;
-            addTermsTab(QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString());
-            if (er_lenient) addIncompleteBand();
-            tables_.NewTempDbf("K");
-            AktColor = white;
-            buildHeader();
-            tables_.ArtikelGrid();
-            tables_.addEmptyToSingle();
-            if (incomplete_) fillIncompleteBand();
-            // Written now, so that a full disk shows here and not later, when
-            // the grid or the printout reads them.
-            tables_.flush();
-            tablesDone = true;
-            cCur = er_cur;
-            posSource_ = std::make_unique<PosTableSource>(tables_.pos(), cCur);
-            ctrlPos->setSource(posSource_.get());
-            placeGrid();
-
-            resize(ctrlPos->x() + ctrlPos->width() + 24, t + 80);
-            const int sw = screenWidth();
-            if (sw > 1900) {
-                while (sw < ctrlPos->x() + ctrlPos->width() + 24) {
-                    const int before = ctrlPos->width();
-                    ScaleBy(95, 100);
-                    if (ctrlPos->width() >= before) break;
-                }
-            }
-            if (maximisedForProgram(QCoreApplication::applicationFilePath())) {
-                setWindowState(Qt::WindowMaximized);
-            } else {
-                setWindowState(Qt::WindowNoState);
-                move(0, 0);
-            }
-            setWindowTitle(QString::fromStdString(er_rnr));
-            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            lMoveForm = true;
+            if (alive) close();
+            return;
         }
+        buildView(name);
+        fitToScreen();
     } catch (const std::exception& e) {
         failure = QString::fromStdString(e.what());
     } catch (...) {
         failure = QStringLiteral("Unbekannter Fehler.");
     }
-    CloseERechXML();
     fitFormSize();
     if (!failure.isEmpty()) {
         if (read) {
@@ -297,11 +235,80 @@ void TXMLViewer::OpenAndShowXML(const QString& cFName) {
             // and the printout, which needs both tables whole, is not offered.
             band_->showNotice(QStringLiteral("Die Rechnung konnte nicht vollständig angezeigt werden: ") +
                               failure);
-            if (btDruck) btDruck->setEnabled(tablesDone);
+            if (btDruck) btDruck->setEnabled(tablesWritten_);
         }
         desktop.showMessage(this, failure, QString());
     }
-    if (lClose && alive) close();
+}
+
+// The window's content from the invoice just read: buttons, the header
+// display and its tables, the line grid.
+void TXMLViewer::buildView(const QString& name) {
+    if (templateExists()) {
+        btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
+        btDruck->setObjectName(QStringLiteral("btDruck"));
+        btDruck->setGeometry(365, t, 160, 40);
+        connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
+        btDruck->show();
+    }
+    // A PDF invoice: the button opens the PDF itself, which is never copied
+    // nor deleted. Otherwise the window's own file: a name another window (or
+    // program) uses already gets a number.
+    EmbeddedPdf pdf;
+    if (er_auspdf) {
+        cQuellPDF = QFileInfo(name).absoluteFilePath();
+    } else if (DecodeEmbeddedPDF(pdf)) {
+        pdfPath_ = tempdir::writeNewFile(tempdir::folder(), pdf.fileName, pdf.bytes);
+        cPDFFile = QFile::decodeName(pdfPath_.c_str());
+    }
+    if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
+        btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
+        btPDF->setObjectName(QStringLiteral("btPDF"));
+        btPDF->setGeometry(665, t, 160, 40);
+        connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
+        btPDF->show();
+    }
+    t += 40;
+    addTermsTab(QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString());
+    if (er_lenient) addIncompleteBand();
+    tables_.NewTempDbf("K");
+    AktColor = white;
+    buildHeader();
+    tables_.ArtikelGrid();
+    tables_.addEmptyToSingle();
+    if (incomplete_) fillIncompleteBand();
+    // Written now, so that a full disk shows here and not later, when the
+    // grid or the printout reads them.
+    tables_.flush();
+    tablesWritten_ = true;
+    cCur = er_cur;
+    posSource_ = std::make_unique<PosTableSource>(tables_.pos(), cCur);
+    ctrlPos->setSource(posSource_.get());
+    placeGrid();
+    setWindowTitle(QString::fromStdString(er_rnr));
+}
+
+// Size and place of the window: as wide as the grid, scaled down on a wide
+// screen that is still too narrow, maximised in the program.
+void TXMLViewer::fitToScreen() {
+    resize(ctrlPos->x() + ctrlPos->width() + 24, t + 80);
+    const int sw = screenWidth();
+    if (sw > 1900) {
+        while (sw < ctrlPos->x() + ctrlPos->width() + 24) {
+            const int before = ctrlPos->width();
+            ScaleBy(95, 100);
+            if (ctrlPos->width() >= before) break;
+        }
+    }
+    if (maximisedForProgram(QCoreApplication::applicationFilePath())) {
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        setWindowState(Qt::WindowNoState);
+        move(0, 0);
+    }
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lMoveForm = true;
 }
 
 namespace {

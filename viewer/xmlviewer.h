@@ -90,6 +90,8 @@ class TXMLViewer : public QMdiSubWindow {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    void buildView(const QString& name);
+    void fitToScreen();
     void addTermsTab(const std::string& file);
     void buildHeader();
     void addIncompleteBand();
@@ -131,4 +133,5 @@ class TXMLViewer : public QMdiSubWindow {
     bool lMoveForm = true;
     bool closed_ = false;
     bool cleaned_ = false;
+    bool tablesWritten_ = false; // both tables whole on disk
 };
