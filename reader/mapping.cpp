@@ -192,4 +192,13 @@ bool mapDate(const dom::Node& from, std::string_view path, double& field) {
     return true;
 }
 
+void mapRows(const dom::Node& from, std::initializer_list<Row> rows) {
+    for (const Row& r : rows) {
+        if (r.text)
+            mapText(from, r.path, *r.text);
+        else
+            r.map(from, r.path, *r.number);
+    }
+}
+
 } // namespace xmlva

@@ -5,6 +5,7 @@
 
 #include "dom/xmldoc.h"
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,29 @@ void beginFindings(int lineNo);
 bool mapText(const dom::Node& from, std::string_view path, std::string& field);
 bool mapAmount(const dom::Node& from, std::string_view path, double& field);
 bool mapDate(const dom::Node& from, std::string_view path, double& field);
+
+// One field of a mapping table: the path below a node and the field it
+// fills, a text or a number with its conversion.
+struct Row {
+    std::string_view path;
+    std::string* text = nullptr;
+    double* number = nullptr;
+    bool (*map)(const dom::Node&, std::string_view, double&) = nullptr; // mapAmount or mapDate
+};
+inline Row text(std::string& field, std::string_view path) {
+    return Row{path, &field};
+}
+inline Row amount(double& field, std::string_view path) {
+    return Row{path, nullptr, &field, mapAmount};
+}
+inline Row date(double& field, std::string_view path) {
+    return Row{path, nullptr, &field, mapDate};
+}
+
+// Fills the rows in order; the first missing mandatory element or failed
+// conversion ends the read, the rows before keep their values. Lenient: such
+// a row keeps its reset value and the next row follows.
+void mapRows(const dom::Node& from, std::initializer_list<Row> rows);
 
 // "cac:AccountingSupplierParty / cac:Party / cac:Contact"
 std::string describePath(const dom::Node& parent, std::string_view step);

@@ -12,24 +12,6 @@ using namespace xmlva;
 
 namespace {
 
-struct TextRow {
-    std::string* field;
-    std::string_view path;
-};
-
-struct AmountRow {
-    double* field;
-    std::string_view path;
-};
-
-void mapTexts(const dom::Node& from, std::initializer_list<TextRow> rows) {
-    for (const TextRow& r : rows) mapText(from, r.path, *r.field);
-}
-
-void mapAmounts(const dom::Node& from, std::initializer_list<AmountRow> rows) {
-    for (const AmountRow& r : rows) mapAmount(from, r.path, *r.field);
-}
-
 // Text of a mandatory element.
 std::string textAt(const dom::Node& from, std::string_view path) {
     return textOf(at(from, path));
@@ -51,13 +33,13 @@ struct PartyFields {
 
 // Electronic address, name, street, the address rows given, tax number and
 // contact; an empty electronic address falls back to the contact's e-mail.
-void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_list<TextRow> address,
+void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_list<Row> address,
               std::string* joinedOrt = nullptr) {
-    mapTexts(party, {
-                        {f.mail, "ram:URIUniversalCommunication?/ram:URIID"},
-                        {f.name, "ram:Name"},
-                        {f.str, "ram:PostalTradeAddress/ram:LineOne"},
-                    });
+    mapRows(party, {
+                       text(*f.mail, "ram:URIUniversalCommunication?/ram:URIID"),
+                       text(*f.name, "ram:Name"),
+                       text(*f.str, "ram:PostalTradeAddress/ram:LineOne"),
+                   });
     if (joinedOrt) {
         // Lenient: a missing part stays empty between the blanks; with all
         // three missing the line stays empty.
@@ -67,14 +49,15 @@ void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_lis
         if (land || plz || stadt)
             *joinedOrt = land.value_or("") + " " + plz.value_or("") + " " + stadt.value_or("");
     }
-    mapTexts(party, address);
-    mapTexts(party, {
-                        {f.ustid, "ram:SpecifiedTaxRegistration?/ram:ID"},
-                        {f.anname, "ram:DefinedTradeContact?/ram:PersonName?"},
-                        {f.antel,
-                         "ram:DefinedTradeContact?/ram:TelephoneUniversalCommunication?/ram:CompleteNumber"},
-                        {f.anmail, "ram:DefinedTradeContact?/ram:EmailURIUniversalCommunication?/ram:URIID"},
-                    });
+    mapRows(party, address);
+    mapRows(party,
+            {
+                text(*f.ustid, "ram:SpecifiedTaxRegistration?/ram:ID"),
+                text(*f.anname, "ram:DefinedTradeContact?/ram:PersonName?"),
+                text(*f.antel,
+                     "ram:DefinedTradeContact?/ram:TelephoneUniversalCommunication?/ram:CompleteNumber"),
+                text(*f.anmail, "ram:DefinedTradeContact?/ram:EmailURIUniversalCommunication?/ram:URIID"),
+            });
     if (f.mail->empty()) *f.mail = *f.anmail;
 }
 
@@ -110,10 +93,10 @@ void mapDueDate(const dom::Node& transaction) {
 
 void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
     const dom::Node document = at(nl1, "rsm:ExchangedDocument");
-    mapTexts(document, {
-                           {&er_typ, "ram:TypeCode"},
-                           {&er_rnr, "ram:ID"},
-                       });
+    mapRows(document, {
+                          text(er_typ, "ram:TypeCode"),
+                          text(er_rnr, "ram:ID"),
+                      });
     mapDate(document, "ram:IssueDateTime/udt:DateTimeString", er_datum);
     mapDueDate(transaction);
     constexpr std::string_view deliveryDate =
@@ -128,9 +111,9 @@ void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
     mapParty(at(agreement, "ram:SellerTradeParty"),
              {&er_li_mail, &er_li_name, &er_li_str, &er_li_ustid, &er_li_anname, &er_li_antel, &er_li_anmail},
              {
-                 {&er_li_ort_land, "ram:PostalTradeAddress/ram:CountryID"},
-                 {&er_li_ort_plz, "ram:PostalTradeAddress/ram:PostcodeCode"},
-                 {&er_li_ort_stadt, "ram:PostalTradeAddress/ram:CityName"},
+                 text(er_li_ort_land, "ram:PostalTradeAddress/ram:CountryID"),
+                 text(er_li_ort_plz, "ram:PostalTradeAddress/ram:PostcodeCode"),
+                 text(er_li_ort_stadt, "ram:PostalTradeAddress/ram:CityName"),
              },
              &er_li_ort);
 
@@ -139,9 +122,9 @@ void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
     mapParty(buyer,
              {&er_ku_mail, &er_ku_name, &er_ku_str, &er_ku_ustid, &er_ku_anname, &er_ku_antel, &er_ku_anmail},
              {
-                 {&er_ku_ort, "ram:PostalTradeAddress/ram:CityName"},
-                 {&er_ku_land, "ram:PostalTradeAddress/ram:CountryID"},
-                 {&er_ku_plz, "ram:PostalTradeAddress/ram:PostcodeCode"},
+                 text(er_ku_ort, "ram:PostalTradeAddress/ram:CityName"),
+                 text(er_ku_land, "ram:PostalTradeAddress/ram:CountryID"),
+                 text(er_ku_plz, "ram:PostalTradeAddress/ram:PostcodeCode"),
              });
 
     mapNotes(document);
@@ -150,13 +133,13 @@ void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
 void mapPayment(const dom::Node& settlement) {
     mapText(settlement, "ram:InvoiceCurrencyCode", er_cur);
     const dom::Node means = at(settlement, "ram:SpecifiedTradeSettlementPaymentMeans");
-    mapTexts(means, {
-                        {&er_zab, "ram:Information"},
-                        {&er_pmcode, "ram:TypeCode"},
-                        {&er_empf, "PayeePartyCreditorFinancialAccount?/ram:AccountName"},
-                        {&er_iban, "PayeePartyCreditorFinancialAccount?/ram:IBANID"},
-                        {&er_bic, "PayeeSpecifiedCreditorFinancialInstitution?/ram:BICID"},
-                    });
+    mapRows(means, {
+                       text(er_zab, "ram:Information"),
+                       text(er_pmcode, "ram:TypeCode"),
+                       text(er_empf, "PayeePartyCreditorFinancialAccount?/ram:AccountName"),
+                       text(er_iban, "PayeePartyCreditorFinancialAccount?/ram:IBANID"),
+                       text(er_bic, "PayeeSpecifiedCreditorFinancialInstitution?/ram:BICID"),
+                   });
 }
 
 // At most two tax elements: the first ram:ApplicableTradeTax and the item
@@ -169,11 +152,11 @@ void mapTax(dom::Node tax) {
                                {&er_mwproz2, &er_mwbetr2, &er_mwbas2}};
     for (const TaxFields& r : rates) {
         if (!tax || tax.localName() != "ApplicableTradeTax") break;
-        mapAmounts(tax, {
-                            {r.proz, "ram:RateApplicablePercent"},
-                            {r.betr, "ram:CalculatedAmount"},
-                            {r.bas, "ram:BasisAmount"},
-                        });
+        mapRows(tax, {
+                         amount(*r.proz, "ram:RateApplicablePercent"),
+                         amount(*r.betr, "ram:CalculatedAmount"),
+                         amount(*r.bas, "ram:BasisAmount"),
+                     });
         tax = tax.nextItem();
     }
 }
@@ -211,11 +194,11 @@ void mapAllowancesCharges(const dom::Node& first) {
 void mapTotals(const dom::Node& settlement) {
     const dom::Node firstTax = at(settlement, "ram:ApplicableTradeTax?");
     const dom::Node summation = at(settlement, "ram:SpecifiedTradeSettlementHeaderMonetarySummation");
-    mapAmounts(summation, {
-                              {&er_summe1, "ram:LineTotalAmount"},
-                              {&er_summe2, "ram:TaxBasisTotalAmount"},
-                              {&er_summe3, "ram:GrandTotalAmount"},
-                          });
+    mapRows(summation, {
+                           amount(er_summe1, "ram:LineTotalAmount"),
+                           amount(er_summe2, "ram:TaxBasisTotalAmount"),
+                           amount(er_summe3, "ram:GrandTotalAmount"),
+                       });
     mapTax(firstTax);
     mapAllowancesCharges(at(settlement, "ram:SpecifiedTradeAllowanceCharge?"));
 }
@@ -233,10 +216,10 @@ void ciiReadHeader(const dom::Node& nl1) {
 void ciiMapLine(const dom::Node& L) {
     const dom::Node tc = at(L, "ram:SpecifiedLineTradeSettlement/ram:ApplicableTradeTax?");
     const dom::Node pr = at(L, "ram:SpecifiedLineTradeAgreement?");
-    mapTexts(L, {
-                    {&er_arnr, "ram:SpecifiedTradeProduct/ram:SellerAssignedID?"},
-                    {&er_bez, "ram:SpecifiedTradeProduct/ram:Name?"},
-                });
+    mapRows(L, {
+                   text(er_arnr, "ram:SpecifiedTradeProduct/ram:SellerAssignedID?"),
+                   text(er_bez, "ram:SpecifiedTradeProduct/ram:Name?"),
+               });
     mapAmount(L, "ram:SpecifiedLineTradeDelivery/ram:BilledQuantity?", er_menge);
     if (pr) mapAmount(pr, "ram:NetPriceProductTradePrice/ram:ChargeAmount", er_vk);
     if (tc) mapAmount(tc, "ram:RateApplicablePercent", er_mwproz);

@@ -9,44 +9,9 @@
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 
-#include <initializer_list>
-
 using namespace xmlva;
 
 namespace {
-
-// One field of a mapping table.
-struct Row {
-    std::string_view path;
-    std::string* text = nullptr;
-    double* number = nullptr;
-    std::optional<double> (*convert)(const dom::Node&) = nullptr; // amountOpt or dateOpt for numbers
-};
-
-Row text(std::string& field, std::string_view path) {
-    return Row{path, &field};
-}
-Row date(double& field, std::string_view path) {
-    return Row{path, nullptr, &field, dateOpt};
-}
-Row amount(double& field, std::string_view path) {
-    return Row{path, nullptr, &field, amountOpt};
-}
-
-// Fills the rows in order; the first missing mandatory element or failed
-// conversion ends the read, the rows before keep their values. Lenient: such
-// a row keeps its reset value and the next row follows.
-void mapRows(const dom::Node& from, std::initializer_list<Row> rows) {
-    for (const Row& r : rows) {
-        dom::Node n = at(from, r.path);
-        if (!n) continue;
-        if (r.text) {
-            if (std::optional<std::string> v = textOpt(n)) *r.text = std::move(*v);
-        } else if (std::optional<double> v = r.convert(n)) {
-            *r.number = *v;
-        }
-    }
-}
 
 // The notes: the first cbc:Note of the root and the siblings that directly
 // follow it while their local name is "Note" (namespace not compared;
