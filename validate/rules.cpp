@@ -1,0 +1,1079 @@
+// The rules, one row each: id, German text naming its terms, check. Rules
+// whose statements differ between the two syntaxes have a row for each.
+#include "validate/codelists.h"
+#include "validate/rules.h"
+
+#include <algorithm>
+#include <set>
+
+namespace validate::detail {
+
+namespace {
+
+using Sev = Finding::Severity;
+
+// ---- reading ----
+
+bool has(const Entry* g, std::string_view id) {
+    return get(g, id) != nullptr;
+}
+
+std::string pathOf(const Entry* e) {
+    return e ? e->path : std::string();
+}
+
+// Elements of the document by local name (the namespaces are the ones of
+// the root's syntax; the term list has checked the root).
+dom::Node kid(const dom::Node& n, std::string_view local) {
+    if (!n) return {};
+    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        if (c.isElement() && c.localName() == local) return c;
+    return {};
+}
+
+std::vector<dom::Node> kids(const dom::Node& n, std::string_view local) {
+    std::vector<dom::Node> out;
+    if (!n) return out;
+    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        if (c.isElement() && c.localName() == local) out.push_back(c);
+    return out;
+}
+
+dom::Node at(dom::Node n, std::initializer_list<std::string_view> steps) {
+    for (std::string_view s : steps) n = kid(n, s);
+    return n;
+}
+
+std::string trimmed(std::string_view s) {
+    const char* ws = " \t\r\n";
+    const size_t a = s.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(ws) - a + 1));
+}
+
+std::string textOf(const dom::Node& n) {
+    if (!n) return {};
+    try {
+        return n.text();
+    } catch (const dom::TextError&) {
+        std::string out;
+        for (const dom::Node& c : n.children())
+            if (c.kind() == dom::NodeKind::Text || c.kind() == dom::NodeKind::CData) out += c.text();
+        return out;
+    }
+}
+
+// The path of an element from below the root, as the term list writes it.
+std::string pathOf(const dom::Node& n) {
+    std::vector<std::string> steps;
+    for (dom::Node cur = n; cur && cur.parent() && cur.parent().isElement(); cur = cur.parent()) {
+        const dom::Node p = cur.parent();
+        int same = 0, pos = 0;
+        for (dom::Node c = p.firstChild(); c; c = c.nextSibling())
+            if (c.isElement() && c.nodeName() == cur.nodeName()) {
+                ++same;
+                if (c == cur) pos = same;
+            }
+        std::string s = cur.nodeName();
+        if (same > 1) s += "[" + std::to_string(pos) + "]";
+        steps.push_back(std::move(s));
+    }
+    std::string out;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+    return out;
+}
+
+std::string str(const std::optional<Decimal>& d) {
+    return d ? d->str() : std::string("–");
+}
+
+Decimal sum(const std::vector<const Entry*>& groups, std::string_view id) {
+    Decimal s;
+    for (const Entry* g : groups)
+        for (const Entry* e : all(g, id)) s = s + *num(e);
+    return s;
+}
+
+// The VAT category of a line (BT-151), an allowance (BT-95), a charge (BT-102).
+std::string_view lineCategory(const Entry* line) {
+    return val(get(get(line, "BG-30"), "BT-151"));
+}
+std::optional<Decimal> lineRate(const Entry* line) {
+    return num(get(get(line, "BG-30"), "BT-152"));
+}
+
+// ---- the rule table ----
+
+struct Table {
+    std::vector<Rule> rows;
+    void add(std::string id, std::string text, std::function<void(Check&)> run, Only only = Only::Any,
+             Sev sev = Sev::Fatal) {
+        rows.push_back(Rule{std::move(id), sev, only, std::move(text), std::move(run)});
+    }
+};
+
+// A term that must be there (in the invoice or in each occurrence of a group).
+std::function<void(Check&)> required(std::string group, std::string id) {
+    return [group, id](Check& c) {
+        if (group.empty()) {
+            if (!has(c.doc.inv, id)) c.fail("");
+            return;
+        }
+        for (const Entry* g : c.doc.all(group))
+            if (!has(g, id)) c.fail(pathOf(g));
+    };
+}
+
+// One of two terms must be there in each occurrence of a group.
+std::function<void(Check&)> eitherOf(std::string group, std::string a, std::string b) {
+    return [group, a, b](Check& c) {
+        for (const Entry* g : c.doc.all(group))
+            if (!has(g, a) && !has(g, b)) c.fail(pathOf(g));
+    };
+}
+
+// Amounts with at most two decimal places.
+void decimals(Table& t) {
+    const struct {
+        const char* rule;
+        const char* term;
+    } rows[] = {{"BR-DEC-01", "BT-92"},  {"BR-DEC-02", "BT-93"},  {"BR-DEC-05", "BT-99"},
+                {"BR-DEC-06", "BT-100"}, {"BR-DEC-09", "BT-106"}, {"BR-DEC-10", "BT-107"},
+                {"BR-DEC-11", "BT-108"}, {"BR-DEC-12", "BT-109"}, {"BR-DEC-13", "BT-110"},
+                {"BR-DEC-14", "BT-112"}, {"BR-DEC-15", "BT-111"}, {"BR-DEC-16", "BT-113"},
+                {"BR-DEC-17", "BT-114"}, {"BR-DEC-18", "BT-115"}, {"BR-DEC-19", "BT-116"},
+                {"BR-DEC-20", "BT-117"}, {"BR-DEC-23", "BT-131"}, {"BR-DEC-24", "BT-136"},
+                {"BR-DEC-25", "BT-137"}, {"BR-DEC-27", "BT-141"}, {"BR-DEC-28", "BT-142"}};
+    for (const auto& r : rows) {
+        const std::string term = r.term;
+        t.add(r.rule, std::string("Der Betrag {") + r.term + "} darf höchstens zwei Nachkommastellen haben.",
+              [term](Check& c) {
+                  for (const Entry* e : c.doc.all(term)) {
+                      if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
+                      if (!c.doc.ubl && (term == "BT-110" || term == "BT-111")) {
+                          // CII compares the value with itself rounded
+                          auto v = num(e);
+                          if (v && !(v->rounded(2) == *v)) c.fail(e->path, "", e->value);
+                          continue;
+                      }
+                      if (placesAfterPoint(e->value) > 2) c.fail(e->path, "", e->value);
+                  }
+              });
+    }
+}
+
+// Values of a term that must come from a code list.
+void codeRule(Table& t, const char* rule, const char* text, std::vector<std::string> termIds,
+              std::function<bool(const Check&, const Entry*)> ok, Only only = Only::Any) {
+    t.add(rule, text,
+          [termIds, ok](Check& c) {
+              for (const std::string& id : termIds)
+                  for (const Entry* e : c.doc.all(id))
+                      if (!ok(c, e)) c.fail(e->path, "", e->value);
+          },
+          only);
+}
+
+bool inList(Codes l, std::string_view v) {
+    return listed(l, trimmed(v));
+}
+
+void codeLists(Table& t) {
+    codeRule(t, "BR-CL-01", "Die {BT-3} muss ein Code aus UNTDID 1001 sein, wie die Syntax ihn zulässt.", {"BT-3"},
+             [](const Check& c, const Entry* e) {
+                 if (!c.doc.ubl) return inList(Codes::DocumentTypeCii, e->value);
+                 return inList(e->path.starts_with("cbc:CreditNoteTypeCode") ? Codes::DocumentTypeUblCreditNote
+                                                                             : Codes::DocumentTypeUblInvoice,
+                               e->value);
+             });
+    t.add("BR-CL-03", "Die Währung eines Betrags (currencyID) muss ein Code aus ISO 4217 sein.", [](Check& c) {
+        for (const auto& [id, es] : c.doc.byId) {
+            for (const Entry* e : es) {
+                if (!e->def || e->def->kind != terms::Kind::Amount) continue;
+                if (!c.doc.ubl && id != "BT-110" && id != "BT-111") continue;
+                if (!c.doc.ubl && e->currency.empty()) continue;
+                if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
+                if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency);
+            }
+        }
+    });
+    codeRule(t, "BR-CL-04", "Die {BT-5} muss ein Code aus ISO 4217 sein.", {"BT-5"},
+             [](const Check&, const Entry* e) { return inList(Codes::Currency, e->value); });
+    codeRule(t, "BR-CL-05", "Die {BT-6} muss ein Code aus ISO 4217 sein.", {"BT-6"},
+             [](const Check&, const Entry* e) { return inList(Codes::Currency, e->value); });
+    codeRule(t, "BR-CL-06", "Der {BT-8} muss ein Code aus UNTDID 2005 (UBL) bzw. 2475 (CII) sein.", {"BT-8"},
+             [](const Check& c, const Entry* e) {
+                 return inList(c.doc.ubl ? Codes::VatPointDateUbl : Codes::VatPointDateCii, e->value);
+             });
+    codeRule(t, "BR-CL-07", "Das Schema einer Objektkennung ({BT-18-1}, {BT-128-1}) muss ein Code aus UNTDID 1153 sein.",
+             {"BT-18", "BT-128"}, [](const Check&, const Entry* e) {
+                 return e->scheme.empty() || inList(Codes::ObjectScheme, e->scheme);
+             });
+    codeRule(t, "BR-CL-08", "Der {BT-21} muss ein Code aus UNTDID 4451 sein.", {"BT-21"},
+             [](const Check&, const Entry* e) { return inList(Codes::NoteSubjectCii, e->value); }, Only::CII);
+    t.add("BR-CL-08", "Der {BT-21} (vorne in der Bemerkung zwischen #) muss ein Code aus UNTDID 4451 sein.",
+          [](Check& c) {
+              for (const Entry* e : c.doc.all("BT-22")) {
+                  const std::string& v = e->value;
+                  const size_t a = v.find('#');
+                  if (a == std::string::npos) continue;
+                  const size_t b = v.find('#', a + 1);
+                  if (b == std::string::npos || b - a - 1 != 3) continue;
+                  if (!listed(Codes::NoteSubjectUbl, v.substr(a + 1, 3))) c.fail(e->path, "", v.substr(a + 1, 3));
+              }
+          },
+          Only::UBL);
+    auto scheme = [](Codes l, bool sepa) {
+        return [l, sepa](const Check&, const Entry* e) {
+            if (e->scheme.empty()) return true;
+            return inList(l, e->scheme) || (sepa && trimmed(e->scheme) == "SEPA");
+        };
+    };
+    codeRule(t, "BR-CL-10", "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
+             {"BT-29", "BT-46", "BT-60"}, scheme(Codes::Icd, true), Only::UBL);
+    codeRule(t, "BR-CL-10", "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
+             {"BT-29", "BT-46", "BT-60"},
+             [](const Check&, const Entry* e) {
+                 return e->scheme.empty() || !e->path.ends_with("GlobalID") || inList(Codes::Icd, e->scheme);
+             },
+             Only::CII);
+    codeRule(t, "BR-CL-11", "Das Schema einer Registernummer ({BT-30-1}, {BT-47-1}, {BT-61-1}) muss ein Code aus ISO 6523 ICD sein.",
+             {"BT-30", "BT-47", "BT-61"}, scheme(Codes::Icd, false));
+    codeRule(t, "BR-CL-13", "Das {BT-158-1} muss ein Code aus UNTDID 7143 sein.", {"BT-158"},
+             [](const Check&, const Entry* e) { return e->scheme.empty() || inList(Codes::ItemClassification, e->scheme); });
+    codeRule(t, "BR-CL-14", "Ein Ländercode ({BT-40}, {BT-55}, {BT-69}, {BT-80}) muss ein Code aus ISO 3166-1 sein.",
+             {"BT-40", "BT-55", "BT-69", "BT-80"}, [](const Check& c, const Entry* e) {
+                 return inList(c.doc.ubl ? Codes::CountryUbl : Codes::CountryCii, e->value);
+             });
+    codeRule(t, "BR-CL-15", "Das {BT-159} muss ein Code aus ISO 3166-1 sein.", {"BT-159"},
+             [](const Check& c, const Entry* e) {
+                 return inList(c.doc.ubl ? Codes::CountryUbl : Codes::CountryCii, e->value);
+             });
+    codeRule(t, "BR-CL-16", "Die {BT-81} muss ein Code aus UNTDID 4461 sein.", {"BT-81"},
+             [](const Check&, const Entry* e) { return inList(Codes::PaymentMeans, e->value); });
+    codeRule(t, "BR-CL-17", "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}, {BT-118}) muss ein Code aus UNTDID 5305 sein.",
+             {"BT-95", "BT-102", "BT-118"}, [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); },
+             Only::UBL);
+    codeRule(t, "BR-CL-17", "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}) muss ein Code aus UNTDID 5305 sein.",
+             {"BT-95", "BT-102"}, [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); },
+             Only::CII);
+    codeRule(t, "BR-CL-18", "Die {BT-151} muss ein Code aus UNTDID 5305 sein.", {"BT-151"},
+             [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::UBL);
+    codeRule(t, "BR-CL-18", "Eine Umsatzsteuerkategorie ({BT-118}, {BT-151}) muss ein Code aus UNTDID 5305 sein.",
+             {"BT-118", "BT-151"}, [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); },
+             Only::CII);
+    codeRule(t, "BR-CL-19", "Der Code für den Grund eines Nachlasses ({BT-98}, {BT-140}) muss aus UNTDID 5189 sein.",
+             {"BT-98", "BT-140"}, [](const Check&, const Entry* e) { return inList(Codes::AllowanceReason, e->value); });
+    codeRule(t, "BR-CL-20", "Der Code für den Grund eines Zuschlags ({BT-105}, {BT-145}) muss aus UNTDID 7161 sein.",
+             {"BT-105", "BT-145"}, [](const Check&, const Entry* e) { return inList(Codes::ChargeReason, e->value); });
+    codeRule(t, "BR-CL-21", "Das {BT-157-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-157"},
+             scheme(Codes::Icd, false));
+    codeRule(t, "BR-CL-22", "Der {BT-121} muss ein Code aus der VATEX-Liste sein.", {"BT-121"},
+             [](const Check&, const Entry* e) { return inList(Codes::VatExemption, e->value); });
+    t.add("BR-CL-23", "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.",
+          [](Check& c) {
+              for (const char* id : {"BT-129", "BT-149"})
+                  for (const Entry* e : c.doc.all(id))
+                      if (!e->unit.empty() && !inList(Codes::Unit, e->unit)) c.fail(e->path + "/@unitCode", "", e->unit);
+          });
+    t.add("BR-CL-24", "Der {BT-125-1} muss einer der zugelassenen MIME-Codes sein.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-125"))
+            if (!e->mime.empty() && !listed(Codes::Mime, e->mime)) c.fail(e->path + "/@mimeCode", "", e->mime);
+    });
+    codeRule(t, "BR-CL-25", "Das Schema einer elektronischen Adresse ({BT-34-1}, {BT-49-1}) muss ein Code aus der EAS-Liste sein.",
+             {"BT-34", "BT-49"}, scheme(Codes::Eas, false));
+    codeRule(t, "BR-CL-26", "Das {BT-71-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-71"},
+             [](const Check& c, const Entry* e) {
+                 if (!c.doc.ubl && !e->path.ends_with("GlobalID")) return true;
+                 return e->scheme.empty() || inList(Codes::Icd, e->scheme);
+             });
+}
+
+// The summation element of the totals (UBL LegalMonetaryTotal, CII
+// SpecifiedTradeSettlementHeaderMonetarySummation), where the sum rules apply.
+dom::Node totalsElement(const Doc& d) {
+    if (d.ubl) return kid(d.root, "LegalMonetaryTotal");
+    return at(d.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement",
+                       "SpecifiedTradeSettlementHeaderMonetarySummation"});
+}
+
+std::string totalsPath(const Doc& d) {
+    return pathOf(totalsElement(d));
+}
+
+void core(Table& t) {
+    t.add("BR-01", "Eine Rechnung muss eine {BT-24} haben.", required("", "BT-24"));
+    t.add("BR-02", "Eine Rechnung muss eine {BT-1} haben.", required("", "BT-1"));
+    t.add("BR-03", "Eine Rechnung muss ein {BT-2} haben.", [](Check& c) {
+        const Entry* e = get(c.doc.inv, "BT-2");
+        if (!e || (!c.doc.ubl && trimmed(e->format) != "102")) c.fail(pathOf(e));
+    });
+    t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", required("", "BT-3"));
+    t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.", required("", "BT-5"));
+    t.add("BR-06", "Eine Rechnung muss den {BT-27} enthalten.",
+          [](Check& c) { if (!has(c.doc.seller, "BT-27")) c.fail(pathOf(c.doc.seller)); });
+    t.add("BR-07", "Eine Rechnung muss den {BT-44} enthalten.",
+          [](Check& c) { if (!has(c.doc.buyer, "BT-44")) c.fail(pathOf(c.doc.buyer)); });
+    t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.",
+          [](Check& c) { if (!has(c.doc.seller, "BG-5")) c.fail(pathOf(c.doc.seller)); });
+    t.add("BR-09", "Die {BG-5} muss das {BT-40} enthalten.", [](Check& c) {
+        const Entry* a = get(c.doc.seller, "BG-5");
+        if ((a || !c.doc.ubl) && !has(a, "BT-40")) c.fail(pathOf(a));
+    });
+    t.add("BR-10", "Eine Rechnung muss die {BG-8} enthalten.",
+          [](Check& c) { if (!has(c.doc.buyer, "BG-8")) c.fail(pathOf(c.doc.buyer)); });
+    t.add("BR-11", "Die {BG-8} muss das {BT-55} enthalten.", [](Check& c) {
+        const Entry* a = get(c.doc.buyer, "BG-8");
+        if ((a || !c.doc.ubl) && !has(a, "BT-55")) c.fail(pathOf(a));
+    });
+    const struct {
+        const char* rule;
+        const char* term;
+    } totals[] = {{"BR-12", "BT-106"}, {"BR-13", "BT-109"}, {"BR-14", "BT-112"}, {"BR-15", "BT-115"}};
+    for (const auto& r : totals) {
+        const std::string term = r.term;
+        t.add(r.rule, std::string("Eine Rechnung muss die Angabe {") + r.term + "} enthalten.", [term](Check& c) {
+            if (totalsElement(c.doc) && !has(c.doc.totals, term)) c.fail(totalsPath(c.doc));
+        });
+    }
+    t.add("BR-16", "Eine Rechnung muss mindestens eine {BG-25} enthalten.",
+          [](Check& c) { if (c.doc.lines.empty()) c.fail(""); });
+    t.add("BR-17",
+          "Der {BT-59} muss angegeben sein, wenn der Zahlungsempfänger ein anderer als der Verkäufer ist.",
+          [](Check& c) {
+              const Entry* p = c.doc.payee;
+              if (!p) return;
+              const Entry* name = get(p, "BT-59");
+              bool ok = name != nullptr;
+              if (ok) {
+                  const Entry* sellerName = get(c.doc.seller, c.doc.ubl ? "BT-28" : "BT-27");
+                  if (sellerName && val(sellerName) == val(name)) ok = false;
+                  const Entry* id = get(p, "BT-60");
+                  if (id && val(get(c.doc.seller, "BT-29")) == val(id)) ok = false;
+                  const Entry* reg = get(p, "BT-61");
+                  if (reg && val(get(c.doc.seller, "BT-30")) == val(reg)) ok = false;
+              }
+              if (!ok) c.fail(pathOf(p));
+          });
+    t.add("BR-18", "Der {BT-62} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
+          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BT-62")) c.fail(pathOf(c.doc.taxRep)); });
+    t.add("BR-19", "Die {BG-12} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
+          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BG-12")) c.fail(pathOf(c.doc.taxRep)); });
+    t.add("BR-20", "Die {BG-12} muss das {BT-69} enthalten.", [](Check& c) {
+        const Entry* a = get(c.doc.taxRep, "BG-12");
+        if ((a || (c.doc.taxRep && !c.doc.ubl)) && !has(a, "BT-69")) c.fail(pathOf(a ? a : c.doc.taxRep));
+    });
+    t.add("BR-21", "Jede {BG-25} muss eine {BT-126} haben.", required("BG-25", "BT-126"));
+    t.add("BR-22", "Jede {BG-25} muss eine {BT-129} haben.", required("BG-25", "BT-129"));
+    t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines) {
+            const Entry* q = get(l, "BT-129");
+            if (!q || q->unit.empty()) c.fail(pathOf(q ? q : l));
+        }
+    });
+    t.add("BR-24", "Jede {BG-25} muss einen {BT-131} haben.", required("BG-25", "BT-131"));
+    t.add("BR-25", "Jede {BG-25} muss einen {BT-153} haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines)
+            if (!has(get(l, "BG-31"), "BT-153")) c.fail(pathOf(l));
+    });
+    t.add("BR-26", "Jede {BG-25} muss einen {BT-146} haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines)
+            if (!has(get(l, "BG-29"), "BT-146")) c.fail(pathOf(l));
+    });
+    t.add("BR-27", "Der {BT-146} darf nicht negativ sein.", [](Check& c) {
+        for (const Entry* l : c.doc.lines) {
+            const Entry* p = get(get(l, "BG-29"), "BT-146");
+            auto v = num(p);
+            if (!v || v->sign() < 0 || !v->ok()) c.fail(pathOf(p ? p : l), "", p ? p->value : "");
+        }
+    });
+    t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-148")) {
+            auto v = num(e);
+            if (!v->ok() || v->sign() < 0) c.fail(e->path, "", e->value);
+        }
+    });
+    auto period = [](const char* group, const char* start, const char* end) {
+        return [=](Check& c) {
+            for (const Entry* g : c.doc.all(group)) {
+                const Entry *s = get(g, start), *e = get(g, end);
+                if (s && e && val(e) < val(s)) c.fail(pathOf(g), "", std::string(val(e)));
+            }
+        };
+    };
+    t.add("BR-29", "Das {BT-74} darf nicht vor dem {BT-73} liegen.", period("BG-14", "BT-73", "BT-74"));
+    t.add("BR-30", "Das Ende ({BT-135}) darf nicht vor dem Beginn ({BT-134}) des Abrechnungszeitraums der Position liegen.",
+          period("BG-26", "BT-134", "BT-135"));
+    t.add("BR-31", "Jeder {BG-20} muss einen {BT-92} haben.", required("BG-20", "BT-92"));
+    t.add("BR-32", "Jeder {BG-20} muss eine {BT-95} haben.", required("BG-20", "BT-95"));
+    t.add("BR-33", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.", eitherOf("BG-20", "BT-97", "BT-98"));
+    t.add("BR-36", "Jeder {BG-21} muss einen {BT-99} haben.", required("BG-21", "BT-99"));
+    t.add("BR-37", "Jeder {BG-21} muss eine {BT-102} haben.", required("BG-21", "BT-102"));
+    t.add("BR-38", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.", eitherOf("BG-21", "BT-104", "BT-105"));
+    t.add("BR-41", "Jeder {BG-27} muss einen {BT-136} haben.", required("BG-27", "BT-136"));
+    t.add("BR-42", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.", eitherOf("BG-27", "BT-139", "BT-140"));
+    t.add("BR-43", "Jeder {BG-28} muss einen {BT-141} haben.", required("BG-28", "BT-141"));
+    t.add("BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.", eitherOf("BG-28", "BT-144", "BT-145"));
+    t.add("BR-45", "Jede {BG-23} muss einen {BT-116} haben.", required("BG-23", "BT-116"));
+    t.add("BR-46", "Jede {BG-23} muss einen {BT-117} haben.", required("BG-23", "BT-117"));
+    t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", required("BG-23", "BT-118"));
+    t.add("BR-48", "Jede {BG-23} muss einen {BT-119} haben, außer bei der Kategorie „Nicht steuerbar“ (O).",
+          [](Check& c) {
+              for (const Entry* g : c.doc.vat)
+                  if (!has(g, "BT-119") && val(get(g, "BT-118")) != "O") c.fail(pathOf(g));
+          });
+    t.add("BR-49", "Jede Zahlungsanweisung muss eine {BT-81} haben.", [](Check& c) {
+        const dom::Node settle = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm : c.doc.ubl ? kids(c.doc.root, "PaymentMeans")
+                                              : kids(settle, "SpecifiedTradeSettlementPaymentMeans"))
+            if (!kid(pm, c.doc.ubl ? "PaymentMeansCode" : "TypeCode")) c.fail(pathOf(pm));
+    });
+    t.add("BR-50", "Bei einer Zahlung per Überweisung muss die {BT-84} angegeben sein.", [](Check& c) {
+        if (c.doc.ubl) {
+            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
+                const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
+                if (code != "30" && code != "58") continue;
+                for (const dom::Node& acc : kids(pm, "PayeeFinancialAccount"))
+                    if (trimmed(textOf(kid(acc, "ID"))).empty()) c.fail(pathOf(acc));
+            }
+            return;
+        }
+        const dom::Node settle = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+            const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+            if (code != "30" && code != "58") continue;
+            for (const dom::Node& acc : kids(pm, "PayeePartyCreditorFinancialAccount"))
+                if (trimmed(textOf(kid(acc, "IBANID"))).empty() && trimmed(textOf(kid(acc, "ProprietaryID"))).empty())
+                    c.fail(pathOf(acc));
+        }
+    });
+    auto card = [](Check& c) {
+        dom::Node parent = c.doc.ubl ? c.doc.root
+                                     : at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm : kids(parent, c.doc.ubl ? "PaymentMeans" : "SpecifiedTradeSettlementPaymentMeans"))
+            for (const dom::Node& card : kids(pm, c.doc.ubl ? "CardAccount" : "ApplicableTradeSettlementFinancialCard")) {
+                const dom::Node id = kid(card, c.doc.ubl ? "PrimaryAccountNumberID" : "ID");
+                std::string v = trimmed(textOf(id));
+                size_t chars = 0;
+                for (char ch : v) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+                if (chars > 10) c.fail(pathOf(id));
+            }
+    };
+    t.add("BR-51", "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
+          Only::UBL, Sev::Warning);
+    t.add("BR-51", "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
+          Only::CII);
+    t.add("BR-52", "Jede {BG-24} muss eine {BT-122} haben.", [](Check& c) {
+        if (c.doc.ubl) {
+            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference"))
+                if (trimmed(textOf(kid(r, "ID"))).empty()) c.fail(pathOf(r));
+            return;
+        }
+        const dom::Node agr = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement"});
+        for (const dom::Node& r : kids(agr, "AdditionalReferencedDocument"))
+            if (trimmed(textOf(kid(r, "IssuerAssignedID"))).empty()) c.fail(pathOf(r));
+    });
+    t.add("BR-53", "Ist die {BT-6} angegeben, muss auch die {BT-111} angegeben sein.", [](Check& c) {
+        const Entry* cur = get(c.doc.inv, "BT-6");
+        if (!cur) return;
+        if (!c.doc.ubl) {
+            if (!totalsElement(c.doc)) return;
+            if (val(cur) == val(get(c.doc.inv, "BT-5"))) {
+                c.fail(pathOf(cur));
+                return;
+            }
+        }
+        bool found = false;
+        for (const Entry* e : c.doc.all("BT-111")) found |= trimmed(e->currency) == val(cur);
+        if (!found) c.fail(pathOf(cur));
+    });
+    t.add("BR-54", "Jede {BG-32} muss einen {BT-160} und einen {BT-161} haben.", [](Check& c) {
+        for (const Entry* g : c.doc.all("BG-32"))
+            if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
+    });
+    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", required("BG-3", "BT-25"));
+    t.add("BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
+          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep)); });
+    t.add("BR-57", "Jede {BG-15} muss das {BT-80} enthalten.", [](Check& c) {
+        for (const Entry* g : c.doc.all("BG-15"))
+            if (!has(g, "BT-80")) c.fail(pathOf(g));
+    });
+    t.add("BR-61", "Bei einer Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angegeben sein.", [](Check& c) {
+        if (c.doc.ubl) {
+            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
+                const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
+                if ((code == "30" || code == "58") && !kid(kid(pm, "PayeeFinancialAccount"), "ID")) c.fail(pathOf(pm));
+            }
+            return;
+        }
+        const dom::Node settle = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+            const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+            if (code != "30" && code != "58") continue;
+            const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
+            if (!kid(acc, "IBANID") && !kid(acc, "ProprietaryID")) c.fail(pathOf(pm));
+        }
+    });
+    auto schemeOf = [](const char* term) {
+        return [term](Check& c) {
+            for (const Entry* e : c.doc.all(term))
+                if (trimmed(e->scheme).empty()) c.fail(e->path);
+        };
+    };
+    t.add("BR-62", "Die {BT-34} muss ein {BT-34-1} haben.", schemeOf("BT-34"));
+    t.add("BR-63", "Die {BT-49} muss ein {BT-49-1} haben.", schemeOf("BT-49"));
+    t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-157"))
+            if (e->scheme.empty() || (!c.doc.ubl && trimmed(e->scheme).empty())) c.fail(e->path);
+    });
+    t.add("BR-65", "Die {BT-158} muss ein {BT-158-1} haben.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-158"))
+            if (e->scheme.empty() || (!c.doc.ubl && trimmed(e->scheme).empty())) c.fail(e->path);
+    });
+}
+
+// The sums compare with the computed value rounded to two places.
+Decimal r2(const Decimal& d) {
+    return d.rounded(2);
+}
+
+void consistency(Table& t) {
+    t.add("BR-CO-03", "{BT-7} und {BT-8} schließen einander aus.", [](Check& c) {
+        if (has(c.doc.inv, "BT-7") && has(c.doc.inv, "BT-8")) c.fail(pathOf(get(c.doc.inv, "BT-8")));
+    });
+    t.add("BR-CO-04", "Jede {BG-25} muss eine {BT-151} haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines)
+            if (lineCategory(l).empty()) c.fail(pathOf(l));
+    });
+    t.add("BR-CO-09",
+          "Eine Umsatzsteuer-Identifikationsnummer ({BT-31}, {BT-48}, {BT-63}) muss mit dem Ländercode des "
+          "ausstellenden Landes beginnen.",
+          [](Check& c) {
+              for (const char* id : {"BT-31", "BT-48", "BT-63"})
+                  for (const Entry* e : c.doc.all(id)) {
+                      if (!c.doc.ubl && trimmed(e->scheme) != "VA") continue;
+                      const std::string v = e->value.substr(0, 2);
+                      if (!listed(c.doc.ubl ? Codes::VatPrefixUbl : Codes::VatPrefixCii, v))
+                          c.fail(e->path, "", e->value);
+                  }
+          });
+    t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131} sein.", [](Check& c) {
+        if (!totalsElement(c.doc)) return;
+        const Entry* stated = get(c.doc.totals, "BT-106");
+        const Decimal want = r2(sum(c.doc.lines, "BT-131"));
+        auto got = num(stated);
+        if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+    });
+    auto acSum = [](const char* rule, const char* totalId, const char* amountId, bool charge) {
+        return [=](Check& c) {
+            if (!totalsElement(c.doc)) return;
+            const auto& groups = charge ? c.doc.charges : c.doc.allowances;
+            const Entry* stated = get(c.doc.totals, totalId);
+            if (!stated && groups.empty()) return;
+            Decimal s;
+            for (const Entry* g : groups) {
+                // CII adds the first amount of each
+                auto v = num(get(g, amountId));
+                if (v) s = s + *v;
+            }
+            const Decimal want = r2(s);
+            auto got = num(stated);
+            if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+            (void)rule;
+        };
+    };
+    t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.", acSum("BR-CO-11", "BT-107", "BT-92", false));
+    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.", acSum("BR-CO-12", "BT-108", "BT-99", true));
+    t.add("BR-CO-13",
+          "Der {BT-109} muss gleich der {BT-106} abzüglich der {BT-107} zuzüglich der {BT-108} sein.",
+          [](Check& c) {
+              if (!totalsElement(c.doc)) return;
+              const Entry* tot = c.doc.totals;
+              const Entry *lines = get(tot, "BT-106"), *allow = get(tot, "BT-107"), *charge = get(tot, "BT-108");
+              const Entry* stated = get(tot, "BT-109");
+              auto got = num(stated);
+              std::optional<Decimal> want;
+              if (lines) {
+                  Decimal w = *num(lines);
+                  if (allow) w = w - *num(allow);
+                  if (charge) w = w + *num(charge);
+                  want = (c.doc.ubl && !allow && !charge) ? w : r2(w);
+              }
+              if (!got || !want || !(*got == *want))
+                  c.fail(stated ? stated->path : totalsPath(c.doc), want ? want->str(2) : "", str(got));
+          });
+    t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117} sein.", [](Check& c) {
+        const std::string cur(val(get(c.doc.inv, "BT-5")));
+        const Decimal want = r2(sum(c.doc.vat, "BT-117"));
+        if (c.doc.ubl) {
+            if (c.doc.vat.empty()) return;
+            // the tax total that holds the breakdown
+            for (const dom::Node& tt : kids(c.doc.root, "TaxTotal")) {
+                if (!kid(tt, "TaxSubtotal")) continue;
+                Decimal s;
+                for (const dom::Node& st : kids(tt, "TaxSubtotal")) {
+                    auto v = Decimal::parse(textOf(kid(st, "TaxAmount")));
+                    s = s + (v ? *v : Decimal::invalid());
+                }
+                auto got = Decimal::parse(textOf(kid(tt, "TaxAmount")));
+                if (!got || !(*got == r2(s))) c.fail(pathOf(kid(tt, "TaxAmount")), r2(s).str(2), str(got));
+            }
+            return;
+        }
+        for (const Entry* e : c.doc.all("BT-110")) {
+            if (trimmed(e->currency) != cur) continue;
+            auto got = num(e);
+            if (!(*got == want)) c.fail(e->path, want.str(2), e->value);
+        }
+    });
+    t.add("BR-CO-15", "Der {BT-112} muss gleich dem {BT-109} zuzüglich der {BT-110} sein.", [](Check& c) {
+        const Entry* curE = get(c.doc.inv, "BT-5");
+        if (!curE) return;
+        const std::string cur(val(curE));
+        std::vector<const Entry*> tax;
+        for (const char* id : {"BT-110", "BT-111"})
+            for (const Entry* e : c.doc.all(id))
+                if (trimmed(e->currency) == cur) tax.push_back(e);
+        const Entry* stated = get(c.doc.totals, "BT-112");
+        const Entry* net = get(c.doc.totals, "BT-109");
+        auto got = num(stated);
+        if (tax.size() != 1 || !net) {
+            c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
+            return;
+        }
+        const Decimal want = r2(*num(net) + *num(tax[0]));
+        if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+    });
+    t.add("BR-CO-16",
+          "Der {BT-115} muss gleich dem {BT-112} abzüglich des {BT-113} zuzüglich des {BT-114} sein.",
+          [](Check& c) {
+              if (!totalsElement(c.doc)) return;
+              const Entry* tot = c.doc.totals;
+              const Entry *gross = get(tot, "BT-112"), *paid = get(tot, "BT-113"), *round = get(tot, "BT-114");
+              const Entry* stated = get(tot, "BT-115");
+              auto got = num(stated);
+              if (!got || !gross) {
+                  c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
+                  return;
+              }
+              bool ok;
+              Decimal want;
+              if (c.doc.ubl) {
+                  Decimal left = round ? r2(*got - *num(round)) : *got;
+                  want = paid ? r2(*num(gross) - *num(paid)) : *num(gross);
+                  ok = left == want;
+                  if (round) want = want + *num(round);
+              } else {
+                  want = *num(gross);
+                  if (paid) want = want - *num(paid);
+                  if (round) want = want + *num(round);
+                  ok = *got == want;
+              }
+              if (!ok) c.fail(stated->path, want.str(2), stated->value);
+          });
+    t.add("BR-CO-17",
+          "Der {BT-117} muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein, gerundet auf zwei Stellen.",
+          [](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
+                  auto tax = num(taxE);
+                  auto base = num(baseE);
+                  bool ok;
+                  Decimal want;
+                  if (!rateE || num(rateE)->rounded(0) == Decimal()) {
+                      ok = tax && tax->rounded(0) == Decimal();
+                  } else {
+                      if (!tax || !base) {
+                          c.fail(pathOf(g));
+                          continue;
+                      }
+                      want = r2(base->abs() * num(rateE)->shifted(2));
+                      const Decimal one = Decimal::fromInt(1), a = tax->abs();
+                      if (c.doc.ubl)
+                          ok = (a - one).less(want) && (a + one).greater(want);
+                      else
+                          ok = !(a - one).greater(want) && !(a + one).less(want);
+                  }
+                  if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+              }
+          });
+    t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
+        if (!c.doc.vat.empty()) return;
+        if (c.doc.ubl) {
+            for (const dom::Node& tt : kids(c.doc.root, "TaxTotal"))
+                if (kid(tt, "TaxSubtotal")) return;
+            c.fail("");
+            return;
+        }
+        if (c.doc.lines.empty()) return;
+        if (!kid(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}), "ApplicableTradeTax"))
+            c.fail("");
+    });
+    t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.", [](Check& c) {
+        const std::vector<dom::Node> periods =
+            c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
+                      : kids(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
+                             "BillingSpecifiedPeriod");
+        for (const dom::Node& p : periods) {
+            const bool ok = c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate") || kid(p, "DescriptionCode"))
+                                      : (kid(p, "StartDateTime") || kid(p, "EndDateTime"));
+            if (!ok) c.fail(pathOf(p));
+        }
+    });
+    t.add("BR-CO-20", "Ist ein {BG-26} angegeben, muss sein {BT-134} oder sein {BT-135} angegeben sein.",
+          [](Check& c) {
+              std::vector<dom::Node> periods;
+              if (c.doc.ubl) {
+                  for (const char* line : {"InvoiceLine", "CreditNoteLine"})
+                      for (const dom::Node& l : kids(c.doc.root, line))
+                          for (const dom::Node& p : kids(l, "InvoicePeriod")) periods.push_back(p);
+              } else {
+                  for (const dom::Node& l : kids(kid(c.doc.root, "SupplyChainTradeTransaction"),
+                                                 "IncludedSupplyChainTradeLineItem"))
+                      for (const dom::Node& p : kids(kid(l, "SpecifiedLineTradeSettlement"), "BillingSpecifiedPeriod"))
+                          periods.push_back(p);
+              }
+              for (const dom::Node& p : periods) {
+                  const bool ok = c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate"))
+                                            : (kid(p, "StartDateTime") || kid(p, "EndDateTime"));
+                  if (!ok) c.fail(pathOf(p));
+              }
+          });
+    t.add("BR-CO-21", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.", eitherOf("BG-20", "BT-97", "BT-98"));
+    t.add("BR-CO-22", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
+          eitherOf("BG-21", "BT-104", "BT-105"));
+    t.add("BR-CO-23", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
+          eitherOf("BG-27", "BT-139", "BT-140"));
+    t.add("BR-CO-24", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
+          eitherOf("BG-28", "BT-144", "BT-145"));
+    t.add("BR-CO-25", "Ist der {BT-115} positiv, muss das {BT-9} oder die {BT-20} angegeben sein.", [](Check& c) {
+        const Entry* due = get(c.doc.totals, "BT-115");
+        auto v = num(due);
+        if (!v || !v->ok() || v->sign() <= 0) return;
+        if (!has(c.doc.inv, "BT-9") && !has(c.doc.inv, "BT-20")) c.fail(due->path, "", due->value);
+    });
+    t.add("BR-CO-26", "Der Verkäufer muss durch {BT-29}, {BT-30} oder {BT-31} gekennzeichnet sein.", [](Check& c) {
+        if (!c.doc.seller) return;
+        if (!has(c.doc.seller, "BT-29") && !has(c.doc.seller, "BT-30") && !has(c.doc.seller, "BT-31"))
+            c.fail(pathOf(c.doc.seller));
+    });
+}
+
+// ---- the VAT categories: one family of rules, parameterised ----
+
+struct VatFamily {
+    const char* rule; // "S" → BR-S-01 …
+    const char* code; // UNTDID 5305
+    const char* name; // German
+    enum Rate { Positive, Zero, NonNegative, Absent } rate;
+    bool byRate;         // a breakdown per rate whose tax is computed (else the tax is 0)
+    bool needExemption;  // a breakdown needs an exemption reason (else it must have none)
+    enum Ids { SellerAny, SellerVat, SellerAnyBuyer, SellerVatBuyerVat, NoVatIds } ids;
+    bool atLeastOne;     // the breakdown holds the category at least once (else exactly once)
+};
+
+const VatFamily kVatFamilies[] = {
+    {"S", "S", "Normalsatz", VatFamily::Positive, true, false, VatFamily::SellerAny, true},
+    {"Z", "Z", "Nullsatz", VatFamily::Zero, false, false, VatFamily::SellerAny, false},
+    {"E", "E", "Steuerbefreit", VatFamily::Zero, false, true, VatFamily::SellerAny, false},
+    {"AE", "AE", "Umkehrung der Steuerschuldnerschaft", VatFamily::Zero, false, true, VatFamily::SellerAnyBuyer,
+     false},
+    {"IC", "K", "Innergemeinschaftliche Lieferung", VatFamily::Zero, false, true, VatFamily::SellerVatBuyerVat,
+     false},
+    {"G", "G", "Ausfuhr außerhalb der EU", VatFamily::Zero, false, true, VatFamily::SellerVat, false},
+    {"O", "O", "Nicht steuerbar", VatFamily::Absent, false, true, VatFamily::NoVatIds, false},
+    {"AF", "L", "IGIC (Kanarische Inseln)", VatFamily::NonNegative, true, false, VatFamily::SellerAny, false},
+    {"AG", "M", "IPSI (Ceuta und Melilla)", VatFamily::NonNegative, true, false, VatFamily::SellerAny, false},
+};
+
+bool idsOk(const Doc& d, VatFamily::Ids ids) {
+    const bool sellerVat = has(d.seller, "BT-31"), sellerTax = has(d.seller, "BT-32"), rep = has(d.taxRep, "BT-63");
+    const bool buyerVat = has(d.buyer, "BT-48"), buyerReg = has(d.buyer, "BT-47");
+    switch (ids) {
+    case VatFamily::SellerAny:
+        return sellerVat || sellerTax || rep;
+    case VatFamily::SellerVat:
+        return sellerVat || rep;
+    case VatFamily::SellerAnyBuyer:
+        return (sellerVat || sellerTax || rep) && (buyerVat || buyerReg);
+    case VatFamily::SellerVatBuyerVat:
+        return (sellerVat || rep) && buyerVat;
+    case VatFamily::NoVatIds:
+        return !sellerVat && !rep && !buyerVat;
+    }
+    return true;
+}
+
+std::string familyId(const VatFamily& f, int n) {
+    std::string s = std::string("BR-") + f.rule + "-";
+    if (n < 10) s += '0';
+    return s + std::to_string(n);
+}
+
+bool rateOk(VatFamily::Rate want, const Entry* rateE) {
+    if (want == VatFamily::Absent) return rateE == nullptr;
+    auto r = num(rateE);
+    if (!r || !r->ok()) return false;
+    switch (want) {
+    case VatFamily::Positive:
+        return r->sign() > 0;
+    case VatFamily::Zero:
+        return r->sign() == 0;
+    case VatFamily::NonNegative:
+        return r->sign() >= 0;
+    case VatFamily::Absent:
+        break;
+    }
+    return true;
+}
+
+void vatFamily(Table& t, const VatFamily& f) {
+    const std::string code = f.code;
+    const std::string cat = std::string("„") + f.name + "“ (" + f.code + ")";
+    auto is = [code](const Entry* e) { return e && val(e) == code; };
+    t.add(familyId(f, 1),
+          "Eine Rechnung mit der Umsatzsteuerkategorie " + cat + " in einer Position, einem Nachlass oder Zuschlag muss " +
+              (f.atLeastOne ? "mindestens eine" : "genau eine") + " {BG-23} mit dieser {BT-118} enthalten.",
+          [f, code, is](Check& c) {
+              bool used = false;
+              for (const char* id : {"BT-95", "BT-102", "BT-151"})
+                  for (const Entry* e : c.doc.all(id)) used |= is(e);
+              int inBreakdown = 0;
+              for (const Entry* g : c.doc.vat) inBreakdown += is(get(g, "BT-118"));
+              if (c.doc.ubl && !f.atLeastOne) used |= inBreakdown > 0;
+              if (!used) {
+                  if (!c.doc.ubl && !f.atLeastOne && inBreakdown > 0) c.fail("");
+                  return;
+              }
+              if (f.atLeastOne ? inBreakdown < 1 : inBreakdown != 1) c.fail("", "", std::to_string(inBreakdown));
+          });
+    const char* idsText = f.ids == VatFamily::SellerAny        ? "die {BT-31}, die {BT-32} oder die {BT-63} enthalten"
+                          : f.ids == VatFamily::SellerVat      ? "die {BT-31} oder die {BT-63} enthalten"
+                          : f.ids == VatFamily::SellerAnyBuyer ? "die {BT-31}, die {BT-32} oder die {BT-63} sowie die "
+                                                                 "{BT-48} oder die {BT-47} enthalten"
+                          : f.ids == VatFamily::SellerVatBuyerVat
+                              ? "die {BT-31} oder die {BT-63} sowie die {BT-48} enthalten"
+                              : "weder die {BT-31} noch die {BT-63} noch die {BT-48} enthalten";
+    const struct {
+        int n;
+        const char* where;
+        const char* catId;
+    } uses[] = {{2, "einer {BG-25}", "BT-151"}, {3, "einem {BG-20}", "BT-95"}, {4, "einem {BG-21}", "BT-102"}};
+    for (const auto& u : uses) {
+        const std::string catId = u.catId;
+        t.add(familyId(f, u.n),
+              std::string("Eine Rechnung mit ") + u.where + " der Umsatzsteuerkategorie " + cat + " ({" + u.catId +
+                  "}) muss " + idsText + ".",
+              [f, catId, is](Check& c) {
+                  for (const Entry* e : c.doc.all(catId))
+                      if (is(e) && !idsOk(c.doc, f.ids)) {
+                          c.fail(e->path);
+                          return;
+                      }
+              });
+    }
+    const char* rateText = f.rate == VatFamily::Positive ? "muss größer als null sein"
+                           : f.rate == VatFamily::Zero   ? "muss null sein"
+                           : f.rate == VatFamily::NonNegative ? "darf nicht negativ sein"
+                                                              : "darf nicht angegeben sein";
+    const struct {
+        int n;
+        const char* group;
+        const char* catId;
+        const char* rateId;
+    } rates[] = {{5, "BG-30", "BT-151", "BT-152"}, {6, "BG-20", "BT-95", "BT-96"}, {7, "BG-21", "BT-102", "BT-103"}};
+    for (const auto& r : rates) {
+        const std::string group = r.group, catId = r.catId, rateId = r.rateId;
+        t.add(familyId(f, r.n),
+              std::string("Bei der Umsatzsteuerkategorie ") + cat + " ({" + r.catId + "}) " +
+                  "gilt: der {" + r.rateId + "} " + rateText + ".",
+              [f, group, catId, rateId, is](Check& c) {
+                  for (const Entry* g : c.doc.all(group)) {
+                      if (!is(get(g, catId))) continue;
+                      const Entry* rate = get(g, rateId);
+                      if (!rateOk(f.rate, rate)) c.fail(pathOf(rate ? rate : g), "", rate ? rate->value : "");
+                  }
+              });
+    }
+    t.add(familyId(f, 8),
+          "Der {BT-116} der Umsatzsteuerkategorie " + cat +
+              (f.byRate ? " muss je {BT-119} gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} "
+                          "dieser Kategorie und dieses Satzes sein."
+                        : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
+                          "Kategorie sein."),
+          [f, code, is](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  const Entry* rateE = get(g, "BT-119");
+                  std::optional<Decimal> rate = f.byRate ? num(rateE) : std::nullopt;
+                  if (f.byRate && !rate) continue; // no rate: nothing to group by
+                  auto match = [&](std::string_view cat, std::optional<Decimal> r) {
+                      return cat == code && (!f.byRate || (r && *r == *rate));
+                  };
+                  Decimal lines, charges, allowances;
+                  bool any = false;
+                  for (const Entry* l : c.doc.lines)
+                      if (match(lineCategory(l), lineRate(l))) {
+                          lines = lines + (num(get(l, "BT-131")) ? *num(get(l, "BT-131")) : Decimal());
+                          any = true;
+                      }
+                  for (const Entry* a : c.doc.charges)
+                      if (match(val(get(a, "BT-102")), num(get(a, "BT-103")))) {
+                          charges = charges + (num(get(a, "BT-99")) ? *num(get(a, "BT-99")) : Decimal());
+                          any = true;
+                      }
+                  for (const Entry* a : c.doc.allowances)
+                      if (match(val(get(a, "BT-95")), num(get(a, "BT-96")))) {
+                          allowances = allowances + (num(get(a, "BT-92")) ? *num(get(a, "BT-92")) : Decimal());
+                          any = true;
+                      }
+                  const Entry* baseE = get(g, "BT-116");
+                  auto base = num(baseE);
+                  bool ok;
+                  Decimal want;
+                  if (c.doc.ubl) {
+                      want = lines + charges - allowances;
+                      if (f.byRate) {
+                          const Decimal one = Decimal::fromInt(1);
+                          ok = any && base && (*base - one).less(want) && (*base + one).greater(want);
+                      } else {
+                          ok = !c.doc.lines.empty() && base && *base == want;
+                      }
+                  } else {
+                      want = r2(lines) + r2(charges) - r2(allowances);
+                      if (f.byRate || code == "O") {
+                          ok = base && *base == want;
+                      } else {
+                          const Decimal one = Decimal::fromInt(1);
+                          ok = base && (*base - one).less(want) && (*base + one).greater(want);
+                      }
+                  }
+                  if (!ok) c.fail(baseE ? baseE->path : pathOf(g), want.str(2), str(base));
+              }
+          });
+    t.add(familyId(f, 9),
+          "Der {BT-117} der Umsatzsteuerkategorie " + cat +
+              (f.byRate ? " muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein." : " muss null sein."),
+          [f, is](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  const Entry* taxE = get(g, "BT-117");
+                  auto tax = num(taxE);
+                  if (!f.byRate) {
+                      if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path : pathOf(g), "0", str(tax));
+                      continue;
+                  }
+                  auto base = num(get(g, "BT-116"));
+                  auto rate = num(get(g, "BT-119"));
+                  Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
+                  const Decimal one = Decimal::fromInt(1);
+                  const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
+                  if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+              }
+          });
+    t.add(familyId(f, 10),
+          "Eine {BG-23} der Umsatzsteuerkategorie " + cat +
+              (f.needExemption ? " muss einen {BT-120} oder einen {BT-121} haben."
+                               : " darf weder einen {BT-120} noch einen {BT-121} haben."),
+          [f, is](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  const bool reason = has(g, "BT-120") || has(g, "BT-121");
+                  if (reason != f.needExemption) c.fail(pathOf(g));
+              }
+          });
+}
+
+void vatExtras(Table& t) {
+    auto breakdownHas = [](const Doc& d, std::string_view code) {
+        for (const Entry* g : d.vat)
+            if (val(get(g, "BT-118")) == code) return true;
+        return false;
+    };
+    t.add("BR-IC-11",
+          "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-72} oder der {BG-14} angegeben sein.",
+          [breakdownHas](Check& c) {
+              if (!breakdownHas(c.doc, "K")) return;
+              const Entry* date = get(c.doc.delivery, "BT-72");
+              if ((date && val(date).size() > 1) || has(c.doc.delivery, "BG-14")) return;
+              if (c.doc.ubl && kid(c.doc.root, "InvoicePeriod") && kid(c.doc.root, "InvoicePeriod").firstChild() &&
+                  !kids(kid(c.doc.root, "InvoicePeriod"), "DescriptionCode").empty())
+                  return;
+              c.fail("");
+          });
+    t.add("BR-IC-12", "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-80} angegeben sein.",
+          [breakdownHas](Check& c) {
+              if (!breakdownHas(c.doc, "K")) return;
+              for (const Entry* e : c.doc.all("BT-80"))
+                  if (val(e).size() > 1) return;
+              c.fail("");
+          });
+    t.add("BR-O-11",
+          "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine weitere {BG-23} enthalten.",
+          [breakdownHas](Check& c) {
+              if (!breakdownHas(c.doc, "O")) return;
+              for (const Entry* g : c.doc.vat)
+                  if (val(get(g, "BT-118")) != "O") c.fail(pathOf(g));
+          });
+    const struct {
+        const char* rule;
+        const char* text;
+        const char* catId;
+    } others[] = {
+        {"BR-O-12", "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine Position mit anderer {BT-151} enthalten.", "BT-151"},
+        {"BR-O-13", "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Nachlass mit anderer {BT-95} enthalten.", "BT-95"},
+        {"BR-O-14", "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Zuschlag mit anderer {BT-102} enthalten.", "BT-102"},
+    };
+    for (const auto& o : others) {
+        const std::string catId = o.catId;
+        t.add(o.rule, o.text, [breakdownHas, catId](Check& c) {
+            if (!breakdownHas(c.doc, "O")) return;
+            for (const Entry* e : c.doc.all(catId))
+                if (val(e) != "O") c.fail(e->path, "", e->value);
+        });
+    }
+    t.add("BR-B-01", "Eine Rechnung mit geteilter Zahlung (B) muss eine italienische Inlandsrechnung sein.",
+          [](Check& c) {
+              bool b = false;
+              for (const char* id : {"BT-95", "BT-102", "BT-118", "BT-151"})
+                  for (const Entry* e : c.doc.all(id)) b |= val(e) == "B";
+              if (!b) return;
+              for (const char* id : {"BT-40", "BT-55", "BT-69", "BT-80", "BT-159"})
+                  for (const Entry* e : c.doc.all(id))
+                      if (val(e) != "IT") {
+                          c.fail(e->path, "IT", e->value);
+                          return;
+                      }
+          });
+    t.add("BR-B-02",
+          "Eine Rechnung mit geteilter Zahlung (B) darf keine Umsatzsteuerkategorie „Normalsatz“ (S) enthalten.",
+          [](Check& c) {
+              bool b = false, s = false;
+              for (const char* id : {"BT-95", "BT-102", "BT-118", "BT-151"})
+                  for (const Entry* e : c.doc.all(id)) {
+                      b |= val(e) == "B";
+                      s |= val(e) == "S";
+                  }
+              if (b && s) c.fail("");
+          });
+}
+
+std::vector<Rule> build() {
+    Table t;
+    core(t);
+    consistency(t);
+    decimals(t);
+    for (const VatFamily& f : kVatFamilies) vatFamily(t, f);
+    vatExtras(t);
+    codeLists(t);
+    return std::move(t.rows);
+}
+
+} // namespace
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> table = build();
+    return table;
+}
+
+} // namespace validate::detail
