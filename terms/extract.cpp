@@ -221,7 +221,8 @@ std::string joinPath(const std::string& a, const std::string& b) {
 
 class Extractor {
   public:
-    Extractor(dom::Node root, Syntax syntax) : root_(std::move(root)), syntax_(syntax) {}
+    Extractor(dom::Node root, Syntax syntax, const ExtractOptions& options)
+        : root_(std::move(root)), syntax_(syntax), options_(options) {}
 
     TermList run() {
         TermList list;
@@ -243,6 +244,7 @@ class Extractor {
   private:
     dom::Node root_;
     Syntax syntax_;
+    ExtractOptions options_;
     std::map<std::string, std::string> vars_;
     std::unordered_set<const void*> usedElements_;
     std::set<std::pair<const void*, std::string>> usedAttrs_;
@@ -361,7 +363,9 @@ class Extractor {
                     sub.def = m;
                     sub.path = h.path;
                     sub.display = m->name;
-                    if (fillGroup(sub, m->id, h.node, h.path)) g.children.push_back(std::move(sub));
+                    const bool own = std::string_view(p) != ".";
+                    if (fillGroup(sub, m->id, h.node, h.path) || (options_.keepEmptyGroups && own))
+                        g.children.push_back(std::move(sub));
                 }
                 continue;
             }
@@ -478,6 +482,10 @@ void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vecto
 } // namespace
 
 TermList extractTerms(const dom::Document& doc) {
+    return extractTerms(doc, ExtractOptions{});
+}
+
+TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {
     dom::Node root;
     for (const dom::Node& c : doc.children())
         if (c.isElement()) root = c;
@@ -485,9 +493,9 @@ TermList extractTerms(const dom::Document& doc) {
     const std::string_view local = root.localName(), uri = root.namespaceURI();
     if ((local == "Invoice" && dom::uriEquals(uri, kUblInvoice)) ||
         (local == "CreditNote" && dom::uriEquals(uri, kUblCreditNote)))
-        return Extractor(root, Syntax::UBL).run();
+        return Extractor(root, Syntax::UBL, options).run();
     if (local == "CrossIndustryInvoice" && dom::uriEquals(uri, kNamespaces.at("rsm")))
-        return Extractor(root, Syntax::CII).run();
+        return Extractor(root, Syntax::CII, options).run();
     return {};
 }
 
