@@ -23,7 +23,7 @@ FileVerdict validateFile(const std::string& file) {
         v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);
         return v;
     }
-    const terms::TermList list = terms::extractTerms(*doc);
+    const terms::TermList list = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
     if (!list.recognised) {
         std::string root;
         for (const dom::Node& c : doc->children())

@@ -4,6 +4,7 @@
 #include "validate/rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace validate::detail {
@@ -83,6 +84,38 @@ std::string pathOf(const dom::Node& n) {
     return out;
 }
 
+// Every element below `n`, depth first, without recursion (deep documents).
+void walk(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
+    std::vector<dom::Node> stack;
+    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        if (c.isElement()) stack.push_back(c);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const dom::Node cur = stack.back();
+        stack.pop_back();
+        fn(cur);
+        std::vector<dom::Node> sub;
+        for (dom::Node c = cur.firstChild(); c; c = c.nextSibling())
+            if (c.isElement()) sub.push_back(c);
+        stack.insert(stack.end(), sub.rbegin(), sub.rend());
+    }
+}
+
+// The tax scheme "VAT", as the rules compare it (spaces and case ignored).
+bool isVat(std::string_view s) {
+    std::string t = trimmed(s);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    return t == "VAT";
+}
+
+// The line elements of the invoice (not the sub-lines).
+std::vector<dom::Node> lineElements(const Doc& d) {
+    if (!d.ubl) return kids(kid(d.root, "SupplyChainTradeTransaction"), "IncludedSupplyChainTradeLineItem");
+    std::vector<dom::Node> out = kids(d.root, "InvoiceLine");
+    for (const dom::Node& l : kids(d.root, "CreditNoteLine")) out.push_back(l);
+    return out;
+}
+
 std::string str(const std::optional<Decimal>& d) {
     return d ? d->str() : std::string("–");
 }
@@ -116,7 +149,7 @@ struct Table {
 std::function<void(Check&)> required(std::string group, std::string id) {
     return [group, id](Check& c) {
         if (group.empty()) {
-            if (!has(c.doc.inv, id)) c.fail("");
+            if (c.doc.all(id).empty()) c.fail("");
             return;
         }
         for (const Entry* g : c.doc.all(group))
@@ -272,9 +305,13 @@ void codeLists(Table& t) {
              [](const Check&, const Entry* e) { return inList(Codes::VatExemption, e->value); });
     t.add("BR-CL-23", "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.",
           [](Check& c) {
-              for (const char* id : {"BT-129", "BT-149"})
-                  for (const Entry* e : c.doc.all(id))
-                      if (!e->unit.empty() && !inList(Codes::Unit, e->unit)) c.fail(e->path + "/@unitCode", "", e->unit);
+              static const std::set<std::string_view> ubl = {"InvoicedQuantity", "CreditedQuantity", "BaseQuantity"};
+              static const std::set<std::string_view> cii = {"BilledQuantity", "BasisQuantity"};
+              walk(c.doc.root, [&](const dom::Node& n) {
+                  if (!(c.doc.ubl ? ubl : cii).count(n.localName())) return;
+                  const auto unit = n.attribute("unitCode");
+                  if (unit && !inList(Codes::Unit, *unit)) c.fail(pathOf(n) + "/@unitCode", "", *unit);
+              });
           });
     t.add("BR-CL-24", "Der {BT-125-1} muss einer der zugelassenen MIME-Codes sein.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-125"))
@@ -388,9 +425,13 @@ void core(Table& t) {
         }
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
-        for (const Entry* e : c.doc.all("BT-148")) {
-            auto v = num(e);
-            if (!v->ok() || v->sign() < 0) c.fail(e->path, "", e->value);
+        for (const dom::Node& l : lineElements(c.doc)) {
+            const dom::Node gross = c.doc.ubl ? at(l, {"Price", "AllowanceCharge", "BaseAmount"})
+                                              : at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice",
+                                                       "ChargeAmount"});
+            if (!gross) continue;
+            auto v = Decimal::parse(textOf(gross));
+            if (!v || v->sign() < 0) c.fail(pathOf(gross), "", textOf(gross));
         }
     });
     auto period = [](const char* group, const char* start, const char* end) {
@@ -491,9 +532,22 @@ void core(Table& t) {
         for (const Entry* g : c.doc.all("BG-32"))
             if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
     });
-    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", required("BG-3", "BT-25"));
+    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", required("BG-3", "BT-25"), Only::CII);
+    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", [](Check& c) {
+        for (const dom::Node& r : kids(c.doc.root, "BillingReference"))
+            if (!kid(kid(r, "InvoiceDocumentReference"), "ID")) c.fail(pathOf(r));
+    }, Only::UBL);
     t.add("BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
-          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep)); });
+          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep)); },
+          Only::CII);
+    t.add("BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.", [](Check& c) {
+        for (const dom::Node& rep : kids(c.doc.root, "TaxRepresentativeParty")) {
+            bool ok = false;
+            for (const dom::Node& ts : kids(rep, "PartyTaxScheme"))
+                ok |= isVat(textOf(at(ts, {"TaxScheme", "ID"}))) && kid(ts, "CompanyID");
+            if (!ok) c.fail(pathOf(rep));
+        }
+    }, Only::UBL);
     t.add("BR-57", "Jede {BG-15} muss das {BT-80} enthalten.", [](Check& c) {
         for (const Entry* g : c.doc.all("BG-15"))
             if (!has(g, "BT-80")) c.fail(pathOf(g));
@@ -746,12 +800,6 @@ void consistency(Table& t) {
           eitherOf("BG-27", "BT-139", "BT-140"));
     t.add("BR-CO-24", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
           eitherOf("BG-28", "BT-144", "BT-145"));
-    t.add("BR-CO-25", "Ist der {BT-115} positiv, muss das {BT-9} oder die {BT-20} angegeben sein.", [](Check& c) {
-        const Entry* due = get(c.doc.totals, "BT-115");
-        auto v = num(due);
-        if (!v || !v->ok() || v->sign() <= 0) return;
-        if (!has(c.doc.inv, "BT-9") && !has(c.doc.inv, "BT-20")) c.fail(due->path, "", due->value);
-    });
     t.add("BR-CO-26", "Der Verkäufer muss durch {BT-29}, {BT-30} oder {BT-31} gekennzeichnet sein.", [](Check& c) {
         if (!c.doc.seller) return;
         if (!has(c.doc.seller, "BT-29") && !has(c.doc.seller, "BT-30") && !has(c.doc.seller, "BT-31"))
@@ -995,10 +1043,15 @@ void vatExtras(Table& t) {
           [breakdownHas](Check& c) {
               if (!breakdownHas(c.doc, "K")) return;
               const Entry* date = get(c.doc.delivery, "BT-72");
-              if ((date && val(date).size() > 1) || has(c.doc.delivery, "BG-14")) return;
-              if (c.doc.ubl && kid(c.doc.root, "InvoicePeriod") && kid(c.doc.root, "InvoicePeriod").firstChild() &&
-                  !kids(kid(c.doc.root, "InvoicePeriod"), "DescriptionCode").empty())
-                  return;
+              if (date && val(date).size() > 1) return;
+              if (c.doc.ubl) {
+                  for (const dom::Node& p : kids(c.doc.root, "InvoicePeriod"))
+                      for (dom::Node k = p.firstChild(); k; k = k.nextSibling())
+                          if (k.isElement()) return;
+              } else {
+                  const Entry* period = get(c.doc.delivery, "BG-14");
+                  if (has(period, "BT-73") || has(period, "BT-74")) return;
+              }
               c.fail("");
           });
     t.add("BR-IC-12", "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-80} angegeben sein.",

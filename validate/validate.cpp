@@ -167,7 +167,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list, c
 }
 
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel) {
-    return validateDocument(doc, terms::extractTerms(doc), cancel);
+    return validateDocument(doc, terms::extractTerms(doc, terms::ExtractOptions{.keepEmptyGroups = true}), cancel);
 }
 
 } // namespace validate

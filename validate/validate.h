@@ -35,7 +35,9 @@ struct Report {
     int warnings() const;
 };
 
-// Checks `doc` with the terms already read from it. `cancel`, when set
+// Checks `doc` with the terms already read from it, best read with
+// ExtractOptions::keepEmptyGroups (else an empty group element counts as
+// missing). `cancel`, when set
 // during the run, ends it early (the report says so).
 Report validateDocument(const dom::Document& doc, const terms::TermList& terms,
                         const std::atomic<bool>* cancel = nullptr);
