@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <set>
 
 namespace validate::detail {
@@ -302,7 +303,11 @@ void codeLists(Table& t) {
     codeRule(t, "BR-CL-21", "Das {BT-157-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-157"},
              scheme(Codes::Icd, false));
     codeRule(t, "BR-CL-22", "Der {BT-121} muss ein Code aus der VATEX-Liste sein.", {"BT-121"},
-             [](const Check&, const Entry* e) { return inList(Codes::VatExemption, e->value); });
+             [](const Check&, const Entry* e) {
+                 std::string v = trimmed(e->value);
+                 std::transform(v.begin(), v.end(), v.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+                 return listed(Codes::VatExemption, v);
+             });
     t.add("BR-CL-23", "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.",
           [](Check& c) {
               static const std::set<std::string_view> ubl = {"InvoicedQuantity", "CreditedQuantity", "BaseQuantity"};
@@ -606,10 +611,19 @@ void consistency(Table& t) {
               for (const char* id : {"BT-31", "BT-48", "BT-63"})
                   for (const Entry* e : c.doc.all(id)) {
                       if (!c.doc.ubl && trimmed(e->scheme) != "VA") continue;
+                      if (c.doc.ubl && e->path.find("cac:PartyTaxScheme") != std::string::npos) continue;
                       const std::string v = e->value.substr(0, 2);
                       if (!listed(c.doc.ubl ? Codes::VatPrefixUbl : Codes::VatPrefixCii, v))
                           c.fail(e->path, "", e->value);
                   }
+              if (!c.doc.ubl) return;
+              walk(c.doc.root, [&](const dom::Node& n) {
+                  if (n.localName() != "PartyTaxScheme" || !isVat(textOf(at(n, {"TaxScheme", "ID"})))) return;
+                  if (!kid(n, "CompanyID")) return;
+                  const std::string v = textOf(kid(n, "CompanyID"));
+                  if (!listed(Codes::VatPrefixUbl, v.substr(0, std::min<size_t>(2, v.size()))))
+                      c.fail(pathOf(kid(n, "CompanyID")), "", v);
+              });
           });
     t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131} sein.", [](Check& c) {
         if (!totalsElement(c.doc)) return;
@@ -691,6 +705,8 @@ void consistency(Table& t) {
         const Entry* stated = get(c.doc.totals, "BT-112");
         const Entry* net = get(c.doc.totals, "BT-109");
         auto got = num(stated);
+        // CII also accepts a total equal to the net total
+        if (!c.doc.ubl && got && net && *got == *num(net)) return;
         if (tax.size() != 1 || !net) {
             c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
             return;
@@ -1111,6 +1127,267 @@ void vatExtras(Table& t) {
           });
 }
 
+
+// ---- the syntax rules of each binding ----
+
+// Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
+std::vector<dom::Node> contexts(const Doc& d, std::string_view spec) {
+    std::vector<dom::Node> cur{d.root};
+    if (spec.starts_with("//")) {
+        const std::string_view name = spec.substr(2);
+        std::vector<dom::Node> out;
+        walk(d.root, [&](const dom::Node& n) {
+            if (n.localName() == name) out.push_back(n);
+        });
+        return out;
+    }
+    while (!spec.empty()) {
+        const size_t slash = spec.find('/');
+        const std::string_view step = spec.substr(0, slash);
+        std::vector<dom::Node> next;
+        for (const dom::Node& n : cur)
+            for (const dom::Node& k : kids(n, step)) next.push_back(k);
+        cur = std::move(next);
+        spec = slash == std::string_view::npos ? std::string_view() : spec.substr(slash + 1);
+    }
+    return cur;
+}
+
+size_t countAt(const dom::Node& n, std::string_view steps) {
+    Doc d;
+    d.root = n;
+    return steps.empty() ? 1 : contexts(d, steps).size();
+}
+
+struct CountRule {
+    const char* id;
+    Only only;
+    const char* context; // where
+    const char* element; // what is counted, relative
+    int min, max;        // allowed number
+};
+
+// Cardinalities the bindings fix (at most once, exactly once).
+const CountRule kCounts[] = {
+    {"UBL-SR-01", Only::UBL, "", "ContractDocumentReference/ID", 0, 1},
+    {"UBL-SR-02", Only::UBL, "", "ReceiptDocumentReference/ID", 0, 1},
+    {"UBL-SR-03", Only::UBL, "", "DespatchDocumentReference/ID", 0, 1},
+    {"UBL-SR-05", Only::UBL, "", "PaymentTerms/Note", 0, 1},
+    {"UBL-SR-08", Only::UBL, "", "InvoicePeriod", 0, 1},
+    {"UBL-SR-09", Only::UBL, "", "AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName", 0, 1},
+    {"UBL-SR-10", Only::UBL, "", "AccountingSupplierParty/Party/PartyName/Name", 0, 1},
+    {"UBL-SR-11", Only::UBL, "", "AccountingSupplierParty/Party/PartyLegalEntity/CompanyID", 0, 1},
+    {"UBL-SR-14", Only::UBL, "", "AccountingSupplierParty/Party/PartyLegalEntity/CompanyLegalForm", 0, 1},
+    {"UBL-SR-15", Only::UBL, "", "AccountingCustomerParty/Party/PartyLegalEntity/RegistrationName", 0, 1},
+    {"UBL-SR-16", Only::UBL, "", "AccountingCustomerParty/Party/PartyIdentification/ID", 0, 1},
+    {"UBL-SR-17", Only::UBL, "", "AccountingCustomerParty/Party/PartyLegalEntity/CompanyID", 0, 1},
+    {"UBL-SR-24", Only::UBL, "", "Delivery", 0, 1},
+    {"UBL-SR-39", Only::UBL, "", "ProjectReference/ID", 0, 1},
+    {"UBL-SR-40", Only::UBL, "", "AccountingCustomerParty/Party/PartyName/Name", 0, 1},
+    {"UBL-SR-45", Only::UBL, "", "PaymentMeans/PaymentDueDate", 0, 1},
+    {"UBL-SR-49", Only::UBL, "", "InvoicePeriod/DescriptionCode", 0, 1},
+    {"UBL-SR-54", Only::UBL, "", "PaymentMeans/CardAccount", 0, 1},
+    {"UBL-SR-55", Only::UBL, "", "PaymentMeans/PaymentMandate", 0, 1},
+    {"UBL-SR-56", Only::UBL, "", "OriginatorDocumentReference/ID", 0, 1},
+    {"UBL-SR-34", Only::UBL, "//InvoiceLine", "Note", 0, 1},
+    {"UBL-SR-34", Only::UBL, "//CreditNoteLine", "Note", 0, 1},
+    {"UBL-SR-35", Only::UBL, "//InvoiceLine", "OrderLineReference/LineID", 0, 1},
+    {"UBL-SR-35", Only::UBL, "//CreditNoteLine", "OrderLineReference/LineID", 0, 1},
+    {"UBL-SR-36", Only::UBL, "//InvoiceLine", "InvoicePeriod", 0, 1},
+    {"UBL-SR-36", Only::UBL, "//CreditNoteLine", "InvoicePeriod", 0, 1},
+    {"UBL-SR-37", Only::UBL, "//InvoiceLine", "Price/AllowanceCharge/Amount", 0, 1},
+    {"UBL-SR-37", Only::UBL, "//CreditNoteLine", "Price/AllowanceCharge/Amount", 0, 1},
+    {"UBL-SR-48", Only::UBL, "InvoiceLine", "Item/ClassifiedTaxCategory", 1, 1},
+    {"UBL-SR-48", Only::UBL, "CreditNoteLine", "Item/ClassifiedTaxCategory", 1, 1},
+    {"UBL-SR-50", Only::UBL, "//InvoiceLine", "Item/Description", 0, 1},
+    {"UBL-SR-50", Only::UBL, "//CreditNoteLine", "Item/Description", 0, 1},
+    {"UBL-SR-52", Only::UBL, "//InvoiceLine", "DocumentReference", 0, 1},
+    {"UBL-SR-52", Only::UBL, "//CreditNoteLine", "DocumentReference", 0, 1},
+    {"UBL-SR-26", Only::UBL, "PaymentMeans", "PaymentID", 0, 1},
+    {"UBL-SR-27", Only::UBL, "PaymentMeans", "PaymentMeansCode", 0, 1},
+    {"UBL-SR-28", Only::UBL, "PaymentMeans", "PaymentMandate/ID", 0, 1},
+    {"UBL-SR-06", Only::UBL, "BillingReference", "InvoiceDocumentReference", 0, 1},
+    {"UBL-SR-07", Only::UBL, "BillingReference", "InvoiceDocumentReference/ID", 1, 1000000},
+    {"UBL-SR-22", Only::UBL, "TaxRepresentativeParty", "PartyName/Name", 0, 1},
+    {"UBL-SR-23", Only::UBL, "TaxRepresentativeParty", "PartyTaxScheme/CompanyID", 0, 1},
+    {"UBL-SR-32", Only::UBL, "TaxTotal/TaxSubtotal", "TaxCategory/TaxExemptionReason", 0, 1},
+    {"UBL-SR-42", Only::UBL, "AccountingSupplierParty/Party", "PartyTaxScheme", 0, 2},
+    {"UBL-SR-33", Only::UBL, "AdditionalDocumentReference", "DocumentDescription", 0, 1},
+    {"UBL-SR-25", Only::UBL, "Delivery", "DeliveryParty/PartyName/Name", 0, 1},
+    {"CII-SR-009", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter", 1, 1},
+    {"CII-SR-010", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter/ID", 1, 1},
+    {"CII-SR-014", Only::CII, "ExchangedDocument", "TypeCode", 1, 1},
+    {"CII-SR-069", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/ApplicableProductCharacteristic", "Description", 1, 1},
+    {"CII-SR-072", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/ApplicableProductCharacteristic", "Value", 1, 1},
+    {"CII-SR-439", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement", "NetPriceProductTradePrice/ChargeAmount", 1, 1},
+    {"CII-SR-441", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement", "NetPriceProductTradePrice/ChargeAmount", 0, 1},
+    {"CII-SR-463", Only::CII, "//SpecifiedTradeAllowanceCharge", "ChargeIndicator", 1, 1000000},
+    {"CII-SR-471", Only::CII, "//SpecifiedTradeAllowanceCharge", "RateApplicablePercent", 0, 1},
+    {"CII-SR-472", Only::CII, "//SpecifiedTradeAllowanceCharge", "CategoryTradeTax", 0, 1},
+    {"CII-SR-473", Only::CII, "//SpecifiedTradeAllowanceCharge", "ActualAmount", 0, 1},
+    {"CII-SR-440", Only::CII, "//AppliedTradeAllowanceCharge", "ActualAmount", 0, 1},
+    {"CII-SR-455", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "SellerTradeParty/DefinedTradeContact", 0, 1},
+    {"CII-SR-456", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "BuyerTradeParty/DefinedTradeContact", 0, 1},
+    {"CII-SR-459", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "SellerTradeParty/URIUniversalCommunication", 0, 1},
+    {"CII-SR-460", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "BuyerTradeParty/URIUniversalCommunication", 0, 1},
+    {"CII-SR-461", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement", "ApplicableTradeTax/TaxPointDate", 0, 1},
+    {"CII-SR-469", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement", "PaymentReference", 0, 1},
+};
+
+const char* const kSums[] = {"LineTotalAmount", "ChargeTotalAmount", "AllowanceTotalAmount", "TaxBasisTotalAmount",
+                             "RoundingAmount", "GrandTotalAmount", "InformationAmount", "TotalPrepaidAmount",
+                             "TotalDiscountAmount", "TotalAllowanceChargeAmount", "DuePayableAmount",
+                             "RetailValueExcludingTaxInformationAmount", "TotalDepositFeeInformationAmount",
+                             "ProductValueExcludingTobaccoTaxInformationAmount", "TotalRetailValueInformationAmount",
+                             "GrossLineTotalAmount", "NetLineTotalAmount", "NetIncludingTaxesLineTotalAmount"};
+
+std::string lastStep(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void syntaxRules(Table& t) {
+    for (const CountRule& r : kCounts) {
+        const std::string ctx = r.context, el = r.element;
+        const int min = r.min, max = r.max;
+        const std::string text = std::string("Das Element „") + lastStep(r.element) + "“ darf " +
+                                 (min == 1 && max == 1 ? "nur genau einmal"
+                                  : min == 1          ? "nicht fehlen, es muss mindestens einmal"
+                                  : max == 2          ? "höchstens zweimal"
+                                                      : "höchstens einmal") +
+                                 " vorkommen (" + (r.only == Only::UBL ? "UBL" : "CII") + ").";
+        t.add(r.id, text,
+              [ctx, el, min, max](Check& c) {
+                  for (const dom::Node& n : contexts(c.doc, ctx)) {
+                      const size_t k = countAt(n, el);
+                      if (k < size_t(min) || k > size_t(max)) c.fail(pathOf(n), "", std::to_string(k));
+                  }
+              },
+              r.only);
+    }
+    int k = 477;
+    for (const char* sumName : kSums) {
+        const std::string el = sumName;
+        char id[24];
+        std::snprintf(id, sizeof id, "CII-SR-%03d", k++);
+        t.add(id, "Das Element „" + el + "“ darf in den Gesamtbeträgen höchstens einmal vorkommen (CII).",
+              [el](Check& c) {
+                  for (const dom::Node& n : contexts(c.doc, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/"
+                                                            "SpecifiedTradeSettlementHeaderMonetarySummation"))
+                      if (kids(n, el).size() > 1) c.fail(pathOf(n));
+              },
+              Only::CII);
+    }
+    // The seller's and buyer's VAT identifiers and tax numbers at most once each.
+    const struct {
+        const char* id;
+        const char* party;
+        bool vat;
+    } taxIds[] = {{"UBL-SR-12", "AccountingSupplierParty", true},
+                  {"UBL-SR-13", "AccountingSupplierParty", false},
+                  {"UBL-SR-18", "AccountingCustomerParty", true}};
+    for (const auto& r : taxIds) {
+        const std::string party = r.party;
+        const bool vat = r.vat;
+        t.add(r.id,
+              std::string("Die ") + (vat ? "Umsatzsteuer-Identifikationsnummer" : "Steuernummer") + " des " +
+                  (party == "AccountingSupplierParty" ? "Verkäufers" : "Käufers") + " darf höchstens einmal vorkommen (UBL).",
+              [party, vat](Check& c) {
+                  size_t n = 0;
+                  for (const dom::Node& ts : kids(at(c.doc.root, {party, "Party"}), "PartyTaxScheme"))
+                      if (isVat(textOf(at(ts, {"TaxScheme", "ID"}))) == vat && kid(ts, "CompanyID")) ++n;
+                  if (n > 1) c.fail(pathOf(at(c.doc.root, {party, "Party"})), "", std::to_string(n));
+              },
+              Only::UBL);
+    }
+    auto distinct = [](const char* id, const char* name, const char* what) {
+        const std::string el = name;
+        return Rule{id, Sev::Fatal, Only::UBL, what, [el](Check& c) {
+                        std::set<std::string> seen;
+                        walk(c.doc.root, [&](const dom::Node& n) {
+                            if (n.localName() == el) seen.insert(textOf(n));
+                        });
+                        if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
+                    }};
+    };
+    t.rows.push_back(distinct("UBL-SR-44", "PaymentID", "Ein Verwendungszweck ({BT-83}) darf nur mit einem Wert vorkommen (UBL)."));
+    t.rows.push_back(distinct("UBL-SR-47", "PaymentMeansCode", "Eine Zahlungsart ({BT-81}) darf nur mit einem Wert vorkommen (UBL)."));
+    t.add("UBL-SR-53", "Ein Steuerschema (PartyTaxScheme) muss die Steuerart und eine Nummer enthalten (UBL).",
+          [](Check& c) {
+              walk(c.doc.root, [&](const dom::Node& n) {
+                  if (n.localName() == "PartyTaxScheme" && (!at(n, {"TaxScheme", "ID"}) || !kid(n, "CompanyID")))
+                      c.fail(pathOf(n));
+              });
+          },
+          Only::UBL);
+    t.add("UBL-DT-01", "Ein Betrag darf höchstens zwei Nachkommastellen haben (UBL).", [](Check& c) {
+        walk(c.doc.root, [&](const dom::Node& n) {
+            const std::string_view name = n.localName();
+            if (!name.ends_with("Amount") || name.ends_with("PriceAmount")) return;
+            const dom::Node p = n.parent(), pp = p ? p.parent() : dom::Node();
+            if (p && p.localName() == "AllowanceCharge" && pp && pp.localName() == "Price") return;
+            if (placesAfterPoint(textOf(n)) > 2) c.fail(pathOf(n), "", textOf(n));
+        });
+    }, Only::UBL);
+    const struct {
+        const char* id;
+        const char* attr;
+    } binary[] = {{"UBL-DT-06", "mimeCode"}, {"UBL-DT-07", "filename"}};
+    for (const auto& b : binary) {
+        const std::string attr = b.attr;
+        t.add(b.id, std::string("Eine angehängte Unterlage muss das Attribut „") + b.attr + "“ haben (UBL).",
+              [attr](Check& c) {
+                  walk(c.doc.root, [&](const dom::Node& n) {
+                      if (n.localName().ends_with("BinaryObject") && !n.attribute(attr)) c.fail(pathOf(n));
+                  });
+              },
+              Only::UBL);
+    }
+    t.add("CII-DT-031", "Ein Betrag außer der Summe der Umsatzsteuer darf keine Währung (currencyID) angeben (CII).",
+          [](Check& c) {
+              walk(c.doc.root, [&](const dom::Node& n) {
+                  if (n.prefix() != "ram" && n.namespaceURI() !=
+                      "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100")
+                      return;
+                  if (n.localName().ends_with("Amount") && n.localName() != "TaxTotalAmount" && n.attribute("currencyID"))
+                      c.fail(pathOf(n) + "/@currencyID");
+              });
+          },
+          Only::CII);
+    t.add("CII-DT-097", "Ein Datum im Format 102 muss als JJJJMMTT geschrieben sein (CII).", [](Check& c) {
+        walk(c.doc.root, [&](const dom::Node& n) {
+            if (n.localName() != "DateTimeString" || n.attribute("format").value_or("") != "102") return;
+            const std::string v = trimmed(textOf(n));
+            bool ok = v.size() == 8 && std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+            if (ok) {
+                const int m = std::stoi(v.substr(4, 2)), d = std::stoi(v.substr(6, 2));
+                ok = m >= 1 && m <= 12 && d >= 1 && d <= 31;
+            }
+            if (!ok) c.fail(pathOf(n), "", v);
+        });
+    }, Only::CII);
+    // Attributes the binding does not use: warnings.
+    const char* const unused[] = {"schemeName", "schemeAgencyName", "schemeDataURI", "schemeURI", "format",
+                                  "unitCodeListIdentifier", "unitCodeListAgencyIdentifier", "unitCodeListAgencyName",
+                                  "listAgencyName", "listName", "", "languageID", "listURI", "listSchemeURI",
+                                  "languageLocaleID", "uri", "currencyCodeListVersionID", "characterSetCode",
+                                  "encodingCode", "schemeAgencyID", "listAgencyID"};
+    int dt = 8;
+    for (const char* a : unused) {
+        char id[24];
+        std::snprintf(id, sizeof id, "UBL-DT-%02d", dt++);
+        if (!*a) continue; // "name" is allowed on the payment means code only
+        const std::string attr = a;
+        t.add(id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
+              [attr](Check& c) {
+                  bool found = false;
+                  walk(c.doc.root, [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
+                  if (found) c.fail("");
+              },
+              Only::UBL, Sev::Warning);
+    }
+}
+
 std::vector<Rule> build() {
     Table t;
     core(t);
@@ -1119,6 +1396,7 @@ std::vector<Rule> build() {
     for (const VatFamily& f : kVatFamilies) vatFamily(t, f);
     vatExtras(t);
     codeLists(t);
+    syntaxRules(t);
     return std::move(t.rows);
 }
 
