@@ -48,7 +48,8 @@ const Usage kUsage[] = {
 void printUsage(std::ostream& out) {
     out << "Aufruf: tarvolinmesko-cli BEFEHL ...\n";
     for (const Usage& u : kUsage) out << "  tarvolinmesko-cli " << u.call << "\n      " << u.what << "\n";
-    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt oder ungültig, 2 Aufruffehler oder Fehler beim Schreiben\n";
+    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt oder ungültig, 2 Aufruffehler oder Fehler beim "
+           "Schreiben\n";
 }
 
 int usage() {

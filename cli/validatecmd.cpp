@@ -115,8 +115,9 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < n;) {
             const FileVerdict v = validateFile(args[i]);
-            std::string line = asJson ? verdictJson(v).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"
-                                      : verdictText(v);
+            std::string line =
+                asJson ? verdictJson(v).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"
+                       : verdictText(v);
             std::lock_guard<std::mutex> lock(m);
             lines[i] = std::move(line);
             valid[i] = v.valid();

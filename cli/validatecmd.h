@@ -12,8 +12,8 @@
 
 struct FileVerdict {
     std::string file;
-    bool loaded = false;  // the document was loaded and its root is one of ours
-    std::string error;    // German, when not loaded
+    bool loaded = false; // the document was loaded and its root is one of ours
+    std::string error;   // German, when not loaded
     validate::Report report;
     bool valid() const { return loaded && report.valid(); }
 };

@@ -1,7 +1,7 @@
 // The rules, one row each: id, German text naming its terms, check. Rules
 // whose statements differ between the two syntaxes have a row for each.
-#include "validate/codelists.h"
 #include "validate/rules.h"
+#include "validate/codelists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -199,13 +199,14 @@ void decimals(Table& t) {
 // Values of a term that must come from a code list.
 void codeRule(Table& t, const char* rule, const char* text, std::vector<std::string> termIds,
               std::function<bool(const Check&, const Entry*)> ok, Only only = Only::Any) {
-    t.add(rule, text,
-          [termIds, ok](Check& c) {
-              for (const std::string& id : termIds)
-                  for (const Entry* e : c.doc.all(id))
-                      if (!ok(c, e)) c.fail(e->path, "", e->value);
-          },
-          only);
+    t.add(
+        rule, text,
+        [termIds, ok](Check& c) {
+            for (const std::string& id : termIds)
+                for (const Entry* e : c.doc.all(id))
+                    if (!ok(c, e)) c.fail(e->path, "", e->value);
+        },
+        only);
 }
 
 bool inList(Codes l, std::string_view v) {
@@ -213,24 +214,26 @@ bool inList(Codes l, std::string_view v) {
 }
 
 void codeLists(Table& t) {
-    codeRule(t, "BR-CL-01", "Die {BT-3} muss ein Code aus UNTDID 1001 sein, wie die Syntax ihn zulässt.", {"BT-3"},
-             [](const Check& c, const Entry* e) {
+    codeRule(t, "BR-CL-01", "Die {BT-3} muss ein Code aus UNTDID 1001 sein, wie die Syntax ihn zulässt.",
+             {"BT-3"}, [](const Check& c, const Entry* e) {
                  if (!c.doc.ubl) return inList(Codes::DocumentTypeCii, e->value);
-                 return inList(e->path.starts_with("cbc:CreditNoteTypeCode") ? Codes::DocumentTypeUblCreditNote
-                                                                             : Codes::DocumentTypeUblInvoice,
+                 return inList(e->path.starts_with("cbc:CreditNoteTypeCode")
+                                   ? Codes::DocumentTypeUblCreditNote
+                                   : Codes::DocumentTypeUblInvoice,
                                e->value);
              });
-    t.add("BR-CL-03", "Die Währung eines Betrags (currencyID) muss ein Code aus ISO 4217 sein.", [](Check& c) {
-        for (const auto& [id, es] : c.doc.byId) {
-            for (const Entry* e : es) {
-                if (!e->def || e->def->kind != terms::Kind::Amount) continue;
-                if (!c.doc.ubl && id != "BT-110" && id != "BT-111") continue;
-                if (!c.doc.ubl && e->currency.empty()) continue;
-                if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
-                if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency);
-            }
-        }
-    });
+    t.add("BR-CL-03", "Die Währung eines Betrags (currencyID) muss ein Code aus ISO 4217 sein.",
+          [](Check& c) {
+              for (const auto& [id, es] : c.doc.byId) {
+                  for (const Entry* e : es) {
+                      if (!e->def || e->def->kind != terms::Kind::Amount) continue;
+                      if (!c.doc.ubl && id != "BT-110" && id != "BT-111") continue;
+                      if (!c.doc.ubl && e->currency.empty()) continue;
+                      if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
+                      if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency);
+                  }
+              }
+          });
     codeRule(t, "BR-CL-04", "Die {BT-5} muss ein Code aus ISO 4217 sein.", {"BT-5"},
              [](const Check&, const Entry* e) { return inList(Codes::Currency, e->value); });
     codeRule(t, "BR-CL-05", "Die {BT-6} muss ein Code aus ISO 4217 sein.", {"BT-6"},
@@ -239,43 +242,56 @@ void codeLists(Table& t) {
              [](const Check& c, const Entry* e) {
                  return inList(c.doc.ubl ? Codes::VatPointDateUbl : Codes::VatPointDateCii, e->value);
              });
-    codeRule(t, "BR-CL-07", "Das Schema einer Objektkennung ({BT-18-1}, {BT-128-1}) muss ein Code aus UNTDID 1153 sein.",
+    codeRule(t, "BR-CL-07",
+             "Das Schema einer Objektkennung ({BT-18-1}, {BT-128-1}) muss ein Code aus UNTDID 1153 sein.",
              {"BT-18", "BT-128"}, [](const Check&, const Entry* e) {
                  return e->scheme.empty() || inList(Codes::ObjectScheme, e->scheme);
              });
-    codeRule(t, "BR-CL-08", "Der {BT-21} muss ein Code aus UNTDID 4451 sein.", {"BT-21"},
-             [](const Check&, const Entry* e) { return inList(Codes::NoteSubjectCii, e->value); }, Only::CII);
-    t.add("BR-CL-08", "Der {BT-21} (vorne in der Bemerkung zwischen #) muss ein Code aus UNTDID 4451 sein.",
-          [](Check& c) {
-              for (const Entry* e : c.doc.all("BT-22")) {
-                  const std::string& v = e->value;
-                  const size_t a = v.find('#');
-                  if (a == std::string::npos) continue;
-                  const size_t b = v.find('#', a + 1);
-                  if (b == std::string::npos || b - a - 1 != 3) continue;
-                  if (!listed(Codes::NoteSubjectUbl, v.substr(a + 1, 3))) c.fail(e->path, "", v.substr(a + 1, 3));
-              }
-          },
-          Only::UBL);
+    codeRule(
+        t, "BR-CL-08", "Der {BT-21} muss ein Code aus UNTDID 4451 sein.", {"BT-21"},
+        [](const Check&, const Entry* e) { return inList(Codes::NoteSubjectCii, e->value); }, Only::CII);
+    t.add(
+        "BR-CL-08", "Der {BT-21} (vorne in der Bemerkung zwischen #) muss ein Code aus UNTDID 4451 sein.",
+        [](Check& c) {
+            for (const Entry* e : c.doc.all("BT-22")) {
+                const std::string& v = e->value;
+                const size_t a = v.find('#');
+                if (a == std::string::npos) continue;
+                const size_t b = v.find('#', a + 1);
+                if (b == std::string::npos || b - a - 1 != 3) continue;
+                if (!listed(Codes::NoteSubjectUbl, v.substr(a + 1, 3)))
+                    c.fail(e->path, "", v.substr(a + 1, 3));
+            }
+        },
+        Only::UBL);
     auto scheme = [](Codes l, bool sepa) {
         return [l, sepa](const Check&, const Entry* e) {
             if (e->scheme.empty()) return true;
             return inList(l, e->scheme) || (sepa && trimmed(e->scheme) == "SEPA");
         };
     };
-    codeRule(t, "BR-CL-10", "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
-             {"BT-29", "BT-46", "BT-60"}, scheme(Codes::Icd, true), Only::UBL);
-    codeRule(t, "BR-CL-10", "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
-             {"BT-29", "BT-46", "BT-60"},
-             [](const Check&, const Entry* e) {
-                 return e->scheme.empty() || !e->path.ends_with("GlobalID") || inList(Codes::Icd, e->scheme);
-             },
-             Only::CII);
-    codeRule(t, "BR-CL-11", "Das Schema einer Registernummer ({BT-30-1}, {BT-47-1}, {BT-61-1}) muss ein Code aus ISO 6523 ICD sein.",
+    codeRule(
+        t, "BR-CL-10",
+        "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
+        {"BT-29", "BT-46", "BT-60"}, scheme(Codes::Icd, true), Only::UBL);
+    codeRule(
+        t, "BR-CL-10",
+        "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
+        {"BT-29", "BT-46", "BT-60"},
+        [](const Check&, const Entry* e) {
+            return e->scheme.empty() || !e->path.ends_with("GlobalID") || inList(Codes::Icd, e->scheme);
+        },
+        Only::CII);
+    codeRule(t, "BR-CL-11",
+             "Das Schema einer Registernummer ({BT-30-1}, {BT-47-1}, {BT-61-1}) muss ein Code aus ISO 6523 "
+             "ICD sein.",
              {"BT-30", "BT-47", "BT-61"}, scheme(Codes::Icd, false));
     codeRule(t, "BR-CL-13", "Das {BT-158-1} muss ein Code aus UNTDID 7143 sein.", {"BT-158"},
-             [](const Check&, const Entry* e) { return e->scheme.empty() || inList(Codes::ItemClassification, e->scheme); });
-    codeRule(t, "BR-CL-14", "Ein Ländercode ({BT-40}, {BT-55}, {BT-69}, {BT-80}) muss ein Code aus ISO 3166-1 sein.",
+             [](const Check&, const Entry* e) {
+                 return e->scheme.empty() || inList(Codes::ItemClassification, e->scheme);
+             });
+    codeRule(t, "BR-CL-14",
+             "Ein Ländercode ({BT-40}, {BT-55}, {BT-69}, {BT-80}) muss ein Code aus ISO 3166-1 sein.",
              {"BT-40", "BT-55", "BT-69", "BT-80"}, [](const Check& c, const Entry* e) {
                  return inList(c.doc.ubl ? Codes::CountryUbl : Codes::CountryCii, e->value);
              });
@@ -285,32 +301,44 @@ void codeLists(Table& t) {
              });
     codeRule(t, "BR-CL-16", "Die {BT-81} muss ein Code aus UNTDID 4461 sein.", {"BT-81"},
              [](const Check&, const Entry* e) { return inList(Codes::PaymentMeans, e->value); });
-    codeRule(t, "BR-CL-17", "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}, {BT-118}) muss ein Code aus UNTDID 5305 sein.",
-             {"BT-95", "BT-102", "BT-118"}, [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); },
-             Only::UBL);
-    codeRule(t, "BR-CL-17", "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}) muss ein Code aus UNTDID 5305 sein.",
-             {"BT-95", "BT-102"}, [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); },
-             Only::CII);
-    codeRule(t, "BR-CL-18", "Die {BT-151} muss ein Code aus UNTDID 5305 sein.", {"BT-151"},
-             [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::UBL);
-    codeRule(t, "BR-CL-18", "Eine Umsatzsteuerkategorie ({BT-118}, {BT-151}) muss ein Code aus UNTDID 5305 sein.",
-             {"BT-118", "BT-151"}, [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); },
-             Only::CII);
-    codeRule(t, "BR-CL-19", "Der Code für den Grund eines Nachlasses ({BT-98}, {BT-140}) muss aus UNTDID 5189 sein.",
-             {"BT-98", "BT-140"}, [](const Check&, const Entry* e) { return inList(Codes::AllowanceReason, e->value); });
-    codeRule(t, "BR-CL-20", "Der Code für den Grund eines Zuschlags ({BT-105}, {BT-145}) muss aus UNTDID 7161 sein.",
-             {"BT-105", "BT-145"}, [](const Check&, const Entry* e) { return inList(Codes::ChargeReason, e->value); });
+    codeRule(
+        t, "BR-CL-17",
+        "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}, {BT-118}) muss ein Code aus UNTDID 5305 sein.",
+        {"BT-95", "BT-102", "BT-118"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::UBL);
+    codeRule(
+        t, "BR-CL-17", "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}) muss ein Code aus UNTDID 5305 sein.",
+        {"BT-95", "BT-102"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::CII);
+    codeRule(
+        t, "BR-CL-18", "Die {BT-151} muss ein Code aus UNTDID 5305 sein.", {"BT-151"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::UBL);
+    codeRule(
+        t, "BR-CL-18", "Eine Umsatzsteuerkategorie ({BT-118}, {BT-151}) muss ein Code aus UNTDID 5305 sein.",
+        {"BT-118", "BT-151"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::CII);
+    codeRule(t, "BR-CL-19",
+             "Der Code für den Grund eines Nachlasses ({BT-98}, {BT-140}) muss aus UNTDID 5189 sein.",
+             {"BT-98", "BT-140"},
+             [](const Check&, const Entry* e) { return inList(Codes::AllowanceReason, e->value); });
+    codeRule(t, "BR-CL-20",
+             "Der Code für den Grund eines Zuschlags ({BT-105}, {BT-145}) muss aus UNTDID 7161 sein.",
+             {"BT-105", "BT-145"},
+             [](const Check&, const Entry* e) { return inList(Codes::ChargeReason, e->value); });
     codeRule(t, "BR-CL-21", "Das {BT-157-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-157"},
              scheme(Codes::Icd, false));
     codeRule(t, "BR-CL-22", "Der {BT-121} muss ein Code aus der VATEX-Liste sein.", {"BT-121"},
              [](const Check&, const Entry* e) {
                  std::string v = trimmed(e->value);
-                 std::transform(v.begin(), v.end(), v.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+                 std::transform(v.begin(), v.end(), v.begin(),
+                                [](unsigned char ch) { return char(std::toupper(ch)); });
                  return listed(Codes::VatExemption, v);
              });
-    t.add("BR-CL-23", "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.",
+    t.add("BR-CL-23",
+          "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.",
           [](Check& c) {
-              static const std::set<std::string_view> ubl = {"InvoicedQuantity", "CreditedQuantity", "BaseQuantity"};
+              static const std::set<std::string_view> ubl = {"InvoicedQuantity", "CreditedQuantity",
+                                                             "BaseQuantity"};
               static const std::set<std::string_view> cii = {"BilledQuantity", "BasisQuantity"};
               walk(c.doc.root, [&](const dom::Node& n) {
                   if (!(c.doc.ubl ? ubl : cii).count(n.localName())) return;
@@ -320,9 +348,12 @@ void codeLists(Table& t) {
           });
     t.add("BR-CL-24", "Der {BT-125-1} muss einer der zugelassenen MIME-Codes sein.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-125"))
-            if (!e->mime.empty() && !listed(Codes::Mime, e->mime)) c.fail(e->path + "/@mimeCode", "", e->mime);
+            if (!e->mime.empty() && !listed(Codes::Mime, e->mime))
+                c.fail(e->path + "/@mimeCode", "", e->mime);
     });
-    codeRule(t, "BR-CL-25", "Das Schema einer elektronischen Adresse ({BT-34-1}, {BT-49-1}) muss ein Code aus der EAS-Liste sein.",
+    codeRule(t, "BR-CL-25",
+             "Das Schema einer elektronischen Adresse ({BT-34-1}, {BT-49-1}) muss ein Code aus der EAS-Liste "
+             "sein.",
              {"BT-34", "BT-49"}, scheme(Codes::Eas, false));
     codeRule(t, "BR-CL-26", "Das {BT-71-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-71"},
              [](const Check& c, const Entry* e) {
@@ -352,18 +383,22 @@ void core(Table& t) {
     });
     t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", required("", "BT-3"));
     t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.", required("", "BT-5"));
-    t.add("BR-06", "Eine Rechnung muss den {BT-27} enthalten.",
-          [](Check& c) { if (!has(c.doc.seller, "BT-27")) c.fail(pathOf(c.doc.seller)); });
-    t.add("BR-07", "Eine Rechnung muss den {BT-44} enthalten.",
-          [](Check& c) { if (!has(c.doc.buyer, "BT-44")) c.fail(pathOf(c.doc.buyer)); });
-    t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.",
-          [](Check& c) { if (!has(c.doc.seller, "BG-5")) c.fail(pathOf(c.doc.seller)); });
+    t.add("BR-06", "Eine Rechnung muss den {BT-27} enthalten.", [](Check& c) {
+        if (!has(c.doc.seller, "BT-27")) c.fail(pathOf(c.doc.seller));
+    });
+    t.add("BR-07", "Eine Rechnung muss den {BT-44} enthalten.", [](Check& c) {
+        if (!has(c.doc.buyer, "BT-44")) c.fail(pathOf(c.doc.buyer));
+    });
+    t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.", [](Check& c) {
+        if (!has(c.doc.seller, "BG-5")) c.fail(pathOf(c.doc.seller));
+    });
     t.add("BR-09", "Die {BG-5} muss das {BT-40} enthalten.", [](Check& c) {
         const Entry* a = get(c.doc.seller, "BG-5");
         if ((a || !c.doc.ubl) && !has(a, "BT-40")) c.fail(pathOf(a));
     });
-    t.add("BR-10", "Eine Rechnung muss die {BG-8} enthalten.",
-          [](Check& c) { if (!has(c.doc.buyer, "BG-8")) c.fail(pathOf(c.doc.buyer)); });
+    t.add("BR-10", "Eine Rechnung muss die {BG-8} enthalten.", [](Check& c) {
+        if (!has(c.doc.buyer, "BG-8")) c.fail(pathOf(c.doc.buyer));
+    });
     t.add("BR-11", "Die {BG-8} muss das {BT-55} enthalten.", [](Check& c) {
         const Entry* a = get(c.doc.buyer, "BG-8");
         if ((a || !c.doc.ubl) && !has(a, "BT-55")) c.fail(pathOf(a));
@@ -374,12 +409,14 @@ void core(Table& t) {
     } totals[] = {{"BR-12", "BT-106"}, {"BR-13", "BT-109"}, {"BR-14", "BT-112"}, {"BR-15", "BT-115"}};
     for (const auto& r : totals) {
         const std::string term = r.term;
-        t.add(r.rule, std::string("Eine Rechnung muss die Angabe {") + r.term + "} enthalten.", [term](Check& c) {
-            if (totalsElement(c.doc) && !has(c.doc.totals, term)) c.fail(totalsPath(c.doc));
-        });
+        t.add(r.rule, std::string("Eine Rechnung muss die Angabe {") + r.term + "} enthalten.",
+              [term](Check& c) {
+                  if (totalsElement(c.doc) && !has(c.doc.totals, term)) c.fail(totalsPath(c.doc));
+              });
     }
-    t.add("BR-16", "Eine Rechnung muss mindestens eine {BG-25} enthalten.",
-          [](Check& c) { if (c.doc.lines.empty()) c.fail(""); });
+    t.add("BR-16", "Eine Rechnung muss mindestens eine {BG-25} enthalten.", [](Check& c) {
+        if (c.doc.lines.empty()) c.fail("");
+    });
     t.add("BR-17",
           "Der {BT-59} muss angegeben sein, wenn der Zahlungsempfänger ein anderer als der Verkäufer ist.",
           [](Check& c) {
@@ -398,9 +435,13 @@ void core(Table& t) {
               if (!ok) c.fail(pathOf(p));
           });
     t.add("BR-18", "Der {BT-62} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
-          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BT-62")) c.fail(pathOf(c.doc.taxRep)); });
+          [](Check& c) {
+              if (c.doc.taxRep && !has(c.doc.taxRep, "BT-62")) c.fail(pathOf(c.doc.taxRep));
+          });
     t.add("BR-19", "Die {BG-12} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
-          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BG-12")) c.fail(pathOf(c.doc.taxRep)); });
+          [](Check& c) {
+              if (c.doc.taxRep && !has(c.doc.taxRep, "BG-12")) c.fail(pathOf(c.doc.taxRep));
+          });
     t.add("BR-20", "Die {BG-12} muss das {BT-69} enthalten.", [](Check& c) {
         const Entry* a = get(c.doc.taxRep, "BG-12");
         if ((a || (c.doc.taxRep && !c.doc.ubl)) && !has(a, "BT-69")) c.fail(pathOf(a ? a : c.doc.taxRep));
@@ -431,9 +472,10 @@ void core(Table& t) {
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
-            const dom::Node gross = c.doc.ubl ? at(l, {"Price", "AllowanceCharge", "BaseAmount"})
-                                              : at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice",
-                                                       "ChargeAmount"});
+            const dom::Node gross =
+                c.doc.ubl
+                    ? at(l, {"Price", "AllowanceCharge", "BaseAmount"})
+                    : at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice", "ChargeAmount"});
             if (!gross) continue;
             auto v = Decimal::parse(textOf(gross));
             if (!v || v->sign() < 0) c.fail(pathOf(gross), "", textOf(gross));
@@ -448,18 +490,24 @@ void core(Table& t) {
         };
     };
     t.add("BR-29", "Das {BT-74} darf nicht vor dem {BT-73} liegen.", period("BG-14", "BT-73", "BT-74"));
-    t.add("BR-30", "Das Ende ({BT-135}) darf nicht vor dem Beginn ({BT-134}) des Abrechnungszeitraums der Position liegen.",
+    t.add("BR-30",
+          "Das Ende ({BT-135}) darf nicht vor dem Beginn ({BT-134}) des Abrechnungszeitraums der Position "
+          "liegen.",
           period("BG-26", "BT-134", "BT-135"));
     t.add("BR-31", "Jeder {BG-20} muss einen {BT-92} haben.", required("BG-20", "BT-92"));
     t.add("BR-32", "Jeder {BG-20} muss eine {BT-95} haben.", required("BG-20", "BT-95"));
-    t.add("BR-33", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.", eitherOf("BG-20", "BT-97", "BT-98"));
+    t.add("BR-33", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.",
+          eitherOf("BG-20", "BT-97", "BT-98"));
     t.add("BR-36", "Jeder {BG-21} muss einen {BT-99} haben.", required("BG-21", "BT-99"));
     t.add("BR-37", "Jeder {BG-21} muss eine {BT-102} haben.", required("BG-21", "BT-102"));
-    t.add("BR-38", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.", eitherOf("BG-21", "BT-104", "BT-105"));
+    t.add("BR-38", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
+          eitherOf("BG-21", "BT-104", "BT-105"));
     t.add("BR-41", "Jeder {BG-27} muss einen {BT-136} haben.", required("BG-27", "BT-136"));
-    t.add("BR-42", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.", eitherOf("BG-27", "BT-139", "BT-140"));
+    t.add("BR-42", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
+          eitherOf("BG-27", "BT-139", "BT-140"));
     t.add("BR-43", "Jeder {BG-28} muss einen {BT-141} haben.", required("BG-28", "BT-141"));
-    t.add("BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.", eitherOf("BG-28", "BT-144", "BT-145"));
+    t.add("BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
+          eitherOf("BG-28", "BT-144", "BT-145"));
     t.add("BR-45", "Jede {BG-23} muss einen {BT-116} haben.", required("BG-23", "BT-116"));
     t.add("BR-46", "Jede {BG-23} muss einen {BT-117} haben.", required("BG-23", "BT-117"));
     t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", required("BG-23", "BT-118"));
@@ -469,9 +517,10 @@ void core(Table& t) {
                   if (!has(g, "BT-119") && val(get(g, "BT-118")) != "O") c.fail(pathOf(g));
           });
     t.add("BR-49", "Jede Zahlungsanweisung muss eine {BT-81} haben.", [](Check& c) {
-        const dom::Node settle = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        const dom::Node settle =
+            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
         for (const dom::Node& pm : c.doc.ubl ? kids(c.doc.root, "PaymentMeans")
-                                              : kids(settle, "SpecifiedTradeSettlementPaymentMeans"))
+                                             : kids(settle, "SpecifiedTradeSettlementPaymentMeans"))
             if (!kid(pm, c.doc.ubl ? "PaymentMeansCode" : "TypeCode")) c.fail(pathOf(pm));
     });
     t.add("BR-50", "Bei einer Zahlung per Überweisung muss die {BT-84} angegeben sein.", [](Check& c) {
@@ -484,20 +533,25 @@ void core(Table& t) {
             }
             return;
         }
-        const dom::Node settle = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        const dom::Node settle =
+            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
         for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
             const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
             if (code != "30" && code != "58") continue;
             for (const dom::Node& acc : kids(pm, "PayeePartyCreditorFinancialAccount"))
-                if (trimmed(textOf(kid(acc, "IBANID"))).empty() && trimmed(textOf(kid(acc, "ProprietaryID"))).empty())
+                if (trimmed(textOf(kid(acc, "IBANID"))).empty() &&
+                    trimmed(textOf(kid(acc, "ProprietaryID"))).empty())
                     c.fail(pathOf(acc));
         }
     });
     auto card = [](Check& c) {
-        dom::Node parent = c.doc.ubl ? c.doc.root
-                                     : at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
-        for (const dom::Node& pm : kids(parent, c.doc.ubl ? "PaymentMeans" : "SpecifiedTradeSettlementPaymentMeans"))
-            for (const dom::Node& card : kids(pm, c.doc.ubl ? "CardAccount" : "ApplicableTradeSettlementFinancialCard")) {
+        dom::Node parent =
+            c.doc.ubl ? c.doc.root
+                      : at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm :
+             kids(parent, c.doc.ubl ? "PaymentMeans" : "SpecifiedTradeSettlementPaymentMeans"))
+            for (const dom::Node& card :
+                 kids(pm, c.doc.ubl ? "CardAccount" : "ApplicableTradeSettlementFinancialCard")) {
                 const dom::Node id = kid(card, c.doc.ubl ? "PrimaryAccountNumberID" : "ID");
                 std::string v = trimmed(textOf(id));
                 size_t chars = 0;
@@ -505,9 +559,11 @@ void core(Table& t) {
                 if (chars > 10) c.fail(pathOf(id));
             }
     };
-    t.add("BR-51", "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
+    t.add("BR-51",
+          "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
           Only::UBL, Sev::Warning);
-    t.add("BR-51", "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
+    t.add("BR-51",
+          "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
           Only::CII);
     t.add("BR-52", "Jede {BG-24} muss eine {BT-122} haben.", [](Check& c) {
         if (c.doc.ubl) {
@@ -515,7 +571,8 @@ void core(Table& t) {
                 if (trimmed(textOf(kid(r, "ID"))).empty()) c.fail(pathOf(r));
             return;
         }
-        const dom::Node agr = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement"});
+        const dom::Node agr =
+            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement"});
         for (const dom::Node& r : kids(agr, "AdditionalReferencedDocument"))
             if (trimmed(textOf(kid(r, "IssuerAssignedID"))).empty()) c.fail(pathOf(r));
     });
@@ -538,41 +595,53 @@ void core(Table& t) {
             if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
     });
     t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", required("BG-3", "BT-25"), Only::CII);
-    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", [](Check& c) {
-        for (const dom::Node& r : kids(c.doc.root, "BillingReference"))
-            if (!kid(kid(r, "InvoiceDocumentReference"), "ID")) c.fail(pathOf(r));
-    }, Only::UBL);
-    t.add("BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
-          [](Check& c) { if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep)); },
-          Only::CII);
-    t.add("BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.", [](Check& c) {
-        for (const dom::Node& rep : kids(c.doc.root, "TaxRepresentativeParty")) {
-            bool ok = false;
-            for (const dom::Node& ts : kids(rep, "PartyTaxScheme"))
-                ok |= isVat(textOf(at(ts, {"TaxScheme", "ID"}))) && kid(ts, "CompanyID");
-            if (!ok) c.fail(pathOf(rep));
-        }
-    }, Only::UBL);
+    t.add(
+        "BR-55", "Jede {BG-3} muss die {BT-25} enthalten.",
+        [](Check& c) {
+            for (const dom::Node& r : kids(c.doc.root, "BillingReference"))
+                if (!kid(kid(r, "InvoiceDocumentReference"), "ID")) c.fail(pathOf(r));
+        },
+        Only::UBL);
+    t.add(
+        "BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
+        [](Check& c) {
+            if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep));
+        },
+        Only::CII);
+    t.add(
+        "BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
+        [](Check& c) {
+            for (const dom::Node& rep : kids(c.doc.root, "TaxRepresentativeParty")) {
+                bool ok = false;
+                for (const dom::Node& ts : kids(rep, "PartyTaxScheme"))
+                    ok |= isVat(textOf(at(ts, {"TaxScheme", "ID"}))) && kid(ts, "CompanyID");
+                if (!ok) c.fail(pathOf(rep));
+            }
+        },
+        Only::UBL);
     t.add("BR-57", "Jede {BG-15} muss das {BT-80} enthalten.", [](Check& c) {
         for (const Entry* g : c.doc.all("BG-15"))
             if (!has(g, "BT-80")) c.fail(pathOf(g));
     });
-    t.add("BR-61", "Bei einer Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angegeben sein.", [](Check& c) {
-        if (c.doc.ubl) {
-            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
-                const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
-                if ((code == "30" || code == "58") && !kid(kid(pm, "PayeeFinancialAccount"), "ID")) c.fail(pathOf(pm));
-            }
-            return;
-        }
-        const dom::Node settle = at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
-        for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
-            const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
-            if (code != "30" && code != "58") continue;
-            const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
-            if (!kid(acc, "IBANID") && !kid(acc, "ProprietaryID")) c.fail(pathOf(pm));
-        }
-    });
+    t.add("BR-61", "Bei einer Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angegeben sein.",
+          [](Check& c) {
+              if (c.doc.ubl) {
+                  for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
+                      const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
+                      if ((code == "30" || code == "58") && !kid(kid(pm, "PayeeFinancialAccount"), "ID"))
+                          c.fail(pathOf(pm));
+                  }
+                  return;
+              }
+              const dom::Node settle =
+                  at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+              for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+                  const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+                  if (code != "30" && code != "58") continue;
+                  const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
+                  if (!kid(acc, "IBANID") && !kid(acc, "ProprietaryID")) c.fail(pathOf(pm));
+              }
+          });
     auto schemeOf = [](const char* term) {
         return [term](Check& c) {
             for (const Entry* e : c.doc.all(term))
@@ -646,18 +715,22 @@ void consistency(Table& t) {
             }
             const Decimal want = r2(s);
             auto got = num(stated);
-            if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+            if (!got || !(*got == want))
+                c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
             (void)rule;
         };
     };
-    t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.", acSum("BR-CO-11", "BT-107", "BT-92", false));
-    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.", acSum("BR-CO-12", "BT-108", "BT-99", true));
+    t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.",
+          acSum("BR-CO-11", "BT-107", "BT-92", false));
+    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.",
+          acSum("BR-CO-12", "BT-108", "BT-99", true));
     t.add("BR-CO-13",
           "Der {BT-109} muss gleich der {BT-106} abzüglich der {BT-107} zuzüglich der {BT-108} sein.",
           [](Check& c) {
               if (!totalsElement(c.doc)) return;
               const Entry* tot = c.doc.totals;
-              const Entry *lines = get(tot, "BT-106"), *allow = get(tot, "BT-107"), *charge = get(tot, "BT-108");
+              const Entry *lines = get(tot, "BT-106"), *allow = get(tot, "BT-107"),
+                          *charge = get(tot, "BT-108");
               const Entry* stated = get(tot, "BT-109");
               auto got = num(stated);
               std::optional<Decimal> want;
@@ -719,7 +792,8 @@ void consistency(Table& t) {
           [](Check& c) {
               if (!totalsElement(c.doc)) return;
               const Entry* tot = c.doc.totals;
-              const Entry *gross = get(tot, "BT-112"), *paid = get(tot, "BT-113"), *round = get(tot, "BT-114");
+              const Entry *gross = get(tot, "BT-112"), *paid = get(tot, "BT-113"),
+                          *round = get(tot, "BT-114");
               const Entry* stated = get(tot, "BT-115");
               auto got = num(stated);
               if (!got || !gross) {
@@ -741,32 +815,33 @@ void consistency(Table& t) {
               }
               if (!ok) c.fail(stated->path, want.str(2), stated->value);
           });
-    t.add("BR-CO-17",
-          "Der {BT-117} muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein, gerundet auf zwei Stellen.",
-          [](Check& c) {
-              for (const Entry* g : c.doc.vat) {
-                  const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
-                  auto tax = num(taxE);
-                  auto base = num(baseE);
-                  bool ok;
-                  Decimal want;
-                  if (!rateE || num(rateE)->rounded(0) == Decimal()) {
-                      ok = tax && tax->rounded(0) == Decimal();
-                  } else {
-                      if (!tax || !base) {
-                          c.fail(pathOf(g));
-                          continue;
-                      }
-                      want = r2(base->abs() * num(rateE)->shifted(2));
-                      const Decimal one = Decimal::fromInt(1), a = tax->abs();
-                      if (c.doc.ubl)
-                          ok = (a - one).less(want) && (a + one).greater(want);
-                      else
-                          ok = !(a - one).greater(want) && !(a + one).less(want);
-                  }
-                  if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
-              }
-          });
+    t.add(
+        "BR-CO-17",
+        "Der {BT-117} muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein, gerundet auf zwei Stellen.",
+        [](Check& c) {
+            for (const Entry* g : c.doc.vat) {
+                const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
+                auto tax = num(taxE);
+                auto base = num(baseE);
+                bool ok;
+                Decimal want;
+                if (!rateE || num(rateE)->rounded(0) == Decimal()) {
+                    ok = tax && tax->rounded(0) == Decimal();
+                } else {
+                    if (!tax || !base) {
+                        c.fail(pathOf(g));
+                        continue;
+                    }
+                    want = r2(base->abs() * num(rateE)->shifted(2));
+                    const Decimal one = Decimal::fromInt(1), a = tax->abs();
+                    if (c.doc.ubl)
+                        ok = (a - one).less(want) && (a + one).greater(want);
+                    else
+                        ok = !(a - one).greater(want) && !(a + one).less(want);
+                }
+                if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+            }
+        });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
         if (!c.doc.vat.empty()) return;
         if (c.doc.ubl) {
@@ -776,20 +851,24 @@ void consistency(Table& t) {
             return;
         }
         if (c.doc.lines.empty()) return;
-        if (!kid(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}), "ApplicableTradeTax"))
+        if (!kid(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
+                 "ApplicableTradeTax"))
             c.fail("");
     });
-    t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.", [](Check& c) {
-        const std::vector<dom::Node> periods =
-            c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
-                      : kids(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
-                             "BillingSpecifiedPeriod");
-        for (const dom::Node& p : periods) {
-            const bool ok = c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate") || kid(p, "DescriptionCode"))
-                                      : (kid(p, "StartDateTime") || kid(p, "EndDateTime"));
-            if (!ok) c.fail(pathOf(p));
-        }
-    });
+    t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.",
+          [](Check& c) {
+              const std::vector<dom::Node> periods =
+                  c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
+                            : kids(at(c.doc.root,
+                                      {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
+                                   "BillingSpecifiedPeriod");
+              for (const dom::Node& p : periods) {
+                  const bool ok =
+                      c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate") || kid(p, "DescriptionCode"))
+                                : (kid(p, "StartDateTime") || kid(p, "EndDateTime"));
+                  if (!ok) c.fail(pathOf(p));
+              }
+          });
     t.add("BR-CO-20", "Ist ein {BG-26} angegeben, muss sein {BT-134} oder sein {BT-135} angegeben sein.",
           [](Check& c) {
               std::vector<dom::Node> periods;
@@ -800,7 +879,8 @@ void consistency(Table& t) {
               } else {
                   for (const dom::Node& l : kids(kid(c.doc.root, "SupplyChainTradeTransaction"),
                                                  "IncludedSupplyChainTradeLineItem"))
-                      for (const dom::Node& p : kids(kid(l, "SpecifiedLineTradeSettlement"), "BillingSpecifiedPeriod"))
+                      for (const dom::Node& p :
+                           kids(kid(l, "SpecifiedLineTradeSettlement"), "BillingSpecifiedPeriod"))
                           periods.push_back(p);
               }
               for (const dom::Node& p : periods) {
@@ -809,18 +889,20 @@ void consistency(Table& t) {
                   if (!ok) c.fail(pathOf(p));
               }
           });
-    t.add("BR-CO-21", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.", eitherOf("BG-20", "BT-97", "BT-98"));
+    t.add("BR-CO-21", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.",
+          eitherOf("BG-20", "BT-97", "BT-98"));
     t.add("BR-CO-22", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
           eitherOf("BG-21", "BT-104", "BT-105"));
     t.add("BR-CO-23", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
           eitherOf("BG-27", "BT-139", "BT-140"));
     t.add("BR-CO-24", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
           eitherOf("BG-28", "BT-144", "BT-145"));
-    t.add("BR-CO-26", "Der Verkäufer muss durch {BT-29}, {BT-30} oder {BT-31} gekennzeichnet sein.", [](Check& c) {
-        if (!c.doc.seller) return;
-        if (!has(c.doc.seller, "BT-29") && !has(c.doc.seller, "BT-30") && !has(c.doc.seller, "BT-31"))
-            c.fail(pathOf(c.doc.seller));
-    });
+    t.add("BR-CO-26", "Der Verkäufer muss durch {BT-29}, {BT-30} oder {BT-31} gekennzeichnet sein.",
+          [](Check& c) {
+              if (!c.doc.seller) return;
+              if (!has(c.doc.seller, "BT-29") && !has(c.doc.seller, "BT-30") && !has(c.doc.seller, "BT-31"))
+                  c.fail(pathOf(c.doc.seller));
+          });
 }
 
 // ---- the VAT categories: one family of rules, parameterised ----
@@ -830,20 +912,20 @@ struct VatFamily {
     const char* code; // UNTDID 5305
     const char* name; // German
     enum Rate { Positive, Zero, NonNegative, Absent } rate;
-    bool byRate;         // a breakdown per rate whose tax is computed (else the tax is 0)
-    bool needExemption;  // a breakdown needs an exemption reason (else it must have none)
+    bool byRate;        // a breakdown per rate whose tax is computed (else the tax is 0)
+    bool needExemption; // a breakdown needs an exemption reason (else it must have none)
     enum Ids { SellerAny, SellerVat, SellerAnyBuyer, SellerVatBuyerVat, NoVatIds } ids;
-    bool atLeastOne;     // the breakdown holds the category at least once (else exactly once)
+    bool atLeastOne; // the breakdown holds the category at least once (else exactly once)
 };
 
 const VatFamily kVatFamilies[] = {
     {"S", "S", "Normalsatz", VatFamily::Positive, true, false, VatFamily::SellerAny, true},
     {"Z", "Z", "Nullsatz", VatFamily::Zero, false, false, VatFamily::SellerAny, false},
     {"E", "E", "Steuerbefreit", VatFamily::Zero, false, true, VatFamily::SellerAny, false},
-    {"AE", "AE", "Umkehrung der Steuerschuldnerschaft", VatFamily::Zero, false, true, VatFamily::SellerAnyBuyer,
-     false},
-    {"IC", "K", "Innergemeinschaftliche Lieferung", VatFamily::Zero, false, true, VatFamily::SellerVatBuyerVat,
-     false},
+    {"AE", "AE", "Umkehrung der Steuerschuldnerschaft", VatFamily::Zero, false, true,
+     VatFamily::SellerAnyBuyer, false},
+    {"IC", "K", "Innergemeinschaftliche Lieferung", VatFamily::Zero, false, true,
+     VatFamily::SellerVatBuyerVat, false},
     {"G", "G", "Ausfuhr außerhalb der EU", VatFamily::Zero, false, true, VatFamily::SellerVat, false},
     {"O", "O", "Nicht steuerbar", VatFamily::Absent, false, true, VatFamily::NoVatIds, false},
     {"AF", "L", "IGIC (Kanarische Inseln)", VatFamily::NonNegative, true, false, VatFamily::SellerAny, false},
@@ -851,7 +933,8 @@ const VatFamily kVatFamilies[] = {
 };
 
 bool idsOk(const Doc& d, VatFamily::Ids ids) {
-    const bool sellerVat = has(d.seller, "BT-31"), sellerTax = has(d.seller, "BT-32"), rep = has(d.taxRep, "BT-63");
+    const bool sellerVat = has(d.seller, "BT-31"), sellerTax = has(d.seller, "BT-32"),
+               rep = has(d.taxRep, "BT-63");
     const bool buyerVat = has(d.buyer, "BT-48"), buyerReg = has(d.buyer, "BT-47");
     switch (ids) {
     case VatFamily::SellerAny:
@@ -896,7 +979,8 @@ void vatFamily(Table& t, const VatFamily& f) {
     const std::string cat = std::string("„") + f.name + "“ (" + f.code + ")";
     auto is = [code](const Entry* e) { return e && val(e) == code; };
     t.add(familyId(f, 1),
-          "Eine Rechnung mit der Umsatzsteuerkategorie " + cat + " in einer Position, einem Nachlass oder Zuschlag muss " +
+          "Eine Rechnung mit der Umsatzsteuerkategorie " + cat +
+              " in einer Position, einem Nachlass oder Zuschlag muss " +
               (f.atLeastOne ? "mindestens eine" : "genau eine") + " {BG-23} mit dieser {BT-118} enthalten.",
           [f, code, is](Check& c) {
               bool used = false;
@@ -909,25 +993,28 @@ void vatFamily(Table& t, const VatFamily& f) {
                   if (!c.doc.ubl && !f.atLeastOne && inBreakdown > 0) c.fail("");
                   return;
               }
-              if (f.atLeastOne ? inBreakdown < 1 : inBreakdown != 1) c.fail("", "", std::to_string(inBreakdown));
+              if (f.atLeastOne ? inBreakdown < 1 : inBreakdown != 1)
+                  c.fail("", "", std::to_string(inBreakdown));
           });
-    const char* idsText = f.ids == VatFamily::SellerAny        ? "die {BT-31}, die {BT-32} oder die {BT-63} enthalten"
-                          : f.ids == VatFamily::SellerVat      ? "die {BT-31} oder die {BT-63} enthalten"
-                          : f.ids == VatFamily::SellerAnyBuyer ? "die {BT-31}, die {BT-32} oder die {BT-63} sowie die "
-                                                                 "{BT-48} oder die {BT-47} enthalten"
-                          : f.ids == VatFamily::SellerVatBuyerVat
-                              ? "die {BT-31} oder die {BT-63} sowie die {BT-48} enthalten"
-                              : "weder die {BT-31} noch die {BT-63} noch die {BT-48} enthalten";
+    const char* idsText =
+        f.ids == VatFamily::SellerAny        ? "die {BT-31}, die {BT-32} oder die {BT-63} enthalten"
+        : f.ids == VatFamily::SellerVat      ? "die {BT-31} oder die {BT-63} enthalten"
+        : f.ids == VatFamily::SellerAnyBuyer ? "die {BT-31}, die {BT-32} oder die {BT-63} sowie die "
+                                               "{BT-48} oder die {BT-47} enthalten"
+        : f.ids == VatFamily::SellerVatBuyerVat
+            ? "die {BT-31} oder die {BT-63} sowie die {BT-48} enthalten"
+            : "weder die {BT-31} noch die {BT-63} noch die {BT-48} enthalten";
     const struct {
         int n;
         const char* where;
         const char* catId;
-    } uses[] = {{2, "einer {BG-25}", "BT-151"}, {3, "einem {BG-20}", "BT-95"}, {4, "einem {BG-21}", "BT-102"}};
+    } uses[] = {
+        {2, "einer {BG-25}", "BT-151"}, {3, "einem {BG-20}", "BT-95"}, {4, "einem {BG-21}", "BT-102"}};
     for (const auto& u : uses) {
         const std::string catId = u.catId;
         t.add(familyId(f, u.n),
-              std::string("Eine Rechnung mit ") + u.where + " der Umsatzsteuerkategorie " + cat + " ({" + u.catId +
-                  "}) muss " + idsText + ".",
+              std::string("Eine Rechnung mit ") + u.where + " der Umsatzsteuerkategorie " + cat + " ({" +
+                  u.catId + "}) muss " + idsText + ".",
               [f, catId, is](Check& c) {
                   for (const Entry* e : c.doc.all(catId))
                       if (is(e) && !idsOk(c.doc, f.ids)) {
@@ -936,8 +1023,8 @@ void vatFamily(Table& t, const VatFamily& f) {
                       }
               });
     }
-    const char* rateText = f.rate == VatFamily::Positive ? "muss größer als null sein"
-                           : f.rate == VatFamily::Zero   ? "muss null sein"
+    const char* rateText = f.rate == VatFamily::Positive      ? "muss größer als null sein"
+                           : f.rate == VatFamily::Zero        ? "muss null sein"
                            : f.rate == VatFamily::NonNegative ? "darf nicht negativ sein"
                                                               : "darf nicht angegeben sein";
     const struct {
@@ -945,12 +1032,13 @@ void vatFamily(Table& t, const VatFamily& f) {
         const char* group;
         const char* catId;
         const char* rateId;
-    } rates[] = {{5, "BG-30", "BT-151", "BT-152"}, {6, "BG-20", "BT-95", "BT-96"}, {7, "BG-21", "BT-102", "BT-103"}};
+    } rates[] = {
+        {5, "BG-30", "BT-151", "BT-152"}, {6, "BG-20", "BT-95", "BT-96"}, {7, "BG-21", "BT-102", "BT-103"}};
     for (const auto& r : rates) {
         const std::string group = r.group, catId = r.catId, rateId = r.rateId;
         t.add(familyId(f, r.n),
-              std::string("Bei der Umsatzsteuerkategorie ") + cat + " ({" + r.catId + "}) " +
-                  "gilt: der {" + r.rateId + "} " + rateText + ".",
+              std::string("Bei der Umsatzsteuerkategorie ") + cat + " ({" + r.catId + "}) " + "gilt: der {" +
+                  r.rateId + "} " + rateText + ".",
               [f, group, catId, rateId, is](Check& c) {
                   for (const Entry* g : c.doc.all(group)) {
                       if (!is(get(g, catId))) continue;
@@ -961,10 +1049,12 @@ void vatFamily(Table& t, const VatFamily& f) {
     }
     t.add(familyId(f, 8),
           "Der {BT-116} der Umsatzsteuerkategorie " + cat +
-              (f.byRate ? " muss je {BT-119} gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} "
-                          "dieser Kategorie und dieses Satzes sein."
-                        : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
-                          "Kategorie sein."),
+              (f.byRate
+                   ? " muss je {BT-119} gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der "
+                     "{BT-92} "
+                     "dieser Kategorie und dieses Satzes sein."
+                   : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
+                     "Kategorie sein."),
           [f, code, is](Check& c) {
               for (const Entry* g : c.doc.vat) {
                   if (!is(get(g, "BT-118"))) continue;
@@ -988,7 +1078,8 @@ void vatFamily(Table& t, const VatFamily& f) {
                       }
                   for (const Entry* a : c.doc.allowances)
                       if (match(val(get(a, "BT-95")), num(get(a, "BT-96")))) {
-                          allowances = allowances + (num(get(a, "BT-92")) ? *num(get(a, "BT-92")) : Decimal());
+                          allowances =
+                              allowances + (num(get(a, "BT-92")) ? *num(get(a, "BT-92")) : Decimal());
                           any = true;
                       }
                   const Entry* baseE = get(g, "BT-116");
@@ -1015,26 +1106,27 @@ void vatFamily(Table& t, const VatFamily& f) {
                   if (!ok) c.fail(baseE ? baseE->path : pathOf(g), want.str(2), str(base));
               }
           });
-    t.add(familyId(f, 9),
-          "Der {BT-117} der Umsatzsteuerkategorie " + cat +
-              (f.byRate ? " muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein." : " muss null sein."),
-          [f, is](Check& c) {
-              for (const Entry* g : c.doc.vat) {
-                  if (!is(get(g, "BT-118"))) continue;
-                  const Entry* taxE = get(g, "BT-117");
-                  auto tax = num(taxE);
-                  if (!f.byRate) {
-                      if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path : pathOf(g), "0", str(tax));
-                      continue;
-                  }
-                  auto base = num(get(g, "BT-116"));
-                  auto rate = num(get(g, "BT-119"));
-                  Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
-                  const Decimal one = Decimal::fromInt(1);
-                  const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
-                  if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
-              }
-          });
+    t.add(
+        familyId(f, 9),
+        "Der {BT-117} der Umsatzsteuerkategorie " + cat +
+            (f.byRate ? " muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein." : " muss null sein."),
+        [f, is](Check& c) {
+            for (const Entry* g : c.doc.vat) {
+                if (!is(get(g, "BT-118"))) continue;
+                const Entry* taxE = get(g, "BT-117");
+                auto tax = num(taxE);
+                if (!f.byRate) {
+                    if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path : pathOf(g), "0", str(tax));
+                    continue;
+                }
+                auto base = num(get(g, "BT-116"));
+                auto rate = num(get(g, "BT-119"));
+                Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
+                const Decimal one = Decimal::fromInt(1);
+                const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
+                if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+            }
+        });
     t.add(familyId(f, 10),
           "Eine {BG-23} der Umsatzsteuerkategorie " + cat +
               (f.needExemption ? " muss einen {BT-120} oder einen {BT-121} haben."
@@ -1078,7 +1170,8 @@ void vatExtras(Table& t) {
               c.fail("");
           });
     t.add("BR-O-11",
-          "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine weitere {BG-23} enthalten.",
+          "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine weitere {BG-23} "
+          "enthalten.",
           [breakdownHas](Check& c) {
               if (!breakdownHas(c.doc, "O")) return;
               for (const Entry* g : c.doc.vat)
@@ -1089,9 +1182,18 @@ void vatExtras(Table& t) {
         const char* text;
         const char* catId;
     } others[] = {
-        {"BR-O-12", "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine Position mit anderer {BT-151} enthalten.", "BT-151"},
-        {"BR-O-13", "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Nachlass mit anderer {BT-95} enthalten.", "BT-95"},
-        {"BR-O-14", "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Zuschlag mit anderer {BT-102} enthalten.", "BT-102"},
+        {"BR-O-12",
+         "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine Position mit anderer "
+         "{BT-151} enthalten.",
+         "BT-151"},
+        {"BR-O-13",
+         "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Nachlass mit anderer "
+         "{BT-95} enthalten.",
+         "BT-95"},
+        {"BR-O-14",
+         "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Zuschlag mit anderer "
+         "{BT-102} enthalten.",
+         "BT-102"},
     };
     for (const auto& o : others) {
         const std::string catId = o.catId;
@@ -1115,7 +1217,8 @@ void vatExtras(Table& t) {
                       }
           });
     t.add("BR-B-02",
-          "Eine Rechnung mit geteilter Zahlung (B) darf keine Umsatzsteuerkategorie „Normalsatz“ (S) enthalten.",
+          "Eine Rechnung mit geteilter Zahlung (B) darf keine Umsatzsteuerkategorie „Normalsatz“ (S) "
+          "enthalten.",
           [](Check& c) {
               bool b = false, s = false;
               for (const char* id : {"BT-95", "BT-102", "BT-118", "BT-151"})
@@ -1126,7 +1229,6 @@ void vatExtras(Table& t) {
               if (b && s) c.fail("");
           });
 }
-
 
 // ---- the syntax rules of each binding ----
 
@@ -1215,31 +1317,60 @@ const CountRule kCounts[] = {
     {"UBL-SR-33", Only::UBL, "AdditionalDocumentReference", "DocumentDescription", 0, 1},
     {"UBL-SR-25", Only::UBL, "Delivery", "DeliveryParty/PartyName/Name", 0, 1},
     {"CII-SR-009", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter", 1, 1},
-    {"CII-SR-010", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter/ID", 1, 1},
+    {"CII-SR-010", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter/ID", 1,
+     1},
     {"CII-SR-014", Only::CII, "ExchangedDocument", "TypeCode", 1, 1},
-    {"CII-SR-069", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/ApplicableProductCharacteristic", "Description", 1, 1},
-    {"CII-SR-072", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/ApplicableProductCharacteristic", "Value", 1, 1},
-    {"CII-SR-439", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement", "NetPriceProductTradePrice/ChargeAmount", 1, 1},
-    {"CII-SR-441", Only::CII, "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement", "NetPriceProductTradePrice/ChargeAmount", 0, 1},
+    {"CII-SR-069", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/"
+     "ApplicableProductCharacteristic",
+     "Description", 1, 1},
+    {"CII-SR-072", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/"
+     "ApplicableProductCharacteristic",
+     "Value", 1, 1},
+    {"CII-SR-439", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement",
+     "NetPriceProductTradePrice/ChargeAmount", 1, 1},
+    {"CII-SR-441", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement",
+     "NetPriceProductTradePrice/ChargeAmount", 0, 1},
     {"CII-SR-463", Only::CII, "//SpecifiedTradeAllowanceCharge", "ChargeIndicator", 1, 1000000},
     {"CII-SR-471", Only::CII, "//SpecifiedTradeAllowanceCharge", "RateApplicablePercent", 0, 1},
     {"CII-SR-472", Only::CII, "//SpecifiedTradeAllowanceCharge", "CategoryTradeTax", 0, 1},
     {"CII-SR-473", Only::CII, "//SpecifiedTradeAllowanceCharge", "ActualAmount", 0, 1},
     {"CII-SR-440", Only::CII, "//AppliedTradeAllowanceCharge", "ActualAmount", 0, 1},
-    {"CII-SR-455", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "SellerTradeParty/DefinedTradeContact", 0, 1},
-    {"CII-SR-456", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "BuyerTradeParty/DefinedTradeContact", 0, 1},
-    {"CII-SR-459", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "SellerTradeParty/URIUniversalCommunication", 0, 1},
-    {"CII-SR-460", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement", "BuyerTradeParty/URIUniversalCommunication", 0, 1},
-    {"CII-SR-461", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement", "ApplicableTradeTax/TaxPointDate", 0, 1},
-    {"CII-SR-469", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement", "PaymentReference", 0, 1},
+    {"CII-SR-455", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "SellerTradeParty/DefinedTradeContact", 0, 1},
+    {"CII-SR-456", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "BuyerTradeParty/DefinedTradeContact", 0, 1},
+    {"CII-SR-459", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "SellerTradeParty/URIUniversalCommunication", 0, 1},
+    {"CII-SR-460", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "BuyerTradeParty/URIUniversalCommunication", 0, 1},
+    {"CII-SR-461", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement",
+     "ApplicableTradeTax/TaxPointDate", 0, 1},
+    {"CII-SR-469", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement",
+     "PaymentReference", 0, 1},
 };
 
-const char* const kSums[] = {"LineTotalAmount", "ChargeTotalAmount", "AllowanceTotalAmount", "TaxBasisTotalAmount",
-                             "RoundingAmount", "GrandTotalAmount", "InformationAmount", "TotalPrepaidAmount",
-                             "TotalDiscountAmount", "TotalAllowanceChargeAmount", "DuePayableAmount",
-                             "RetailValueExcludingTaxInformationAmount", "TotalDepositFeeInformationAmount",
-                             "ProductValueExcludingTobaccoTaxInformationAmount", "TotalRetailValueInformationAmount",
-                             "GrossLineTotalAmount", "NetLineTotalAmount", "NetIncludingTaxesLineTotalAmount"};
+const char* const kSums[] = {"LineTotalAmount",
+                             "ChargeTotalAmount",
+                             "AllowanceTotalAmount",
+                             "TaxBasisTotalAmount",
+                             "RoundingAmount",
+                             "GrandTotalAmount",
+                             "InformationAmount",
+                             "TotalPrepaidAmount",
+                             "TotalDiscountAmount",
+                             "TotalAllowanceChargeAmount",
+                             "DuePayableAmount",
+                             "RetailValueExcludingTaxInformationAmount",
+                             "TotalDepositFeeInformationAmount",
+                             "ProductValueExcludingTobaccoTaxInformationAmount",
+                             "TotalRetailValueInformationAmount",
+                             "GrossLineTotalAmount",
+                             "NetLineTotalAmount",
+                             "NetIncludingTaxesLineTotalAmount"};
 
 std::string lastStep(std::string_view path) {
     const size_t slash = path.rfind('/');
@@ -1252,31 +1383,34 @@ void syntaxRules(Table& t) {
         const int min = r.min, max = r.max;
         const std::string text = std::string("Das Element „") + lastStep(r.element) + "“ darf " +
                                  (min == 1 && max == 1 ? "nur genau einmal"
-                                  : min == 1          ? "nicht fehlen, es muss mindestens einmal"
-                                  : max == 2          ? "höchstens zweimal"
-                                                      : "höchstens einmal") +
+                                  : min == 1           ? "nicht fehlen, es muss mindestens einmal"
+                                  : max == 2           ? "höchstens zweimal"
+                                                       : "höchstens einmal") +
                                  " vorkommen (" + (r.only == Only::UBL ? "UBL" : "CII") + ").";
-        t.add(r.id, text,
-              [ctx, el, min, max](Check& c) {
-                  for (const dom::Node& n : contexts(c.doc, ctx)) {
-                      const size_t k = countAt(n, el);
-                      if (k < size_t(min) || k > size_t(max)) c.fail(pathOf(n), "", std::to_string(k));
-                  }
-              },
-              r.only);
+        t.add(
+            r.id, text,
+            [ctx, el, min, max](Check& c) {
+                for (const dom::Node& n : contexts(c.doc, ctx)) {
+                    const size_t k = countAt(n, el);
+                    if (k < size_t(min) || k > size_t(max)) c.fail(pathOf(n), "", std::to_string(k));
+                }
+            },
+            r.only);
     }
     int k = 477;
     for (const char* sumName : kSums) {
         const std::string el = sumName;
         char id[24];
         std::snprintf(id, sizeof id, "CII-SR-%03d", k++);
-        t.add(id, "Das Element „" + el + "“ darf in den Gesamtbeträgen höchstens einmal vorkommen (CII).",
-              [el](Check& c) {
-                  for (const dom::Node& n : contexts(c.doc, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/"
-                                                            "SpecifiedTradeSettlementHeaderMonetarySummation"))
-                      if (kids(n, el).size() > 1) c.fail(pathOf(n));
-              },
-              Only::CII);
+        t.add(
+            id, "Das Element „" + el + "“ darf in den Gesamtbeträgen höchstens einmal vorkommen (CII).",
+            [el](Check& c) {
+                for (const dom::Node& n :
+                     contexts(c.doc, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/"
+                                     "SpecifiedTradeSettlementHeaderMonetarySummation"))
+                    if (kids(n, el).size() > 1) c.fail(pathOf(n));
+            },
+            Only::CII);
     }
     // The seller's and buyer's VAT identifiers and tax numbers at most once each.
     const struct {
@@ -1289,16 +1423,18 @@ void syntaxRules(Table& t) {
     for (const auto& r : taxIds) {
         const std::string party = r.party;
         const bool vat = r.vat;
-        t.add(r.id,
-              std::string("Die ") + (vat ? "Umsatzsteuer-Identifikationsnummer" : "Steuernummer") + " des " +
-                  (party == "AccountingSupplierParty" ? "Verkäufers" : "Käufers") + " darf höchstens einmal vorkommen (UBL).",
-              [party, vat](Check& c) {
-                  size_t n = 0;
-                  for (const dom::Node& ts : kids(at(c.doc.root, {party, "Party"}), "PartyTaxScheme"))
-                      if (isVat(textOf(at(ts, {"TaxScheme", "ID"}))) == vat && kid(ts, "CompanyID")) ++n;
-                  if (n > 1) c.fail(pathOf(at(c.doc.root, {party, "Party"})), "", std::to_string(n));
-              },
-              Only::UBL);
+        t.add(
+            r.id,
+            std::string("Die ") + (vat ? "Umsatzsteuer-Identifikationsnummer" : "Steuernummer") + " des " +
+                (party == "AccountingSupplierParty" ? "Verkäufers" : "Käufers") +
+                " darf höchstens einmal vorkommen (UBL).",
+            [party, vat](Check& c) {
+                size_t n = 0;
+                for (const dom::Node& ts : kids(at(c.doc.root, {party, "Party"}), "PartyTaxScheme"))
+                    if (isVat(textOf(at(ts, {"TaxScheme", "ID"}))) == vat && kid(ts, "CompanyID")) ++n;
+                if (n > 1) c.fail(pathOf(at(c.doc.root, {party, "Party"})), "", std::to_string(n));
+            },
+            Only::UBL);
     }
     auto distinct = [](const char* id, const char* name, const char* what) {
         const std::string el = name;
@@ -1310,81 +1446,114 @@ void syntaxRules(Table& t) {
                         if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
                     }};
     };
-    t.rows.push_back(distinct("UBL-SR-44", "PaymentID", "Ein Verwendungszweck ({BT-83}) darf nur mit einem Wert vorkommen (UBL)."));
-    t.rows.push_back(distinct("UBL-SR-47", "PaymentMeansCode", "Eine Zahlungsart ({BT-81}) darf nur mit einem Wert vorkommen (UBL)."));
-    t.add("UBL-SR-53", "Ein Steuerschema (PartyTaxScheme) muss die Steuerart und eine Nummer enthalten (UBL).",
-          [](Check& c) {
-              walk(c.doc.root, [&](const dom::Node& n) {
-                  if (n.localName() == "PartyTaxScheme" && (!at(n, {"TaxScheme", "ID"}) || !kid(n, "CompanyID")))
-                      c.fail(pathOf(n));
-              });
-          },
-          Only::UBL);
-    t.add("UBL-DT-01", "Ein Betrag darf höchstens zwei Nachkommastellen haben (UBL).", [](Check& c) {
-        walk(c.doc.root, [&](const dom::Node& n) {
-            const std::string_view name = n.localName();
-            if (!name.ends_with("Amount") || name.ends_with("PriceAmount")) return;
-            const dom::Node p = n.parent(), pp = p ? p.parent() : dom::Node();
-            if (p && p.localName() == "AllowanceCharge" && pp && pp.localName() == "Price") return;
-            if (placesAfterPoint(textOf(n)) > 2) c.fail(pathOf(n), "", textOf(n));
-        });
-    }, Only::UBL);
+    t.rows.push_back(distinct("UBL-SR-44", "PaymentID",
+                              "Ein Verwendungszweck ({BT-83}) darf nur mit einem Wert vorkommen (UBL)."));
+    t.rows.push_back(distinct("UBL-SR-47", "PaymentMeansCode",
+                              "Eine Zahlungsart ({BT-81}) darf nur mit einem Wert vorkommen (UBL)."));
+    t.add(
+        "UBL-SR-53", "Ein Steuerschema (PartyTaxScheme) muss die Steuerart und eine Nummer enthalten (UBL).",
+        [](Check& c) {
+            walk(c.doc.root, [&](const dom::Node& n) {
+                if (n.localName() == "PartyTaxScheme" &&
+                    (!at(n, {"TaxScheme", "ID"}) || !kid(n, "CompanyID")))
+                    c.fail(pathOf(n));
+            });
+        },
+        Only::UBL);
+    t.add(
+        "UBL-DT-01", "Ein Betrag darf höchstens zwei Nachkommastellen haben (UBL).",
+        [](Check& c) {
+            walk(c.doc.root, [&](const dom::Node& n) {
+                const std::string_view name = n.localName();
+                if (!name.ends_with("Amount") || name.ends_with("PriceAmount")) return;
+                const dom::Node p = n.parent(), pp = p ? p.parent() : dom::Node();
+                if (p && p.localName() == "AllowanceCharge" && pp && pp.localName() == "Price") return;
+                if (placesAfterPoint(textOf(n)) > 2) c.fail(pathOf(n), "", textOf(n));
+            });
+        },
+        Only::UBL);
     const struct {
         const char* id;
         const char* attr;
     } binary[] = {{"UBL-DT-06", "mimeCode"}, {"UBL-DT-07", "filename"}};
     for (const auto& b : binary) {
         const std::string attr = b.attr;
-        t.add(b.id, std::string("Eine angehängte Unterlage muss das Attribut „") + b.attr + "“ haben (UBL).",
-              [attr](Check& c) {
-                  walk(c.doc.root, [&](const dom::Node& n) {
-                      if (n.localName().ends_with("BinaryObject") && !n.attribute(attr)) c.fail(pathOf(n));
-                  });
-              },
-              Only::UBL);
+        t.add(
+            b.id, std::string("Eine angehängte Unterlage muss das Attribut „") + b.attr + "“ haben (UBL).",
+            [attr](Check& c) {
+                walk(c.doc.root, [&](const dom::Node& n) {
+                    if (n.localName().ends_with("BinaryObject") && !n.attribute(attr)) c.fail(pathOf(n));
+                });
+            },
+            Only::UBL);
     }
-    t.add("CII-DT-031", "Ein Betrag außer der Summe der Umsatzsteuer darf keine Währung (currencyID) angeben (CII).",
-          [](Check& c) {
-              walk(c.doc.root, [&](const dom::Node& n) {
-                  if (n.prefix() != "ram" && n.namespaceURI() !=
-                      "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100")
-                      return;
-                  if (n.localName().ends_with("Amount") && n.localName() != "TaxTotalAmount" && n.attribute("currencyID"))
-                      c.fail(pathOf(n) + "/@currencyID");
-              });
-          },
-          Only::CII);
-    t.add("CII-DT-097", "Ein Datum im Format 102 muss als JJJJMMTT geschrieben sein (CII).", [](Check& c) {
-        walk(c.doc.root, [&](const dom::Node& n) {
-            if (n.localName() != "DateTimeString" || n.attribute("format").value_or("") != "102") return;
-            const std::string v = trimmed(textOf(n));
-            bool ok = v.size() == 8 && std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-            if (ok) {
-                const int m = std::stoi(v.substr(4, 2)), d = std::stoi(v.substr(6, 2));
-                ok = m >= 1 && m <= 12 && d >= 1 && d <= 31;
-            }
-            if (!ok) c.fail(pathOf(n), "", v);
-        });
-    }, Only::CII);
+    t.add(
+        "CII-DT-031",
+        "Ein Betrag außer der Summe der Umsatzsteuer darf keine Währung (currencyID) angeben (CII).",
+        [](Check& c) {
+            walk(c.doc.root, [&](const dom::Node& n) {
+                if (n.prefix() != "ram" &&
+                    n.namespaceURI() !=
+                        "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100")
+                    return;
+                if (n.localName().ends_with("Amount") && n.localName() != "TaxTotalAmount" &&
+                    n.attribute("currencyID"))
+                    c.fail(pathOf(n) + "/@currencyID");
+            });
+        },
+        Only::CII);
+    t.add(
+        "CII-DT-097", "Ein Datum im Format 102 muss als JJJJMMTT geschrieben sein (CII).",
+        [](Check& c) {
+            walk(c.doc.root, [&](const dom::Node& n) {
+                if (n.localName() != "DateTimeString" || n.attribute("format").value_or("") != "102") return;
+                const std::string v = trimmed(textOf(n));
+                bool ok = v.size() == 8 &&
+                          std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                if (ok) {
+                    const int m = std::stoi(v.substr(4, 2)), d = std::stoi(v.substr(6, 2));
+                    ok = m >= 1 && m <= 12 && d >= 1 && d <= 31;
+                }
+                if (!ok) c.fail(pathOf(n), "", v);
+            });
+        },
+        Only::CII);
     // Attributes the binding does not use: warnings.
-    const char* const unused[] = {"schemeName", "schemeAgencyName", "schemeDataURI", "schemeURI", "format",
-                                  "unitCodeListIdentifier", "unitCodeListAgencyIdentifier", "unitCodeListAgencyName",
-                                  "listAgencyName", "listName", "", "languageID", "listURI", "listSchemeURI",
-                                  "languageLocaleID", "uri", "currencyCodeListVersionID", "characterSetCode",
-                                  "encodingCode", "schemeAgencyID", "listAgencyID"};
+    const char* const unused[] = {"schemeName",
+                                  "schemeAgencyName",
+                                  "schemeDataURI",
+                                  "schemeURI",
+                                  "format",
+                                  "unitCodeListIdentifier",
+                                  "unitCodeListAgencyIdentifier",
+                                  "unitCodeListAgencyName",
+                                  "listAgencyName",
+                                  "listName",
+                                  "",
+                                  "languageID",
+                                  "listURI",
+                                  "listSchemeURI",
+                                  "languageLocaleID",
+                                  "uri",
+                                  "currencyCodeListVersionID",
+                                  "characterSetCode",
+                                  "encodingCode",
+                                  "schemeAgencyID",
+                                  "listAgencyID"};
     int dt = 8;
     for (const char* a : unused) {
         char id[24];
         std::snprintf(id, sizeof id, "UBL-DT-%02d", dt++);
         if (!*a) continue; // "name" is allowed on the payment means code only
         const std::string attr = a;
-        t.add(id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
-              [attr](Check& c) {
-                  bool found = false;
-                  walk(c.doc.root, [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
-                  if (found) c.fail("");
-              },
-              Only::UBL, Sev::Warning);
+        t.add(
+            id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
+            [attr](Check& c) {
+                bool found = false;
+                walk(c.doc.root, [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
+                if (found) c.fail("");
+            },
+            Only::UBL, Sev::Warning);
     }
 }
 

@@ -110,7 +110,8 @@ std::vector<std::string> ruleIds() {
     return out;
 }
 
-Report validateDocument(const dom::Document& doc, const terms::TermList& list, const std::atomic<bool>* cancel) {
+Report validateDocument(const dom::Document& doc, const terms::TermList& list,
+                        const std::atomic<bool>* cancel) {
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
@@ -167,7 +168,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list, c
 }
 
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel) {
-    return validateDocument(doc, terms::extractTerms(doc, terms::ExtractOptions{.keepEmptyGroups = true}), cancel);
+    return validateDocument(doc, terms::extractTerms(doc, terms::ExtractOptions{.keepEmptyGroups = true}),
+                            cancel);
 }
 
 } // namespace validate

@@ -1,7 +1,7 @@
 // "tarvolinmesko-cli validate [--json] FILE...": the JSON lines, the German
 // report, the exit codes, the order of many files.
-#include "shellrun.h"
 #include "../validate/invoices.h"
+#include "shellrun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -19,9 +19,9 @@ TEST(Decimal, ReadsTheSchemaForms) {
     const struct {
         const char* text;
         const char* value; // nullptr: not a decimal
-    } cases[] = {{"12.50", "12.5"}, {" -0.010 ", "-0.01"}, {"+.5", "0.5"}, {"3.", "3"}, {"007", "7"},
-                 {"0.000", "0"},    {"", nullptr},       {".", nullptr},  {"1e3", nullptr}, {"1,5", nullptr},
-                 {"--1", nullptr},  {"1 2", nullptr}};
+    } cases[] = {{"12.50", "12.5"}, {" -0.010 ", "-0.01"}, {"+.5", "0.5"},   {"3.", "3"},
+                 {"007", "7"},      {"0.000", "0"},        {"", nullptr},    {".", nullptr},
+                 {"1e3", nullptr},  {"1,5", nullptr},      {"--1", nullptr}, {"1 2", nullptr}};
     for (const auto& c : cases) {
         auto v = Decimal::parse(c.text);
         if (!c.value) {

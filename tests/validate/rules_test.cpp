@@ -78,7 +78,8 @@ TEST(Rules, PresenceAndCardinality) {
     const std::string& u = vtest::kUbl;
     const std::string& c = vtest::kCii;
     const Case cases[] = {
-        {"no specification", &u, "<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "", "BR-01"},
+        {"no specification", &u, "<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "",
+         "BR-01"},
         {"no number", &u, "<cbc:ID>R-1</cbc:ID>", "", "BR-02"},
         {"CII date not in format 102", &c, "format=\"102\"", "format=\"610\"", "BR-03"},
         {"no seller name", &u, "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>", "", "BR-06"},
@@ -86,21 +87,33 @@ TEST(Rules, PresenceAndCardinality) {
          "<cac:PostalAddress><cbc:CityName>Köln</cbc:CityName><cac:Country><cbc:IdentificationCode>DE</"
          "cbc:IdentificationCode></cac:Country></cac:PostalAddress>",
          "<cac:PostalAddress/>", "BR-09"},
-        {"CII buyer without country", &c, "<ram:Name>Leser</ram:Name><ram:PostalTradeAddress><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>",
+        {"CII buyer without country", &c,
+         "<ram:Name>Leser</ram:Name><ram:PostalTradeAddress><ram:CountryID>DE</ram:CountryID></"
+         "ram:PostalTradeAddress>",
          "<ram:Name>Leser</ram:Name>", "BR-11"},
-        {"no amount due", &u, "<cbc:PayableAmount currencyID=\"EUR\">232.05</cbc:PayableAmount>", "", "BR-15"},
+        {"no amount due", &u, "<cbc:PayableAmount currencyID=\"EUR\">232.05</cbc:PayableAmount>", "",
+         "BR-15"},
         {"line without name", &u, "<cbc:Name>Tisch</cbc:Name>", "", "BR-25"},
-        {"negative net price", &c, "<ram:ChargeAmount>10.00</ram:ChargeAmount>", "<ram:ChargeAmount>-10.00</ram:ChargeAmount>", "BR-27"},
-        {"allowance without reason", &u, "<cbc:AllowanceChargeReason>Rabatt</cbc:AllowanceChargeReason>", "", "BR-33"},
+        {"negative net price", &c, "<ram:ChargeAmount>10.00</ram:ChargeAmount>",
+         "<ram:ChargeAmount>-10.00</ram:ChargeAmount>", "BR-27"},
+        {"allowance without reason", &u, "<cbc:AllowanceChargeReason>Rabatt</cbc:AllowanceChargeReason>", "",
+         "BR-33"},
         {"charge without category", &u,
-         "<cbc:Amount currencyID=\"EUR\">5.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:TaxCategory>",
+         "<cbc:Amount "
+         "currencyID=\"EUR\">5.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+         "cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:TaxCategory>",
          "<cbc:Amount currencyID=\"EUR\">5.00</cbc:Amount>", "BR-37"},
-        {"credit transfer without account", &u, "<cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051</cbc:ID></cac:PayeeFinancialAccount>", "", "BR-61"},
+        {"credit transfer without account", &u,
+         "<cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051</cbc:ID></cac:PayeeFinancialAccount>", "",
+         "BR-61"},
         {"two tax numbers of the seller", &u, "<cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
-         "<cac:PartyTaxScheme><cbc:CompanyID>DE1</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme><cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
+         "<cac:PartyTaxScheme><cbc:CompanyID>DE1</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></"
+         "cac:TaxScheme></cac:PartyTaxScheme><cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
          "UBL-SR-12"},
-        {"CII amount with currency", &c, "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
-         "<ram:LineTotalAmount currencyID=\"EUR\">30.00</ram:LineTotalAmount>\n    <ram:TaxBasis", "CII-DT-031"},
+        {"CII amount with currency", &c,
+         "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
+         "<ram:LineTotalAmount currencyID=\"EUR\">30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
+         "CII-DT-031"},
     };
     for (const Case& k : cases) expectOnly(k);
 }
@@ -109,21 +122,27 @@ TEST(Rules, SumsWithTheirValues) {
     const std::string& u = vtest::kUbl;
     const std::string& c = vtest::kCii;
     const Case cases[] = {
-        {"line total", &u, "<cbc:LineExtensionAmount currencyID=\"EUR\">200.00", "<cbc:LineExtensionAmount currencyID=\"EUR\">200.01", "BR-CO-10"},
-        {"allowance total", &u, "<cbc:AllowanceTotalAmount currencyID=\"EUR\">10.00", "<cbc:AllowanceTotalAmount currencyID=\"EUR\">11.00", "BR-CO-11"},
-        {"charge total missing", &u, "<cbc:ChargeTotalAmount currencyID=\"EUR\">5.00</cbc:ChargeTotalAmount>", "", "BR-CO-12"},
-        {"net total", &u, "<cbc:TaxExclusiveAmount currencyID=\"EUR\">195.00", "<cbc:TaxExclusiveAmount currencyID=\"EUR\">196.00", "BR-CO-13"},
-        {"tax total", &u, "<cbc:TaxAmount currencyID=\"EUR\">37.05</cbc:TaxAmount>\n  <cac:TaxSubtotal>", "<cbc:TaxAmount currencyID=\"EUR\">37.06</cbc:TaxAmount>\n  <cac:TaxSubtotal>", "BR-CO-14"},
+        {"line total", &u, "<cbc:LineExtensionAmount currencyID=\"EUR\">200.00",
+         "<cbc:LineExtensionAmount currencyID=\"EUR\">200.01", "BR-CO-10"},
+        {"allowance total", &u, "<cbc:AllowanceTotalAmount currencyID=\"EUR\">10.00",
+         "<cbc:AllowanceTotalAmount currencyID=\"EUR\">11.00", "BR-CO-11"},
+        {"charge total missing", &u, "<cbc:ChargeTotalAmount currencyID=\"EUR\">5.00</cbc:ChargeTotalAmount>",
+         "", "BR-CO-12"},
+        {"net total", &u, "<cbc:TaxExclusiveAmount currencyID=\"EUR\">195.00",
+         "<cbc:TaxExclusiveAmount currencyID=\"EUR\">196.00", "BR-CO-13"},
+        {"tax total", &u, "<cbc:TaxAmount currencyID=\"EUR\">37.05</cbc:TaxAmount>\n  <cac:TaxSubtotal>",
+         "<cbc:TaxAmount currencyID=\"EUR\">37.06</cbc:TaxAmount>\n  <cac:TaxSubtotal>", "BR-CO-14"},
         {"gross total", &c, "<ram:GrandTotalAmount>32.10", "<ram:GrandTotalAmount>32.11", "BR-CO-15"},
         {"amount due", &c, "<ram:DuePayableAmount>32.10", "<ram:DuePayableAmount>32.00", "BR-CO-16"},
         {"tax of a breakdown", &c, "<ram:CalculatedAmount>2.10", "<ram:CalculatedAmount>3.20", "BR-CO-17"},
-        {"three decimals", &c, "<ram:BasisAmount>30.00</ram:BasisAmount>", "<ram:BasisAmount>30.000</ram:BasisAmount>", "BR-DEC-19"},
+        {"three decimals", &c, "<ram:BasisAmount>30.00</ram:BasisAmount>",
+         "<ram:BasisAmount>30.000</ram:BasisAmount>", "BR-DEC-19"},
     };
     for (const Case& k : cases) expectOnly(k);
 
     // The computed and the stated value go with the finding.
-    const validate::Report r =
-        check(with(u, "<cbc:LineExtensionAmount currencyID=\"EUR\">200.00", "<cbc:LineExtensionAmount currencyID=\"EUR\">201"));
+    const validate::Report r = check(with(u, "<cbc:LineExtensionAmount currencyID=\"EUR\">200.00",
+                                          "<cbc:LineExtensionAmount currencyID=\"EUR\">201"));
     const Finding* f = find(r, "BR-CO-10");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->expected, "200.00");
@@ -145,7 +164,8 @@ std::string withLines(int n, const std::string& amount, const std::string& lineT
                  amount +
                  "</ram:LineTotalAmount></ram:SpecifiedTradeSettlementLineMonetarySummation></"
                  "ram:SpecifiedLineTradeSettlement></ram:IncludedSupplyChainTradeLineItem>";
-    const std::string more = with(vtest::kCii, "<ram:ApplicableHeaderTradeAgreement>", lines + "<ram:ApplicableHeaderTradeAgreement>");
+    const std::string more = with(vtest::kCii, "<ram:ApplicableHeaderTradeAgreement>",
+                                  lines + "<ram:ApplicableHeaderTradeAgreement>");
     return with(more, "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
                 "<ram:LineTotalAmount>" + lineTotal + "</ram:LineTotalAmount>\n    <ram:TaxBasis");
 }
@@ -156,7 +176,8 @@ bool fires(const std::string& xml, const std::string& rule) {
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
     return s;
 }
 
@@ -182,7 +203,8 @@ TEST(Rules, SumsRoundHalfUpAndAllowOneUnitOfTolerance) {
     negative = replaceAll(negative, ">2.10<", ">-2.10<");
     negative = with(negative, "unitCode=\"H87\">3", "unitCode=\"H87\">-3");
     EXPECT_EQ(join(fired(check(negative))), "");
-    EXPECT_TRUE(fires(with(negative, ">-2.10</ram:CalculatedAmount>", ">2.10</ram:CalculatedAmount>"), "BR-CO-14"));
+    EXPECT_TRUE(
+        fires(with(negative, ">-2.10</ram:CalculatedAmount>", ">2.10</ram:CalculatedAmount>"), "BR-CO-14"));
 }
 
 // The VAT categories: one table, a valid and an invalid case per category.
@@ -201,9 +223,12 @@ TEST(Rules, VatCategoriesAsOneFamily) {
     for (const auto& f : families) {
         std::string xml = vtest::kCii;
         const std::string cat = std::string("<ram:CategoryCode>") + f.category + "</ram:CategoryCode>";
-        const std::string rate = std::string("<ram:RateApplicablePercent>") + f.rate + "</ram:RateApplicablePercent>";
+        const std::string rate =
+            std::string("<ram:RateApplicablePercent>") + f.rate + "</ram:RateApplicablePercent>";
         for (int i = 0; i < 2; ++i) {
-            xml = with(xml, "<ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>7</ram:RateApplicablePercent>",
+            xml = with(xml,
+                       "<ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>7</"
+                       "ram:RateApplicablePercent>",
                        cat + rate + "<!---->");
         }
         xml = with(xml, "<ram:CalculatedAmount>2.10", std::string("<ram:CalculatedAmount>") + f.tax);
@@ -216,22 +241,31 @@ TEST(Rules, VatCategoriesAsOneFamily) {
         }
         if (*f.reason)
             xml = with(xml, "<ram:BasisAmount>30.00</ram:BasisAmount>",
-                       std::string("<ram:ExemptionReason>") + f.reason + "</ram:ExemptionReason><ram:BasisAmount>30.00</ram:BasisAmount>");
+                       std::string("<ram:ExemptionReason>") + f.reason +
+                           "</ram:ExemptionReason><ram:BasisAmount>30.00</ram:BasisAmount>");
         const validate::Report ok = check(xml);
         EXPECT_TRUE(ok.valid()) << f.category << ": " << join(fired(ok));
 
         // -08: the breakdown's base is not the lines' sum
         const auto base = fired(check(with(xml, "<ram:BasisAmount>30.00", "<ram:BasisAmount>40.00")));
-        EXPECT_NE(std::find(base.begin(), base.end(), std::string(f.family) + "-08"), base.end()) << f.category;
+        EXPECT_NE(std::find(base.begin(), base.end(), std::string(f.family) + "-08"), base.end())
+            << f.category;
         // -10: an exemption reason where none may be, or none where one must be
         const std::string flipped =
-            *f.reason ? with(xml, std::string("<ram:ExemptionReason>") + f.reason + "</ram:ExemptionReason>", "")
-                      : with(xml, "<ram:BasisAmount>30.00</ram:BasisAmount>",
-                             "<ram:ExemptionReason>x</ram:ExemptionReason><ram:BasisAmount>30.00</ram:BasisAmount>");
+            *f.reason
+                ? with(xml, std::string("<ram:ExemptionReason>") + f.reason + "</ram:ExemptionReason>", "")
+                : with(
+                      xml, "<ram:BasisAmount>30.00</ram:BasisAmount>",
+                      "<ram:ExemptionReason>x</ram:ExemptionReason><ram:BasisAmount>30.00</ram:BasisAmount>");
         const auto reason = fired(check(flipped));
-        EXPECT_NE(std::find(reason.begin(), reason.end(), std::string(f.family) + "-10"), reason.end()) << f.category;
+        EXPECT_NE(std::find(reason.begin(), reason.end(), std::string(f.family) + "-10"), reason.end())
+            << f.category;
         // -02: the seller's VAT identifier is missing
-        const auto ids = fired(check(with(xml, "<ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VA\">DE987654321</ram:ID></ram:SpecifiedTaxRegistration>", "")));
+        const auto ids =
+            fired(check(with(xml,
+                             "<ram:SpecifiedTaxRegistration><ram:ID "
+                             "schemeID=\"VA\">DE987654321</ram:ID></ram:SpecifiedTaxRegistration>",
+                             "")));
         EXPECT_NE(std::find(ids.begin(), ids.end(), std::string(f.family) + "-02"), ids.end()) << f.category;
     }
 }
@@ -240,11 +274,16 @@ TEST(Rules, CodeLists) {
     const std::string& u = vtest::kUbl;
     const Case cases[] = {
         {"currency", &u, "<cbc:DocumentCurrencyCode>EUR", "<cbc:DocumentCurrencyCode>EUX", "BR-CL-04"},
-        {"country", &u, "<cbc:IdentificationCode>DE</cbc:IdentificationCode></cac:Country></cac:PostalAddress></cac:PartyTaxScheme>", "x", "BR-CL-14"},
+        {"country", &u,
+         "<cbc:IdentificationCode>DE</cbc:IdentificationCode></cac:Country></cac:PostalAddress></"
+         "cac:PartyTaxScheme>",
+         "x", "BR-CL-14"},
         {"unit", &u, "unitCode=\"C62\"", "unitCode=\"PA\"", "BR-CL-23"},
         {"payment means", &u, "<cbc:PaymentMeansCode>58", "<cbc:PaymentMeansCode>99x", "BR-CL-16"},
-        {"invoice type of a credit note", &u, "<cbc:InvoiceTypeCode>380", "<cbc:InvoiceTypeCode>381", "BR-CL-01"},
-        {"VAT category", &u, "<cac:ClassifiedTaxCategory><cbc:ID>S", "<cac:ClassifiedTaxCategory><cbc:ID>Q", "BR-CL-18"},
+        {"invoice type of a credit note", &u, "<cbc:InvoiceTypeCode>380", "<cbc:InvoiceTypeCode>381",
+         "BR-CL-01"},
+        {"VAT category", &u, "<cac:ClassifiedTaxCategory><cbc:ID>S", "<cac:ClassifiedTaxCategory><cbc:ID>Q",
+         "BR-CL-18"},
     };
     for (const Case& k : cases) {
         if (std::string(k.name) == "country") continue;
@@ -255,12 +294,14 @@ TEST(Rules, CodeLists) {
     const Finding* f = find(r, "BR-CL-14");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->found, "XX");
-    EXPECT_EQ(f->path, "cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode");
+    EXPECT_EQ(f->path,
+              "cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode");
 }
 
 TEST(Rules, WarningsComeAfterErrorsAndKeepTheVerdict) {
     // an unused attribute is a warning only
-    const validate::Report w = check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\">R-1</cbc:ID>"));
+    const validate::Report w =
+        check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\">R-1</cbc:ID>"));
     EXPECT_TRUE(w.valid());
     EXPECT_EQ(w.warnings(), 1);
     ASSERT_NE(find(w, "UBL-DT-08"), nullptr);
@@ -286,10 +327,12 @@ TEST(Rules, OtherDocumentsAndCancelling) {
     EXPECT_FALSE(none.valid());
     EXPECT_TRUE(none.findings.empty());
 
-    const validate::Report credit = check(with(with(with(vtest::kUbl, "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"",
-                                                         "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\""),
-                                                    "</Invoice>", "</CreditNote>"),
-                                               "<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>", "<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"));
+    const validate::Report credit = check(with(
+        with(with(vtest::kUbl, "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"",
+                  "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\""),
+             "</Invoice>", "</CreditNote>"),
+        "<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>",
+        "<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"));
     EXPECT_TRUE(credit.creditNote);
     EXPECT_TRUE(credit.recognised);
 
