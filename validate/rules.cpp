@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace validate::detail {
 
@@ -65,17 +67,37 @@ std::string textOf(const dom::Node& n) {
     }
 }
 
+// Where each element stands among the same-named children of its parent
+// (position, count), filled one parent at a time as paths are asked for, so
+// that many findings among many siblings stay linear.
+struct SiblingIndex {
+    std::unordered_map<const void*, std::pair<uint32_t, uint32_t>> at;
+    std::unordered_set<const void*> parents;
+};
+thread_local SiblingIndex* tlSiblings = nullptr;
+
+std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
+    SiblingIndex local;
+    SiblingIndex& idx = tlSiblings ? *tlSiblings : local;
+    if (idx.parents.insert(p.raw()).second) {
+        std::unordered_map<std::string, uint32_t> count;
+        std::vector<std::pair<const void*, std::string>> order;
+        for (dom::Node c = p.firstChild(); c; c = c.nextSibling())
+            if (c.isElement()) {
+                std::string name = c.nodeName();
+                idx.at[c.raw()].first = ++count[name];
+                order.emplace_back(c.raw(), std::move(name));
+            }
+        for (const auto& [raw, name] : order) idx.at[raw].second = count[name];
+    }
+    return idx.at[cur.raw()];
+}
+
 // The path of an element from below the root, as the term list writes it.
 std::string pathOf(const dom::Node& n) {
     std::vector<std::string> steps;
     for (dom::Node cur = n; cur && cur.parent() && cur.parent().isElement(); cur = cur.parent()) {
-        const dom::Node p = cur.parent();
-        int same = 0, pos = 0;
-        for (dom::Node c = p.firstChild(); c; c = c.nextSibling())
-            if (c.isElement() && c.nodeName() == cur.nodeName()) {
-                ++same;
-                if (c == cur) pos = same;
-            }
+        const auto [pos, same] = siblingPlace(cur, cur.parent());
         std::string s = cur.nodeName();
         if (same > 1) s += "[" + std::to_string(pos) + "]";
         steps.push_back(std::move(s));
@@ -85,20 +107,28 @@ std::string pathOf(const dom::Node& n) {
     return out;
 }
 
-// Every element below `n`, depth first, without recursion (deep documents).
+// Every element below `n`, in document order, without recursion (deep
+// documents) and without building lists.
 void walk(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
-    std::vector<dom::Node> stack;
-    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
-        if (c.isElement()) stack.push_back(c);
-    std::reverse(stack.begin(), stack.end());
-    while (!stack.empty()) {
-        const dom::Node cur = stack.back();
-        stack.pop_back();
+    auto firstElement = [](dom::Node c) {
+        while (c && !c.isElement()) c = c.nextSibling();
+        return c;
+    };
+    dom::Node cur = firstElement(n.firstChild());
+    while (cur) {
         fn(cur);
-        std::vector<dom::Node> sub;
-        for (dom::Node c = cur.firstChild(); c; c = c.nextSibling())
-            if (c.isElement()) sub.push_back(c);
-        stack.insert(stack.end(), sub.rbegin(), sub.rend());
+        if (dom::Node child = firstElement(cur.firstChild())) {
+            cur = child;
+            continue;
+        }
+        while (cur && !(cur == n)) {
+            if (dom::Node next = firstElement(cur.nextSibling())) {
+                cur = next;
+                break;
+            }
+            cur = cur.parent();
+        }
+        if (!cur || cur == n) return;
     }
 }
 
@@ -1372,6 +1402,31 @@ const char* const kSums[] = {"LineTotalAmount",
                              "NetLineTotalAmount",
                              "NetIncludingTaxesLineTotalAmount"};
 
+// Attributes UBL does not use (each a warning of its own), in the order of
+// their rule numbers from UBL-DT-08; "" stands for "name", which the payment
+// means code may carry.
+const char* const kUnusedUblAttributes[] = {"schemeName",
+                                            "schemeAgencyName",
+                                            "schemeDataURI",
+                                            "schemeURI",
+                                            "format",
+                                            "unitCodeListIdentifier",
+                                            "unitCodeListAgencyIdentifier",
+                                            "unitCodeListAgencyName",
+                                            "listAgencyName",
+                                            "listName",
+                                            "",
+                                            "languageID",
+                                            "listURI",
+                                            "listSchemeURI",
+                                            "languageLocaleID",
+                                            "uri",
+                                            "currencyCodeListVersionID",
+                                            "characterSetCode",
+                                            "encodingCode",
+                                            "schemeAgencyID",
+                                            "listAgencyID"};
+
 std::string lastStep(std::string_view path) {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -1519,27 +1574,7 @@ void syntaxRules(Table& t) {
         },
         Only::CII);
     // Attributes the binding does not use: warnings.
-    const char* const unused[] = {"schemeName",
-                                  "schemeAgencyName",
-                                  "schemeDataURI",
-                                  "schemeURI",
-                                  "format",
-                                  "unitCodeListIdentifier",
-                                  "unitCodeListAgencyIdentifier",
-                                  "unitCodeListAgencyName",
-                                  "listAgencyName",
-                                  "listName",
-                                  "",
-                                  "languageID",
-                                  "listURI",
-                                  "listSchemeURI",
-                                  "languageLocaleID",
-                                  "uri",
-                                  "currencyCodeListVersionID",
-                                  "characterSetCode",
-                                  "encodingCode",
-                                  "schemeAgencyID",
-                                  "listAgencyID"};
+    const auto& unused = kUnusedUblAttributes;
     int dt = 8;
     for (const char* a : unused) {
         char id[24];
@@ -1557,6 +1592,426 @@ void syntaxRules(Table& t) {
     }
 }
 
+// ---- CII: what the data types of the binding leave out ----
+
+enum class Except { None, Attachment, ObjectId, AllowedTypes, InvoiceRef };
+
+struct Forbidden {
+    const char* id;
+    const char* context; // local name, or "*ReferencedDocument"
+    const char* child;   // path of local names
+    Except except;
+};
+
+const Forbidden kForbidden[] = {
+    {"CII-DT-015", "*ReferencedDocument", "URIID", Except::Attachment},
+    {"CII-DT-016", "*ReferencedDocument", "StatusCode", Except::None},
+    {"CII-DT-017", "*ReferencedDocument", "CopyIndicator", Except::None},
+    {"CII-DT-018", "*ReferencedDocument", "TypeCode", Except::AllowedTypes},
+    {"CII-DT-019", "*ReferencedDocument", "GlobalID", Except::None},
+    {"CII-DT-020", "*ReferencedDocument", "RevisionID", Except::None},
+    {"CII-DT-021", "*ReferencedDocument", "Name", Except::Attachment},
+    {"CII-DT-022", "*ReferencedDocument", "AttachmentBinaryObject", Except::Attachment},
+    {"CII-DT-023", "*ReferencedDocument", "Information", Except::None},
+    {"CII-DT-024", "*ReferencedDocument", "ReferenceTypeCode", Except::ObjectId},
+    {"CII-DT-025", "*ReferencedDocument", "SectionName", Except::None},
+    {"CII-DT-026", "*ReferencedDocument", "PreviousRevisionID", Except::None},
+    {"CII-DT-027", "*ReferencedDocument", "FormattedIssueDateTime", Except::InvoiceRef},
+    {"CII-DT-028", "*ReferencedDocument", "EffectiveSpecifiedPeriod", Except::None},
+    {"CII-DT-029", "*ReferencedDocument", "IssuerTradeParty", Except::None},
+    {"CII-DT-030", "*ReferencedDocument", "AttachedSpecifiedBinaryFile", Except::None},
+    {"CII-DT-068", "BillingSpecifiedPeriod", "StartDateTime/DateTime", Except::None},
+    {"CII-DT-069", "BillingSpecifiedPeriod", "DurationMeasure", Except::None},
+    {"CII-DT-070", "BillingSpecifiedPeriod", "InclusiveIndicator", Except::None},
+    {"CII-DT-071", "BillingSpecifiedPeriod", "Description", Except::None},
+    {"CII-DT-072", "BillingSpecifiedPeriod", "EndDateTime/DateTime", Except::None},
+    {"CII-DT-073", "BillingSpecifiedPeriod", "CompleteDateTime", Except::None},
+    {"CII-DT-074", "BillingSpecifiedPeriod", "OpenIndicator", Except::None},
+    {"CII-DT-075", "BillingSpecifiedPeriod", "SeasonCode", Except::None},
+    {"CII-DT-076", "BillingSpecifiedPeriod", "ID", Except::None},
+    {"CII-DT-077", "BillingSpecifiedPeriod", "Name", Except::None},
+    {"CII-DT-078", "BillingSpecifiedPeriod", "SequenceNumeric", Except::None},
+    {"CII-DT-079", "BillingSpecifiedPeriod", "StartDateFlexibilityCode", Except::None},
+    {"CII-DT-080", "BillingSpecifiedPeriod", "ContinuousIndicator", Except::None},
+    {"CII-DT-081", "BillingSpecifiedPeriod", "PurposeCode", Except::None},
+    {"CII-DT-082", "PostalTradeAddress", "ID", Except::None},
+    {"CII-DT-083", "PostalTradeAddress", "PostOfficeBox", Except::None},
+    {"CII-DT-084", "PostalTradeAddress", "BuildingName", Except::None},
+    {"CII-DT-086", "PostalTradeAddress", "LineFour", Except::None},
+    {"CII-DT-087", "PostalTradeAddress", "LineFive", Except::None},
+    {"CII-DT-088", "PostalTradeAddress", "StreetName", Except::None},
+    {"CII-DT-089", "PostalTradeAddress", "CitySubDivisionName", Except::None},
+    {"CII-DT-090", "PostalTradeAddress", "CountryName", Except::None},
+    {"CII-DT-091", "PostalTradeAddress", "CountrySubDivisionID", Except::None},
+    {"CII-DT-092", "PostalTradeAddress", "AttentionOf", Except::None},
+    {"CII-DT-093", "PostalTradeAddress", "CareOf", Except::None},
+    {"CII-DT-094", "PostalTradeAddress", "BuildingNumber", Except::None},
+    {"CII-DT-095", "PostalTradeAddress", "DepartmentName", Except::None},
+    {"CII-DT-096", "PostalTradeAddress", "AdditionalStreetName", Except::None},
+};
+
+bool excepted(const dom::Node& n, Except e) {
+    const bool additional = n.localName() == "AdditionalReferencedDocument";
+    const std::string type = trimmed(textOf(kid(n, "TypeCode")));
+    switch (e) {
+    case Except::None:
+        return false;
+    case Except::Attachment:
+        return additional && type == "916";
+    case Except::ObjectId:
+        return additional && type == "130";
+    case Except::AllowedTypes:
+        return additional && (type == "50" || type == "130" || type == "916");
+    case Except::InvoiceRef:
+        return n.localName() == "InvoiceReferencedDocument";
+    }
+    return false;
+}
+
+bool inRam(const dom::Node& n) {
+    return dom::uriEquals(
+        n.namespaceURI(),
+        "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100");
+}
+
+// Attributes a CII element of a kind must not have.
+struct NoAttribute {
+    const char* id;
+    const char* where; // "root", "id" (a listed identifier), "*ID", "TypeCode", "*Amount", "*Quantity"
+    const char* attr;
+};
+
+const NoAttribute kNoAttributes[] = {
+    {"CII-DT-013", "root", "languageID"},
+    {"CII-DT-014", "root", "languageLocaleID"},
+    {"CII-DT-001", "id", "schemeName"},
+    {"CII-DT-002", "id", "schemeAgencyName"},
+    {"CII-DT-003", "id", "schemeDataURI"},
+    {"CII-DT-004", "id", "schemeURI"},
+    {"CII-DT-005", "id", "schemeID"},
+    {"CII-DT-006", "id", "schemeAgencyID"},
+    {"CII-DT-007", "id", "schemeVersionID"},
+    {"CII-DT-101", "*ID", "schemeName"},
+    {"CII-DT-102", "*ID", "schemeAgencyName"},
+    {"CII-DT-103", "*ID", "schemeDataURI"},
+    {"CII-DT-104", "*ID", "schemeURI"},
+    {"CII-DT-008", "TypeCode", "name"},
+    {"CII-DT-009", "TypeCode", "listURI"},
+    // CII-DT-010 … 012 (the document type code's list attributes) never apply: the artefacts check that
+    // element with the rule of all type codes.
+    {"CII-DT-032", "*Amount", "currencyCodeListVersionID"},
+    {"CII-DT-034", "*Quantity", "unitCodeListID"},
+    {"CII-DT-035", "*Quantity", "unitCodeListAgencyID"},
+    {"CII-DT-036", "*Quantity", "unitCodeListAgencyName"},
+};
+
+// The identifiers that have rules of their own (and so not the general ones).
+bool listedId(const dom::Node& n, const dom::Node& root) {
+    const dom::Node p = n.parent();
+    if (!p) return false;
+    const dom::Node pp = p.parent();
+    const std::string_view l = n.localName(), pl = p.localName();
+    if (l == "ID" && pl == "GuidelineSpecifiedDocumentContextParameter") return pp && pp.parent() == root;
+    if (l == "ID" && pl == "ExchangedDocument") return pp == root;
+    if (l == "LineID" && pl == "AssociatedDocumentLineDocument")
+        return pp && pp.localName() == "IncludedSupplyChainTradeLineItem";
+    if (l == "SellerAssignedID" && pl == "SpecifiedTradeProduct")
+        return pp && pp.localName() == "IncludedSupplyChainTradeLineItem";
+    return false;
+}
+
+bool attrPlace(const Doc& d, const dom::Node& n, std::string_view where) {
+    const std::string_view l = n.localName();
+    if (where == "root") return n == d.root;
+    if (where == "id") return listedId(n, d.root);
+    if (where == "*ID") return inRam(n) && l.ends_with("ID") && !listedId(n, d.root);
+    if (where == "TypeCode") return inRam(n) && l == "TypeCode";
+    if (where == "*Amount") return inRam(n) && l.ends_with("Amount") && l != "TaxTotalAmount";
+    if (where == "*Quantity") return inRam(n) && l.ends_with("Quantity");
+    return false;
+}
+
+void ciiDataTypes(Table& t) {
+    for (const Forbidden& f : kForbidden) {
+        const std::string ctx = f.context, child = f.child;
+        const Except ex = f.except;
+        t.add(
+            f.id,
+            "Das Element „" + lastStep(child) + "“ ist in „" +
+                (ctx.starts_with("*") ? std::string("…ReferencedDocument") : ctx) +
+                "“ nicht vorgesehen (CII).",
+            [ctx, child, ex](Check& c) {
+                walk(c.doc.root, [&](const dom::Node& n) {
+                    const std::string_view l = n.localName();
+                    const bool match =
+                        ctx.starts_with("*") ? (inRam(n) && l.ends_with(ctx.substr(1))) : l == ctx;
+                    if (!match || countAt(n, child) == 0 || excepted(n, ex)) return;
+                    c.fail(pathOf(n) + "/ram:" + child.substr(0, child.find('/')));
+                });
+            },
+            Only::CII);
+    }
+    for (const NoAttribute& a : kNoAttributes) {
+        const std::string where = a.where, attr = a.attr;
+        t.add(
+            a.id, "Das Attribut „" + attr + "“ ist hier nicht vorgesehen (CII).",
+            [where, attr](Check& c) {
+                if (where == "root") {
+                    if (c.doc.root.attribute(attr)) c.fail("@" + attr);
+                    return;
+                }
+                walk(c.doc.root, [&](const dom::Node& n) {
+                    if (n.attribute(attr) && attrPlace(c.doc, n, where)) c.fail(pathOf(n) + "/@" + attr);
+                });
+            },
+            Only::CII);
+    }
+    t.add(
+        "CII-DT-033", "Eine Menge darf nur bei der {BT-129} eine Einheit (unitCode) angeben (CII).",
+        [](Check& c) {
+            bool billed = false;
+            for (const dom::Node& l : lineElements(c.doc))
+                billed |=
+                    at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"}).attribute("unitCode").has_value();
+            if (billed) return;
+            walk(c.doc.root, [&](const dom::Node& n) {
+                if (inRam(n) && n.localName().ends_with("Quantity") && n.attribute("unitCode"))
+                    c.fail(pathOf(n) + "/@unitCode");
+            });
+        },
+        Only::CII);
+    t.add(
+        "CII-DT-037", "Die Steuerart (TypeCode) einer Steuerangabe muss „VAT“ sein (CII).",
+        [](Check& c) {
+            walk(c.doc.root, [&](const dom::Node& n) {
+                if (!inRam(n) || !n.localName().ends_with("TradeTax")) return;
+                for (const dom::Node& tc : kids(n, "TypeCode"))
+                    if (textOf(tc) != "VAT") c.fail(pathOf(tc), "VAT", textOf(tc));
+            });
+        },
+        Only::CII);
+}
+
+// Whatever the file holds beyond the terms ("Weitere Angaben") is one
+// warning each, in place of the binding's many rules on elements that
+// should not be present.
+void extras(Table& t) {
+    const char* text = "Die Angabe gehört zu keinem Geschäftsbegriff der EN 16931 (in „Alle Angaben“ unter "
+                       "„Weitere Angaben“) und sollte nicht vorkommen.";
+    for (const Only only : {Only::UBL, Only::CII})
+        t.add(
+            only == Only::UBL ? "UBL-CR" : "CII-SR", text,
+            [](Check& c) {
+                for (const terms::ExtraEntry& x : c.doc.list->extras) {
+                    // the attributes UBL does not use have warnings of their own
+                    const size_t at = x.path.rfind("/@");
+                    const std::string attr = at == std::string::npos
+                                                 ? (x.path.starts_with("@") ? x.path.substr(1) : "")
+                                                 : x.path.substr(at + 2);
+                    if (c.doc.ubl && !attr.empty() &&
+                        std::any_of(std::begin(kUnusedUblAttributes), std::end(kUnusedUblAttributes),
+                                    [&](const char* a) { return *a && attr == a; }))
+                        continue;
+                    c.fail(x.path, "", x.value);
+                }
+            },
+            only, Sev::Warning);
+}
+
+// Syntax rules that compare values rather than count elements.
+void syntaxValues(Table& t) {
+    t.add(
+        "UBL-SR-04", "Die {BT-18} darf höchstens einmal vorkommen (UBL).",
+        [](Check& c) {
+            size_t n = 0;
+            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference"))
+                if (textOf(kid(r, "DocumentTypeCode")) == "130") n += kids(r, "ID").size();
+            if (n > 1) c.fail("", "", std::to_string(n));
+        },
+        Only::UBL);
+    // The payee's name, identifier and registration at most once each, and the
+    // payee named differently from the seller.
+    const struct {
+        const char* id;
+        const char* what;
+        const char* path;
+        bool sepa;
+    } payee[] = {{"UBL-SR-19", "{BT-59}", "PartyName/Name", false},
+                 {"UBL-SR-20", "{BT-60}", "PartyIdentification/ID", true},
+                 {"UBL-SR-21", "{BT-61}", "PartyLegalEntity/CompanyID", false}};
+    for (const auto& p : payee) {
+        const std::string path = p.path;
+        const bool sepa = p.sepa;
+        t.add(
+            p.id,
+            std::string("Die Angabe ") + p.what +
+                " darf höchstens einmal vorkommen, und der {BT-59} muss sich vom {BT-27} unterscheiden "
+                "(UBL).",
+            [path, sepa](Check& c) {
+                const std::vector<std::string> regs = [&] {
+                    std::vector<std::string> v;
+                    for (const dom::Node& n :
+                         contexts(c.doc, "AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName"))
+                        v.push_back(textOf(n));
+                    return v;
+                }();
+                for (const dom::Node& p : kids(c.doc.root, "PayeeParty")) {
+                    Doc local;
+                    local.root = p;
+                    size_t n = 0;
+                    for (const dom::Node& e : contexts(local, path)) {
+                        std::string scheme = e.attribute("schemeID").value_or("");
+                        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                                       [](unsigned char ch) { return char(std::toupper(ch)); });
+                        if (!sepa || scheme != "SEPA") ++n;
+                    }
+                    bool differs = false;
+                    for (const dom::Node& name : contexts(local, "PartyName/Name"))
+                        for (const std::string& r : regs) differs |= textOf(name) != r;
+                    if (n > 1 || !differs) c.fail(pathOf(p));
+                }
+            },
+            Only::UBL);
+    }
+    t.add(
+        "UBL-SR-29", "Die {BT-90} darf höchstens einmal vorkommen (UBL).",
+        [](Check& c) {
+            size_t n = 0;
+            walk(c.doc.root, [&](const dom::Node& e) {
+                if (e.localName() != "ID" || e.parent().localName() != "PartyIdentification") return;
+                std::string s = e.attribute("schemeID").value_or("");
+                std::transform(s.begin(), s.end(), s.begin(),
+                               [](unsigned char ch) { return char(std::toupper(ch)); });
+                n += s == "SEPA";
+            });
+            if (n > 1) c.fail("", "", std::to_string(n));
+        },
+        Only::UBL);
+    for (const bool charge : {false, true}) {
+        t.add(
+            charge ? "UBL-SR-31" : "UBL-SR-30",
+            std::string("Der Grund ") + (charge ? "eines Zuschlags" : "eines Nachlasses") +
+                " darf höchstens einmal angegeben sein (UBL).",
+            [charge](Check& c) {
+                walk(c.doc.root, [&](const dom::Node& n) {
+                    if (n.localName() != "AllowanceCharge") return;
+                    const std::string ind = trimmed(textOf(kid(n, "ChargeIndicator")));
+                    const bool isCharge = ind == "true" || ind == "1";
+                    const bool isAllowance = ind == "false" || ind == "0";
+                    if ((charge ? isCharge : isAllowance) && kids(n, "AllowanceChargeReason").size() > 1)
+                        c.fail(pathOf(n));
+                });
+            },
+            Only::UBL);
+    }
+    t.add(
+        "UBL-SR-43", "Eine Dokumentreferenz mit Schema der Kennung muss den Typ 130 haben (UBL).",
+        [](Check& c) {
+            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference")) {
+                const dom::Node type = kid(r, "DocumentTypeCode");
+                const std::string v = textOf(type);
+                const bool ok = v == "130" || (c.doc.creditNote && v == "50") ||
+                                (!kid(r, "ID").attribute("schemeID") && !type);
+                if (!ok) c.fail(pathOf(r));
+            }
+        },
+        Only::UBL);
+    t.add(
+        "UBL-SR-46", "Die {BT-82} darf höchstens einmal vorkommen (UBL).",
+        [](Check& c) {
+            size_t n = 0;
+            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans"))
+                for (const dom::Node& code : kids(pm, "PaymentMeansCode"))
+                    n += code.attribute("name").has_value();
+            if (n > 1) c.fail("", "", std::to_string(n));
+        },
+        Only::UBL);
+    t.add(
+        "UBL-SR-51", "Eine Anschrift darf höchstens eine weitere Adresszeile (AddressLine) haben (UBL).",
+        [](Check& c) {
+            walk(c.doc.root, [&](const dom::Node& n) {
+                if ((n.localName() == "PostalAddress" || n.localName() == "Address") &&
+                    kids(n, "AddressLine").size() > 1)
+                    c.fail(pathOf(n));
+            });
+        },
+        Only::UBL);
+    const struct {
+        const char* id;
+        const char* child;
+    } objectRef[] = {{"UBL-CR-666", "Attachment"}, {"UBL-CR-673", "DocumentDescription"}};
+    for (const auto& o : objectRef) {
+        const std::string child = o.child;
+        t.add(
+            o.id, "Eine Referenz auf die {BT-18} darf kein „" + child + "“ enthalten (UBL).",
+            [child](Check& c) {
+                walk(c.doc.root, [&](const dom::Node& r) {
+                    if (r.localName() == "AdditionalDocumentReference" &&
+                        textOf(kid(r, "DocumentTypeCode")) == "130" && kid(r, child))
+                        c.fail(pathOf(kid(r, child)));
+                });
+            },
+            Only::UBL);
+    }
+    t.add(
+        "CII-SR-046", "Die {BT-157} muss ein {BT-157-1} haben (CII).",
+        [](Check& c) {
+            for (const dom::Node& l : lineElements(c.doc))
+                for (const dom::Node& g : kids(kid(l, "SpecifiedTradeProduct"), "GlobalID"))
+                    if (!g.attribute("schemeID")) c.fail(pathOf(g));
+        },
+        Only::CII);
+    t.add(
+        "CII-SR-090", "Das {BT-159} muss genau einen Ländercode haben (CII).",
+        [](Check& c) {
+            for (const dom::Node& l : lineElements(c.doc))
+                for (const dom::Node& o : kids(kid(l, "SpecifiedTradeProduct"), "OriginTradeCountry"))
+                    if (kids(o, "ID").size() != 1) c.fail(pathOf(o));
+        },
+        Only::CII);
+    auto sameValues = [](const char* id, const char* text, const char* parent, const char* child) {
+        const std::string p = parent, ch = child;
+        return Rule{id, Sev::Fatal, Only::CII, text, [p, ch](Check& c) {
+                        std::set<std::string> seen;
+                        walk(c.doc.root, [&](const dom::Node& n) {
+                            if (n.localName() != ch || n.parent().localName() != p) return;
+                            // collapsed spaces, as the artefacts compare them
+                            std::string v, t = textOf(n);
+                            for (char ch2 : t) {
+                                const bool ws = ch2 == ' ' || ch2 == '\t' || ch2 == '\n' || ch2 == '\r';
+                                if (ws) {
+                                    if (!v.empty() && v.back() != ' ') v += ' ';
+                                } else {
+                                    v += ch2;
+                                }
+                            }
+                            if (!v.empty() && v.back() == ' ') v.pop_back();
+                            seen.insert(v);
+                        });
+                        if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
+                    }};
+    };
+    t.rows.push_back(sameValues("CII-SR-462", "Der {BT-8} darf nur mit einem Wert vorkommen (CII).",
+                                "ApplicableTradeTax", "DueDateTypeCode"));
+    t.rows.push_back(sameValues("CII-SR-467", "Die {BT-81} darf nur mit einem Wert vorkommen (CII).",
+                                "SpecifiedTradeSettlementPaymentMeans", "TypeCode"));
+    t.rows.push_back(sameValues("CII-SR-468", "Die {BT-82} darf nur mit einem Wert vorkommen (CII).",
+                                "SpecifiedTradeSettlementPaymentMeans", "Information"));
+    t.add(
+        "CII-SR-470", "Eine Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angeben (CII).",
+        [](Check& c) {
+            const dom::Node settle =
+                at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+            for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+                const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+                const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
+                if ((code == "30" || code == "58") && !kid(acc, "IBANID") && !kid(acc, "ProprietaryID"))
+                    c.fail(pathOf(pm));
+            }
+        },
+        Only::CII);
+}
+
 std::vector<Rule> build() {
     Table t;
     core(t);
@@ -1566,10 +2021,22 @@ std::vector<Rule> build() {
     vatExtras(t);
     codeLists(t);
     syntaxRules(t);
+    syntaxValues(t);
+    ciiDataTypes(t);
+    extras(t);
     return std::move(t.rows);
 }
 
 } // namespace
+
+PathScope::PathScope() : index_(new SiblingIndex) {
+    tlSiblings = static_cast<SiblingIndex*>(index_);
+}
+
+PathScope::~PathScope() {
+    tlSiblings = nullptr;
+    delete static_cast<SiblingIndex*>(index_);
+}
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = build();

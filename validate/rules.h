@@ -56,6 +56,19 @@ struct Rule {
 
 const std::vector<Rule>& rules();
 
+// While it lives, the places of elements in one document are remembered on
+// this thread (one run of the rules).
+class PathScope {
+  public:
+    PathScope();
+    ~PathScope();
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+  private:
+    void* index_;
+};
+
 // "{BT-106}" → "Summe der Nettobeträge aller Positionen (BT-106)"; the ids in order.
 std::string expand(std::string_view text, std::vector<std::string>* ids);
 

@@ -139,6 +139,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     index(list.invoice, d);
 
     std::vector<Finding> fatal, warn;
+    const PathScope places;
     for (const Rule& r : rules()) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             rep.cancelled = true;

@@ -110,6 +110,23 @@ TEST(Rules, PresenceAndCardinality) {
          "<cac:PartyTaxScheme><cbc:CompanyID>DE1</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></"
          "cac:TaxScheme></cac:PartyTaxScheme><cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
          "UBL-SR-12"},
+        {"CII street name element", &c,
+         "<ram:PostalTradeAddress><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>\n    "
+         "<ram:SpecifiedTaxRegistration>",
+         "<ram:PostalTradeAddress><ram:StreetName>Weg "
+         "1</ram:StreetName><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>\n    "
+         "<ram:SpecifiedTaxRegistration>",
+         "CII-DT-088"},
+        {"UBL two address lines", &u, "<cbc:CityName>Bonn</cbc:CityName>",
+         "<cbc:CityName>Bonn</cbc:CityName><cac:AddressLine><cbc:Line>a</cbc:Line></"
+         "cac:AddressLine><cac:AddressLine><cbc:Line>b</cbc:Line></cac:AddressLine>",
+         "UBL-SR-51"},
+        {"CII two payment means codes", &c, "<ram:SpecifiedTradePaymentTerms>",
+         "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>10</ram:TypeCode></"
+         "ram:SpecifiedTradeSettlementPaymentMeans>"
+         "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>48</ram:TypeCode></"
+         "ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradePaymentTerms>",
+         "CII-SR-467"},
         {"CII amount with currency", &c,
          "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
          "<ram:LineTotalAmount currencyID=\"EUR\">30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
@@ -307,6 +324,14 @@ TEST(Rules, WarningsComeAfterErrorsAndKeepTheVerdict) {
     ASSERT_NE(find(w, "UBL-DT-08"), nullptr);
     EXPECT_EQ(find(w, "UBL-DT-08")->severity, Finding::Severity::Warning);
     EXPECT_STREQ(validate::severityName(Finding::Severity::Warning), "Warnung");
+
+    // what the file holds beyond the terms: one warning each, with its place
+    const validate::Report extra = check(with(
+        vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:UBLVersionID>2.1</cbc:UBLVersionID><cbc:ID>R-1</cbc:ID>"));
+    EXPECT_TRUE(extra.valid());
+    ASSERT_NE(find(extra, "UBL-CR"), nullptr);
+    EXPECT_EQ(find(extra, "UBL-CR")->path, "cbc:UBLVersionID");
+    EXPECT_EQ(find(extra, "UBL-CR")->found, "2.1");
 
     const validate::Report both =
         check(with(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\"></cbc:ID>"),
