@@ -132,6 +132,11 @@ void walk(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
     }
 }
 
+// The elements of one kind, in document order (see indexElements).
+template <class F> void each(const Doc& d, std::string_view key, F&& fn) {
+    for (const dom::Node& n : d.elements(key)) fn(n);
+}
+
 // The tax scheme "VAT", as the rules compare it (spaces and case ignored).
 bool isVat(std::string_view s) {
     std::string t = trimmed(s);
@@ -370,7 +375,7 @@ void codeLists(Table& t) {
               static const std::set<std::string_view> ubl = {"InvoicedQuantity", "CreditedQuantity",
                                                              "BaseQuantity"};
               static const std::set<std::string_view> cii = {"BilledQuantity", "BasisQuantity"};
-              walk(c.doc.root, [&](const dom::Node& n) {
+              each(c.doc, "*Quantity", [&](const dom::Node& n) {
                   if (!(c.doc.ubl ? ubl : cii).count(n.localName())) return;
                   const auto unit = n.attribute("unitCode");
                   if (unit && !inList(Codes::Unit, *unit)) c.fail(pathOf(n) + "/@unitCode", "", *unit);
@@ -716,7 +721,7 @@ void consistency(Table& t) {
                           c.fail(e->path, "", e->value);
                   }
               if (!c.doc.ubl) return;
-              walk(c.doc.root, [&](const dom::Node& n) {
+              each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
                   if (n.localName() != "PartyTaxScheme" || !isVat(textOf(at(n, {"TaxScheme", "ID"})))) return;
                   if (!kid(n, "CompanyID")) return;
                   const std::string v = textOf(kid(n, "CompanyID"));
@@ -1262,17 +1267,17 @@ void vatExtras(Table& t) {
 
 // ---- the syntax rules of each binding ----
 
+std::vector<dom::Node> descend(const dom::Node& n, std::string_view spec);
+
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
 std::vector<dom::Node> contexts(const Doc& d, std::string_view spec) {
-    std::vector<dom::Node> cur{d.root};
-    if (spec.starts_with("//")) {
-        const std::string_view name = spec.substr(2);
-        std::vector<dom::Node> out;
-        walk(d.root, [&](const dom::Node& n) {
-            if (n.localName() == name) out.push_back(n);
-        });
-        return out;
-    }
+    if (spec.starts_with("//")) return d.elements(spec.substr(2));
+    return descend(d.root, spec);
+}
+
+// Elements along a path of local names below `n` ("A/B"; "" is `n` itself).
+std::vector<dom::Node> descend(const dom::Node& n, std::string_view spec) {
+    std::vector<dom::Node> cur{n};
     while (!spec.empty()) {
         const size_t slash = spec.find('/');
         const std::string_view step = spec.substr(0, slash);
@@ -1286,9 +1291,7 @@ std::vector<dom::Node> contexts(const Doc& d, std::string_view spec) {
 }
 
 size_t countAt(const dom::Node& n, std::string_view steps) {
-    Doc d;
-    d.root = n;
-    return steps.empty() ? 1 : contexts(d, steps).size();
+    return steps.empty() ? 1 : descend(n, steps).size();
 }
 
 struct CountRule {
@@ -1495,7 +1498,7 @@ void syntaxRules(Table& t) {
         const std::string el = name;
         return Rule{id, Sev::Fatal, Only::UBL, what, [el](Check& c) {
                         std::set<std::string> seen;
-                        walk(c.doc.root, [&](const dom::Node& n) {
+                        each(c.doc, el, [&](const dom::Node& n) {
                             if (n.localName() == el) seen.insert(textOf(n));
                         });
                         if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
@@ -1508,7 +1511,7 @@ void syntaxRules(Table& t) {
     t.add(
         "UBL-SR-53", "Ein Steuerschema (PartyTaxScheme) muss die Steuerart und eine Nummer enthalten (UBL).",
         [](Check& c) {
-            walk(c.doc.root, [&](const dom::Node& n) {
+            each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
                 if (n.localName() == "PartyTaxScheme" &&
                     (!at(n, {"TaxScheme", "ID"}) || !kid(n, "CompanyID")))
                     c.fail(pathOf(n));
@@ -1518,7 +1521,7 @@ void syntaxRules(Table& t) {
     t.add(
         "UBL-DT-01", "Ein Betrag darf höchstens zwei Nachkommastellen haben (UBL).",
         [](Check& c) {
-            walk(c.doc.root, [&](const dom::Node& n) {
+            each(c.doc, "*Amount", [&](const dom::Node& n) {
                 const std::string_view name = n.localName();
                 if (!name.ends_with("Amount") || name.ends_with("PriceAmount")) return;
                 const dom::Node p = n.parent(), pp = p ? p.parent() : dom::Node();
@@ -1536,7 +1539,7 @@ void syntaxRules(Table& t) {
         t.add(
             b.id, std::string("Eine angehängte Unterlage muss das Attribut „") + b.attr + "“ haben (UBL).",
             [attr](Check& c) {
-                walk(c.doc.root, [&](const dom::Node& n) {
+                each(c.doc, "*BinaryObject", [&](const dom::Node& n) {
                     if (n.localName().ends_with("BinaryObject") && !n.attribute(attr)) c.fail(pathOf(n));
                 });
             },
@@ -1546,7 +1549,7 @@ void syntaxRules(Table& t) {
         "CII-DT-031",
         "Ein Betrag außer der Summe der Umsatzsteuer darf keine Währung (currencyID) angeben (CII).",
         [](Check& c) {
-            walk(c.doc.root, [&](const dom::Node& n) {
+            each(c.doc, "*Amount", [&](const dom::Node& n) {
                 if (n.prefix() != "ram" &&
                     n.namespaceURI() !=
                         "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100")
@@ -1560,7 +1563,7 @@ void syntaxRules(Table& t) {
     t.add(
         "CII-DT-097", "Ein Datum im Format 102 muss als JJJJMMTT geschrieben sein (CII).",
         [](Check& c) {
-            walk(c.doc.root, [&](const dom::Node& n) {
+            each(c.doc, "DateTimeString", [&](const dom::Node& n) {
                 if (n.localName() != "DateTimeString" || n.attribute("format").value_or("") != "102") return;
                 const std::string v = trimmed(textOf(n));
                 bool ok = v.size() == 8 &&
@@ -1585,7 +1588,7 @@ void syntaxRules(Table& t) {
             id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
             [attr](Check& c) {
                 bool found = false;
-                walk(c.doc.root, [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
+                each(c.doc, "@", [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
                 if (found) c.fail("");
             },
             Only::UBL, Sev::Warning);
@@ -1741,7 +1744,7 @@ void ciiDataTypes(Table& t) {
                 (ctx.starts_with("*") ? std::string("…ReferencedDocument") : ctx) +
                 "“ nicht vorgesehen (CII).",
             [ctx, child, ex](Check& c) {
-                walk(c.doc.root, [&](const dom::Node& n) {
+                each(c.doc, ctx, [&](const dom::Node& n) {
                     const std::string_view l = n.localName();
                     const bool match =
                         ctx.starts_with("*") ? (inRam(n) && l.ends_with(ctx.substr(1))) : l == ctx;
@@ -1760,7 +1763,7 @@ void ciiDataTypes(Table& t) {
                     if (c.doc.root.attribute(attr)) c.fail("@" + attr);
                     return;
                 }
-                walk(c.doc.root, [&](const dom::Node& n) {
+                each(c.doc, "@", [&](const dom::Node& n) {
                     if (n.attribute(attr) && attrPlace(c.doc, n, where)) c.fail(pathOf(n) + "/@" + attr);
                 });
             },
@@ -1774,7 +1777,7 @@ void ciiDataTypes(Table& t) {
                 billed |=
                     at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"}).attribute("unitCode").has_value();
             if (billed) return;
-            walk(c.doc.root, [&](const dom::Node& n) {
+            each(c.doc, "@", [&](const dom::Node& n) {
                 if (inRam(n) && n.localName().ends_with("Quantity") && n.attribute("unitCode"))
                     c.fail(pathOf(n) + "/@unitCode");
             });
@@ -1783,7 +1786,7 @@ void ciiDataTypes(Table& t) {
     t.add(
         "CII-DT-037", "Die Steuerart (TypeCode) einer Steuerangabe muss „VAT“ sein (CII).",
         [](Check& c) {
-            walk(c.doc.root, [&](const dom::Node& n) {
+            each(c.doc, "*TradeTax", [&](const dom::Node& n) {
                 if (!inRam(n) || !n.localName().ends_with("TradeTax")) return;
                 for (const dom::Node& tc : kids(n, "TypeCode"))
                     if (textOf(tc) != "VAT") c.fail(pathOf(tc), "VAT", textOf(tc));
@@ -1866,7 +1869,7 @@ void syntaxValues(Table& t) {
                         if (!sepa || scheme != "SEPA") ++n;
                     }
                     bool differs = false;
-                    for (const dom::Node& name : contexts(local, "PartyName/Name"))
+                    for (const dom::Node& name : descend(p, "PartyName/Name"))
                         for (const std::string& r : regs) differs |= textOf(name) != r;
                     if (n > 1 || !differs) c.fail(pathOf(p));
                 }
@@ -1877,12 +1880,13 @@ void syntaxValues(Table& t) {
         "UBL-SR-29", "Die {BT-90} darf höchstens einmal vorkommen (UBL).",
         [](Check& c) {
             size_t n = 0;
-            walk(c.doc.root, [&](const dom::Node& e) {
-                if (e.localName() != "ID" || e.parent().localName() != "PartyIdentification") return;
-                std::string s = e.attribute("schemeID").value_or("");
-                std::transform(s.begin(), s.end(), s.begin(),
-                               [](unsigned char ch) { return char(std::toupper(ch)); });
-                n += s == "SEPA";
+            each(c.doc, "PartyIdentification", [&](const dom::Node& pi) {
+                for (const dom::Node& e : kids(pi, "ID")) {
+                    std::string s = e.attribute("schemeID").value_or("");
+                    std::transform(s.begin(), s.end(), s.begin(),
+                                   [](unsigned char ch) { return char(std::toupper(ch)); });
+                    n += s == "SEPA";
+                }
             });
             if (n > 1) c.fail("", "", std::to_string(n));
         },
@@ -1893,7 +1897,7 @@ void syntaxValues(Table& t) {
             std::string("Der Grund ") + (charge ? "eines Zuschlags" : "eines Nachlasses") +
                 " darf höchstens einmal angegeben sein (UBL).",
             [charge](Check& c) {
-                walk(c.doc.root, [&](const dom::Node& n) {
+                each(c.doc, "AllowanceCharge", [&](const dom::Node& n) {
                     if (n.localName() != "AllowanceCharge") return;
                     const std::string ind = trimmed(textOf(kid(n, "ChargeIndicator")));
                     const bool isCharge = ind == "true" || ind == "1";
@@ -1929,11 +1933,10 @@ void syntaxValues(Table& t) {
     t.add(
         "UBL-SR-51", "Eine Anschrift darf höchstens eine weitere Adresszeile (AddressLine) haben (UBL).",
         [](Check& c) {
-            walk(c.doc.root, [&](const dom::Node& n) {
-                if ((n.localName() == "PostalAddress" || n.localName() == "Address") &&
-                    kids(n, "AddressLine").size() > 1)
-                    c.fail(pathOf(n));
-            });
+            for (const char* key : {"PostalAddress", "Address"})
+                each(c.doc, key, [&](const dom::Node& n) {
+                    if (kids(n, "AddressLine").size() > 1) c.fail(pathOf(n));
+                });
         },
         Only::UBL);
     const struct {
@@ -1945,7 +1948,7 @@ void syntaxValues(Table& t) {
         t.add(
             o.id, "Eine Referenz auf die {BT-18} darf kein „" + child + "“ enthalten (UBL).",
             [child](Check& c) {
-                walk(c.doc.root, [&](const dom::Node& r) {
+                each(c.doc, "AdditionalDocumentReference", [&](const dom::Node& r) {
                     if (r.localName() == "AdditionalDocumentReference" &&
                         textOf(kid(r, "DocumentTypeCode")) == "130" && kid(r, child))
                         c.fail(pathOf(kid(r, child)));
@@ -1973,20 +1976,21 @@ void syntaxValues(Table& t) {
         const std::string p = parent, ch = child;
         return Rule{id, Sev::Fatal, Only::CII, text, [p, ch](Check& c) {
                         std::set<std::string> seen;
-                        walk(c.doc.root, [&](const dom::Node& n) {
-                            if (n.localName() != ch || n.parent().localName() != p) return;
-                            // collapsed spaces, as the artefacts compare them
-                            std::string v, t = textOf(n);
-                            for (char ch2 : t) {
-                                const bool ws = ch2 == ' ' || ch2 == '\t' || ch2 == '\n' || ch2 == '\r';
-                                if (ws) {
-                                    if (!v.empty() && v.back() != ' ') v += ' ';
-                                } else {
-                                    v += ch2;
+                        each(c.doc, p, [&](const dom::Node& parent) {
+                            for (const dom::Node& n : kids(parent, ch)) {
+                                // collapsed spaces, as the artefacts compare them
+                                std::string v, t = textOf(n);
+                                for (char ch2 : t) {
+                                    const bool ws = ch2 == ' ' || ch2 == '\t' || ch2 == '\n' || ch2 == '\r';
+                                    if (ws) {
+                                        if (!v.empty() && v.back() != ' ') v += ' ';
+                                    } else {
+                                        v += ch2;
+                                    }
                                 }
+                                if (!v.empty() && v.back() == ' ') v.pop_back();
+                                seen.insert(v);
                             }
-                            if (!v.empty() && v.back() == ' ') v.pop_back();
-                            seen.insert(v);
                         });
                         if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
                     }};
@@ -2028,6 +2032,37 @@ std::vector<Rule> build() {
 }
 
 } // namespace
+
+void indexElements(Doc& d) {
+    // the element kinds the rules look for: local names, "*" + an ending, "@" any attribute
+    static const std::unordered_set<std::string_view> names = {"PaymentID",
+                                                               "PaymentMeansCode",
+                                                               "PartyTaxScheme",
+                                                               "DateTimeString",
+                                                               "BillingSpecifiedPeriod",
+                                                               "PostalTradeAddress",
+                                                               "PartyIdentification",
+                                                               "AllowanceCharge",
+                                                               "PostalAddress",
+                                                               "Address",
+                                                               "AdditionalDocumentReference",
+                                                               "SpecifiedTradeSettlementPaymentMeans",
+                                                               "InvoiceLine",
+                                                               "CreditNoteLine",
+                                                               "SpecifiedTradeAllowanceCharge",
+                                                               "AppliedTradeAllowanceCharge",
+                                                               "ApplicableTradeTax"};
+    static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
+                                          "Quantity"};
+    d.index.clear();
+    walk(d.root, [&](const dom::Node& n) {
+        const std::string_view l = n.localName();
+        if (names.count(l)) d.index[std::string(l)].push_back(n);
+        for (const char* e : endings)
+            if (l.ends_with(e)) d.index[std::string("*") + e].push_back(n);
+        if (!n.attributes().empty()) d.index["@"].push_back(n);
+    });
+}
 
 PathScope::PathScope() : index_(new SiblingIndex) {
     tlSiblings = static_cast<SiblingIndex*>(index_);

@@ -28,8 +28,12 @@ struct Doc {
                 *payment = nullptr, *totals = nullptr;
     std::vector<const Entry*> lines, allowances, charges, vat;
     std::map<std::string, std::vector<const Entry*>, std::less<>> byId; // every occurrence, in order
+    // Elements of the kinds the rules look for, in document order: by local
+    // name, "*Ending" for names that end so, "@" for those with attributes.
+    std::map<std::string, std::vector<dom::Node>, std::less<>> index;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
+    const std::vector<dom::Node>& elements(std::string_view key) const;
 };
 
 class Check {
@@ -55,6 +59,9 @@ struct Rule {
 };
 
 const std::vector<Rule>& rules();
+
+// Fills Doc::index in one pass over the document.
+void indexElements(Doc& d);
 
 // While it lives, the places of elements in one document are remembered on
 // this thread (one run of the rules).

@@ -22,6 +22,12 @@ void index(const Entry& g, Doc& d) {
 
 } // namespace
 
+const std::vector<dom::Node>& Doc::elements(std::string_view key) const {
+    static const std::vector<dom::Node> none;
+    auto it = index.find(key);
+    return it == index.end() ? none : it->second;
+}
+
 const std::vector<const Entry*>& Doc::all(std::string_view id) const {
     auto it = byId.find(id);
     return it == byId.end() ? kNone : it->second;
@@ -137,6 +143,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.charges = all(d.inv, "BG-21");
     d.vat = all(d.inv, "BG-23");
     index(list.invoice, d);
+    if (d.root) indexElements(d);
 
     std::vector<Finding> fatal, warn;
     const PathScope places;
