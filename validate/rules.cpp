@@ -736,7 +736,7 @@ void consistency(Table& t) {
         auto got = num(stated);
         if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
     });
-    auto acSum = [](const char* rule, const char* totalId, const char* amountId, bool charge) {
+    auto acSum = [](const char* totalId, const char* amountId, bool charge) {
         return [=](Check& c) {
             if (!totalsElement(c.doc)) return;
             const auto& groups = charge ? c.doc.charges : c.doc.allowances;
@@ -752,13 +752,11 @@ void consistency(Table& t) {
             auto got = num(stated);
             if (!got || !(*got == want))
                 c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
-            (void)rule;
         };
     };
     t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.",
-          acSum("BR-CO-11", "BT-107", "BT-92", false));
-    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.",
-          acSum("BR-CO-12", "BT-108", "BT-99", true));
+          acSum("BT-107", "BT-92", false));
+    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.", acSum("BT-108", "BT-99", true));
     t.add("BR-CO-13",
           "Der {BT-109} muss gleich der {BT-106} abzüglich der {BT-107} zuzüglich der {BT-108} sein.",
           [](Check& c) {
@@ -1091,32 +1089,42 @@ void vatFamily(Table& t, const VatFamily& f) {
                    : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
                      "Kategorie sein."),
           [f, code, is](Check& c) {
-              for (const Entry* g : c.doc.vat) {
-                  if (!is(get(g, "BT-118"))) continue;
-                  const Entry* rateE = get(g, "BT-119");
-                  std::optional<Decimal> rate = f.byRate ? num(rateE) : std::nullopt;
-                  if (f.byRate && !rate) continue; // no rate: nothing to group by
-                  auto match = [&](std::string_view cat, std::optional<Decimal> r) {
-                      return cat == code && (!f.byRate || (r && *r == *rate));
-                  };
+              // The sums of the category, per rate where the family has rates, in
+              // one pass over lines, charges and allowances ("" holds them all).
+              struct Sums {
                   Decimal lines, charges, allowances;
                   bool any = false;
-                  for (const Entry* l : c.doc.lines)
-                      if (match(lineCategory(l), lineRate(l))) {
-                          lines = lines + (num(get(l, "BT-131")) ? *num(get(l, "BT-131")) : Decimal());
-                          any = true;
-                      }
-                  for (const Entry* a : c.doc.charges)
-                      if (match(val(get(a, "BT-102")), num(get(a, "BT-103")))) {
-                          charges = charges + (num(get(a, "BT-99")) ? *num(get(a, "BT-99")) : Decimal());
-                          any = true;
-                      }
-                  for (const Entry* a : c.doc.allowances)
-                      if (match(val(get(a, "BT-95")), num(get(a, "BT-96")))) {
-                          allowances =
-                              allowances + (num(get(a, "BT-92")) ? *num(get(a, "BT-92")) : Decimal());
-                          any = true;
-                      }
+              };
+              std::map<std::string, Sums> byRate;
+              auto key = [&](const std::optional<Decimal>& r) -> std::optional<std::string> {
+                  if (!f.byRate) return std::string();
+                  if (!r || !r->ok()) return std::nullopt; // a rate that equals none
+                  return r->str();
+              };
+              auto add = [&](std::string_view cat, const std::optional<Decimal>& r, Decimal Sums::*into,
+                             const Entry* amount) {
+                  if (cat != code) return;
+                  const auto k = key(r);
+                  if (!k) return;
+                  Sums& s = byRate[*k];
+                  s.*into = s.*into + (num(amount) ? *num(amount) : Decimal());
+                  s.any = true;
+              };
+              for (const Entry* l : c.doc.lines)
+                  add(lineCategory(l), lineRate(l), &Sums::lines, get(l, "BT-131"));
+              for (const Entry* a : c.doc.charges)
+                  add(val(get(a, "BT-102")), num(get(a, "BT-103")), &Sums::charges, get(a, "BT-99"));
+              for (const Entry* a : c.doc.allowances)
+                  add(val(get(a, "BT-95")), num(get(a, "BT-96")), &Sums::allowances, get(a, "BT-92"));
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  std::optional<Decimal> rate = f.byRate ? num(get(g, "BT-119")) : std::nullopt;
+                  if (f.byRate && !rate) continue; // no rate: nothing to group by
+                  const auto k = key(rate);
+                  Sums none;
+                  const Sums& sums = k && byRate.count(*k) ? byRate.at(*k) : none;
+                  const Decimal &lines = sums.lines, &charges = sums.charges, &allowances = sums.allowances;
+                  const bool any = sums.any;
                   const Entry* baseE = get(g, "BT-116");
                   auto base = num(baseE);
                   bool ok;
