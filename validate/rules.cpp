@@ -1819,6 +1819,10 @@ void extras(Table& t) {
                     const std::string attr = at == std::string::npos
                                                  ? (x.path.starts_with("@") ? x.path.substr(1) : "")
                                                  : x.path.substr(at + 2);
+                    // CII states none of its warnings on attributes; neither binding on the
+                    // schema instance's or XML's own attributes
+                    if (!attr.empty() && (!c.doc.ubl || attr.starts_with("xsi:") || attr.starts_with("xml:")))
+                        continue;
                     if (c.doc.ubl && !attr.empty() &&
                         std::any_of(std::begin(kUnusedUblAttributes), std::end(kUnusedUblAttributes),
                                     [&](const char* a) { return *a && attr == a; }))
