@@ -33,7 +33,9 @@ best() {
     bm=""
     while [ "$i" -lt "$runs" ]; do
         /usr/bin/time -f '%e %M' -o "$work/t.txt" "$@" >/dev/null 2>&1 || true
-        read -r w m <"$work/t.txt"
+        # the last line: before it, time notes a non-zero exit (an invalid invoice)
+        tail -n 1 "$work/t.txt" >"$work/t1.txt"
+        read -r w m <"$work/t1.txt"
         if [ -z "$bw" ] || awk "BEGIN{exit !($w < $bw)}"; then bw=$w; fi
         if [ -z "$bm" ] || [ "$m" -lt "$bm" ]; then bm=$m; fi
         i=$((i + 1))
