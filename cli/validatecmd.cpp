@@ -80,12 +80,13 @@ std::string verdictText(const FileVerdict& v) {
     }
     const validate::Report& r = v.report;
     const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
-    if (r.valid())
-        out << "Gültige E-Rechnung nach EN 16931 (" << syntax << ")";
-    else
-        out << "Ungültige E-Rechnung nach EN 16931 (" << syntax
-            << "): " << count(r.errors(), "Fehler", "Fehler");
-    if (r.warnings() > 0) out << (r.valid() ? ", " : ", ") << count(r.warnings(), "Warnung", "Warnungen");
+    std::string verdict = validate::verdictText(r);
+    // the syntax after "EN 16931", before the counts
+    const std::string head = "EN 16931";
+    if (const size_t at = verdict.find(head); at != std::string::npos)
+        verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+    out << verdict;
+    if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
     out << "\n";
     for (const validate::Finding& f : r.findings) {
         out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text << "\n";

@@ -109,6 +109,14 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
+std::string verdictText(const Report& r) {
+    if (r.cancelled) return "Prüfung abgebrochen";
+    if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
+    const int w = r.warnings();
+    return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
+           std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
+}
+
 std::vector<std::string> ruleIds() {
     std::vector<std::string> out;
     for (const Rule& r : rules())

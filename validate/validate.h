@@ -47,6 +47,11 @@ Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cance
 // "Fehler" / "Warnung"
 const char* severityName(Finding::Severity s);
 
+// The verdict in words, as the view window's band and the command-line tool
+// say it: "Gültige E-Rechnung nach EN 16931" or "Ungültige E-Rechnung nach
+// EN 16931: 2 Fehler, 1 Warnung" (a checked invoice; a cancelled check says so).
+std::string verdictText(const Report& r);
+
 // The ids of all rules that are checked, in the order they run.
 std::vector<std::string> ruleIds();
 

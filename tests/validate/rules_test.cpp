@@ -324,6 +324,9 @@ TEST(Rules, WarningsComeAfterErrorsAndKeepTheVerdict) {
     ASSERT_NE(find(w, "UBL-DT-08"), nullptr);
     EXPECT_EQ(find(w, "UBL-DT-08")->severity, Finding::Severity::Warning);
     EXPECT_STREQ(validate::severityName(Finding::Severity::Warning), "Warnung");
+    EXPECT_EQ(validate::verdictText(w), "Gültige E-Rechnung nach EN 16931");
+    EXPECT_EQ(validate::verdictText(check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", ""))),
+              "Ungültige E-Rechnung nach EN 16931: 1 Fehler, 0 Warnungen");
 
     // what the file holds beyond the terms: one warning each, with its place
     const validate::Report extra = check(with(
