@@ -6,6 +6,8 @@
 //                                   business term, "Alle Angaben") as a PDF
 //   tarvolinmesko-cli terms [--lenient] FILE
 //                                   prints every business term of the invoice (JSON array)
+//   tarvolinmesko-cli validate [--json] FILE...
+//                                   checks invoices against the rules of EN 16931
 //   tarvolinmesko-cli --help | --version
 // --lenient reads an invoice that the strict reading refuses as far as it goes.
 // The tool itself loads no GUI library, so that it starts quickly; `print`,
@@ -14,6 +16,7 @@
 #include "cli/args.h"
 #include "cli/fieldsjson.h"
 #include "cli/termsjson.h"
+#include "cli/validatecmd.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -34,6 +37,8 @@ struct Usage {
 const Usage kUsage[] = {
     {"fields [--lenient] DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus"},
     {"terms [--lenient] DATEI", "gibt alle Angaben der Rechnung (Geschäftsbegriffe) als JSON aus"},
+    {"validate [--json] DATEI...",
+     "prüft Rechnungen nach den Regeln der EN 16931 (mit --json: ein JSON-Objekt je Datei und Zeile)"},
     {"print [--lenient] [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
      "schreibt den Ausdruck der Rechnung (mit --all: \"Alle Angaben\") als PDF"},
     {"--help", "zeigt diese Hilfe"},
@@ -43,7 +48,8 @@ const Usage kUsage[] = {
 void printUsage(std::ostream& out) {
     out << "Aufruf: tarvolinmesko-cli BEFEHL ...\n";
     for (const Usage& u : kUsage) out << "  tarvolinmesko-cli " << u.call << "\n      " << u.what << "\n";
-    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt, 2 Aufruffehler oder Fehler beim Schreiben\n";
+    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt oder ungültig, 2 Aufruffehler oder Fehler beim "
+           "Schreiben\n";
 }
 
 int usage() {
@@ -102,6 +108,11 @@ int main(int argc, char** argv) {
             std::cout << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
             if (!ok) std::cerr << message << "\n";
             return ok ? 0 : 1;
+        }
+        if (cmd == "validate") {
+            const int rc = runValidate(args, std::cout, std::cerr);
+            if (rc == 2) return usage();
+            return rc;
         }
         if (cmd == "print") return print(argc, argv);
     } catch (const std::exception& e) {

@@ -9,3 +9,4 @@ int tarvoFuzzReader(const uint8_t* data, size_t size);
 int tarvoFuzzEmbpdf(const uint8_t* data, size_t size);
 int tarvoFuzzTemplate(const uint8_t* data, size_t size);
 int tarvoFuzzPdf(const uint8_t* data, size_t size);
+int tarvoFuzzValidate(const uint8_t* data, size_t size);

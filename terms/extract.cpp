@@ -215,7 +215,8 @@ std::string joinPath(const std::string& a, const std::string& b) {
 
 class Extractor {
   public:
-    Extractor(dom::Node root, Syntax syntax) : root_(std::move(root)), syntax_(syntax) {}
+    Extractor(dom::Node root, Syntax syntax, const ExtractOptions& options)
+        : root_(std::move(root)), syntax_(syntax), options_(options) {}
 
     TermList run() {
         TermList list;
@@ -237,6 +238,7 @@ class Extractor {
   private:
     dom::Node root_;
     Syntax syntax_;
+    ExtractOptions options_;
     std::map<std::string, std::string> vars_;
     std::unordered_set<const void*> usedElements_;
     std::set<std::pair<const void*, std::string>> usedAttrs_;
@@ -355,7 +357,9 @@ class Extractor {
                     sub.def = m;
                     sub.path = h.path;
                     sub.display = m->name;
-                    if (fillGroup(sub, m->id, h.node, h.path)) g.children.push_back(std::move(sub));
+                    const bool own = std::string_view(p) != ".";
+                    if (fillGroup(sub, m->id, h.node, h.path) || (options_.keepEmptyGroups && own))
+                        g.children.push_back(std::move(sub));
                 }
                 continue;
             }
@@ -472,9 +476,13 @@ void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vecto
 } // namespace
 
 TermList extractTerms(const dom::Document& doc) {
+    return extractTerms(doc, ExtractOptions{});
+}
+
+TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {
     const syntax::Root root = syntax::findRoot(doc, syntax::Rule::Namespace);
     if (!root) return {};
-    return Extractor(root.node, root.syntax).run();
+    return Extractor(root.node, root.syntax, options).run();
 }
 
 void checkPath(std::string_view path) {

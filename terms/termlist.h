@@ -42,6 +42,14 @@ struct TermList {
 // whatever a read of its invoice fields said about it; a document that is
 // no invoice gives an unrecognised, empty list.
 TermList extractTerms(const dom::Document& doc);
+// What the reading keeps beyond the terms with a value.
+struct ExtractOptions {
+    // Groups whose element is there without any term in it (an empty
+    // cac:PostalAddress), for the rules that ask whether the element exists;
+    // groups that live in their parent's element are kept only with content.
+    bool keepEmptyGroups = false;
+};
+TermList extractTerms(const dom::Document& doc, const ExtractOptions& options);
 
 // Compiles a path of the table's notation; throws std::logic_error when it
 // is not well-formed.

@@ -532,3 +532,23 @@ TEST(Extract, EmptyAndMalformedValues) {
     EXPECT_EQ(find(list, "BT-2").at(0)->display, "2024-02-30");
     EXPECT_EQ(find(list, "BT-115").at(0)->display, "zehn €");
 }
+
+TEST(Extract, EmptyGroupElementsOnlyWhenAskedFor) {
+    const std::string xml = ubl(kSeller + "<cac:PostalAddress/>" + kSellerEnd + "<cac:InvoicePeriod/>");
+    dom::LoadError err;
+    const auto doc = dom::Document::loadMemory(xml, err);
+    ASSERT_TRUE(doc) << err.message;
+    // by default a group without any term is not there
+    const terms::TermList plain = terms::extractTerms(*doc);
+    EXPECT_TRUE(plain.invoice.children.empty());
+    // kept: the seller with its empty address, the period in the delivery
+    // group (which has no element of its own and so only comes with content)
+    const terms::TermList kept = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
+    std::vector<std::string> seen;
+    for (const terms::FlatTerm& f : terms::flatten(kept))
+        seen.push_back(f.entry->def->id + (":" + f.entry->path));
+    EXPECT_EQ(seen, (std::vector<std::string>{"BG-4:cac:AccountingSupplierParty/cac:Party",
+                                              "BG-5:cac:AccountingSupplierParty/cac:Party/cac:PostalAddress",
+                                              "BG-13:", "BG-14:cac:InvoicePeriod"}));
+    EXPECT_TRUE(kept.extras.empty());
+}

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Validation against reading: `tarvolinmesko-cli fields`, `terms` and
+# `validate` on generated invoices of 1,000 / 10,000 / 100,000 line items
+# (best of $RUNS runs each, default 3): wall time and peak memory, and the
+# ratios terms / fields and validate / fields measured in the same run, with
+# the peak memory per byte of the file. Then `validate` over a whole folder in
+# one call (default: the CII corpus) beside the official artefacts in one JVM,
+# when Java and Saxon-HE are installed.
+#
+#   bench/bench_validate.sh [PATH/TO/tarvolinmesko-cli] [ubl|cii] [LINES...]
+#   FOLDER=DIR bench/bench_validate.sh ...   the folder of the second part
+#
+# Default program: build/bin/tarvolinmesko-cli (a Release build: make build).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+cli=${1:-"$here/../build/bin/tarvolinmesko-cli"}
+syntax=${2:-ubl}
+[ $# -ge 2 ] && shift 2 || shift $#
+sizes=${*:-"1000 10000 100000"}
+runs=${RUNS:-3}
+folder=${FOLDER:-"$here/../../shared/corpus/cii"}
+
+[ -x "$cli" ] || { echo "Programm nicht gefunden: $cli (erst: make build)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time fehlt (Paket time)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Best of $runs: prints "wall_s peak_MB" of one command.
+best() {
+    i=0
+    bw=""
+    bm=""
+    while [ "$i" -lt "$runs" ]; do
+        /usr/bin/time -f '%e %M' -o "$work/t.txt" "$@" >/dev/null 2>&1 || true
+        # the last line: before it, time notes a non-zero exit (an invalid invoice)
+        tail -n 1 "$work/t.txt" >"$work/t1.txt"
+        read -r w m <"$work/t1.txt"
+        if [ -z "$bw" ] || awk "BEGIN{exit !($w < $bw)}"; then bw=$w; fi
+        if [ -z "$bm" ] || [ "$m" -lt "$bm" ]; then bm=$m; fi
+        i=$((i + 1))
+    done
+    echo "$bw $bm"
+}
+
+printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
+    "validate s / MB" "terms/fields" "valid./fields" "peak/file (terms, validate)"
+for n in $sizes; do
+    xml="$work/invoice-$n.xml"
+    python3 "$here/geninvoice.py" "$n" --syntax "$syntax" -o "$xml"
+    size=$(stat -c %s "$xml")
+    set -- $(best "$cli" fields "$xml") $(best "$cli" terms "$xml") $(best "$cli" validate "$xml")
+    awk -v n="$n" -v size="$size" -v fw="$1" -v fm="$2" -v tw="$3" -v tm="$4" -v vw="$5" -v vm="$6" 'BEGIN {
+        mb = size / 1048576
+        printf "%-7d %8.1f | %7.2f / %7.1f | %7.2f / %7.1f | %7.2f / %7.1f | %4.1f× %4.1f×M | %4.1f× %4.1f×M | %.1f, %.1f\n",
+            n, mb, fw, fm / 1024, tw, tm / 1024, vw, vm / 1024, tw / fw, tm / fm, vw / fw, vm / fm,
+            tm * 1024 / size, vm * 1024 / size }'
+done
+
+# A whole folder in one call, beside the official artefacts in one JVM.
+if [ -d "$folder" ]; then
+    files=$(find "$folder" -maxdepth 1 -name '*.xml' | sort)
+    count=$(echo "$files" | wc -l)
+    set -- $(best "$cli" validate $files)
+    ours=$1
+    saxon=/usr/share/java/Saxon-HE.jar
+    xsl="$here/../../shared/validation/cen/EN16931-CII-validation.xslt"
+    if command -v java >/dev/null && [ -f "$saxon" ] && [ -f "$xsl" ]; then
+        mkdir -p "$work/src" "$work/out"
+        for f in $files; do ln -s "$f" "$work/src/"; done
+        start=$(date +%s.%N)
+        java -jar "$saxon" -s:"$work/src" -xsl:"$xsl" -o:"$work/out" >/dev/null 2>&1 || true
+        end=$(date +%s.%N)
+        official=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.2f", b - a}')
+        awk -v c="$count" -v o="$ours" -v s="$official" 'BEGIN {
+            printf "folder of %d files: validate %.2f s | official artefacts (Saxon, one JVM) %.2f s | %.1f× faster\n", c, o, s, s / o }'
+    else
+        echo "folder of $count files: validate $ours s (Java or Saxon-HE not installed: no comparison)"
+    fi
+fi

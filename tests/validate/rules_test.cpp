@@ -1,0 +1,375 @@
+// The rules on small invoices: each valid fixture gives no finding, and each
+// case changes one detail so that one rule fires, with its terms, place and
+// values.
+#include "invoices.h"
+
+#include "validate/validate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+using validate::Finding;
+using vtest::with;
+
+validate::Report check(const std::string& xml) {
+    dom::LoadError err;
+    auto doc = dom::Document::loadMemory(xml, err);
+    EXPECT_TRUE(doc) << err.message;
+    if (!doc) return {};
+    return validate::validateDocument(*doc);
+}
+
+std::vector<std::string> fired(const validate::Report& r) {
+    std::vector<std::string> out;
+    for (const Finding& f : r.findings)
+        if (std::find(out.begin(), out.end(), f.rule) == out.end()) out.push_back(f.rule);
+    return out;
+}
+
+const Finding* find(const validate::Report& r, const std::string& rule) {
+    for (const Finding& f : r.findings)
+        if (f.rule == rule) return &f;
+    return nullptr;
+}
+
+std::string join(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += (s.empty() ? "" : " ") + x;
+    return s;
+}
+
+struct Case {
+    const char* name;
+    const std::string* base;
+    const char* from;
+    const char* to;
+    const char* rule; // the rule that fires
+};
+
+void expectOnly(const Case& c) {
+    const std::string xml = with(*c.base, c.from, c.to);
+    ASSERT_EQ(xml.find("«"), std::string::npos) << c.name;
+    const validate::Report r = check(xml);
+    ASSERT_TRUE(r.recognised) << c.name;
+    const auto rules = fired(r);
+    EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end())
+        << c.name << ": " << c.rule << " did not fire; fired: " << join(rules);
+    EXPECT_FALSE(r.valid()) << c.name;
+}
+
+} // namespace
+
+TEST(Rules, TheFixturesAreValid) {
+    for (const std::string* xml : {&vtest::kUbl, &vtest::kCii}) {
+        const validate::Report r = check(*xml);
+        EXPECT_TRUE(r.recognised);
+        EXPECT_TRUE(r.valid()) << join(fired(r));
+        EXPECT_EQ(r.errors(), 0);
+    }
+    EXPECT_TRUE(check(vtest::kUbl).syntax == terms::Syntax::UBL);
+    EXPECT_TRUE(check(vtest::kCii).syntax == terms::Syntax::CII);
+}
+
+TEST(Rules, PresenceAndCardinality) {
+    const std::string& u = vtest::kUbl;
+    const std::string& c = vtest::kCii;
+    const Case cases[] = {
+        {"no specification", &u, "<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "",
+         "BR-01"},
+        {"no number", &u, "<cbc:ID>R-1</cbc:ID>", "", "BR-02"},
+        {"CII date not in format 102", &c, "format=\"102\"", "format=\"610\"", "BR-03"},
+        {"no seller name", &u, "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>", "", "BR-06"},
+        {"empty seller address", &u,
+         "<cac:PostalAddress><cbc:CityName>Köln</cbc:CityName><cac:Country><cbc:IdentificationCode>DE</"
+         "cbc:IdentificationCode></cac:Country></cac:PostalAddress>",
+         "<cac:PostalAddress/>", "BR-09"},
+        {"CII buyer without country", &c,
+         "<ram:Name>Leser</ram:Name><ram:PostalTradeAddress><ram:CountryID>DE</ram:CountryID></"
+         "ram:PostalTradeAddress>",
+         "<ram:Name>Leser</ram:Name>", "BR-11"},
+        {"no amount due", &u, "<cbc:PayableAmount currencyID=\"EUR\">232.05</cbc:PayableAmount>", "",
+         "BR-15"},
+        {"line without name", &u, "<cbc:Name>Tisch</cbc:Name>", "", "BR-25"},
+        {"negative net price", &c, "<ram:ChargeAmount>10.00</ram:ChargeAmount>",
+         "<ram:ChargeAmount>-10.00</ram:ChargeAmount>", "BR-27"},
+        {"allowance without reason", &u, "<cbc:AllowanceChargeReason>Rabatt</cbc:AllowanceChargeReason>", "",
+         "BR-33"},
+        {"charge without category", &u,
+         "<cbc:Amount "
+         "currencyID=\"EUR\">5.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+         "cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:TaxCategory>",
+         "<cbc:Amount currencyID=\"EUR\">5.00</cbc:Amount>", "BR-37"},
+        {"credit transfer without account", &u,
+         "<cac:PayeeFinancialAccount><cbc:ID>DE02120300000000202051</cbc:ID></cac:PayeeFinancialAccount>", "",
+         "BR-61"},
+        {"two tax numbers of the seller", &u, "<cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
+         "<cac:PartyTaxScheme><cbc:CompanyID>DE1</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></"
+         "cac:TaxScheme></cac:PartyTaxScheme><cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
+         "UBL-SR-12"},
+        {"CII street name element", &c,
+         "<ram:PostalTradeAddress><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>\n    "
+         "<ram:SpecifiedTaxRegistration>",
+         "<ram:PostalTradeAddress><ram:StreetName>Weg "
+         "1</ram:StreetName><ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>\n    "
+         "<ram:SpecifiedTaxRegistration>",
+         "CII-DT-088"},
+        {"UBL two address lines", &u, "<cbc:CityName>Bonn</cbc:CityName>",
+         "<cbc:CityName>Bonn</cbc:CityName><cac:AddressLine><cbc:Line>a</cbc:Line></"
+         "cac:AddressLine><cac:AddressLine><cbc:Line>b</cbc:Line></cac:AddressLine>",
+         "UBL-SR-51"},
+        {"CII two payment means codes", &c, "<ram:SpecifiedTradePaymentTerms>",
+         "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>10</ram:TypeCode></"
+         "ram:SpecifiedTradeSettlementPaymentMeans>"
+         "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>48</ram:TypeCode></"
+         "ram:SpecifiedTradeSettlementPaymentMeans><ram:SpecifiedTradePaymentTerms>",
+         "CII-SR-467"},
+        {"CII amount with currency", &c,
+         "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
+         "<ram:LineTotalAmount currencyID=\"EUR\">30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
+         "CII-DT-031"},
+    };
+    for (const Case& k : cases) expectOnly(k);
+}
+
+TEST(Rules, SumsWithTheirValues) {
+    const std::string& u = vtest::kUbl;
+    const std::string& c = vtest::kCii;
+    const Case cases[] = {
+        {"line total", &u, "<cbc:LineExtensionAmount currencyID=\"EUR\">200.00",
+         "<cbc:LineExtensionAmount currencyID=\"EUR\">200.01", "BR-CO-10"},
+        {"allowance total", &u, "<cbc:AllowanceTotalAmount currencyID=\"EUR\">10.00",
+         "<cbc:AllowanceTotalAmount currencyID=\"EUR\">11.00", "BR-CO-11"},
+        {"charge total missing", &u, "<cbc:ChargeTotalAmount currencyID=\"EUR\">5.00</cbc:ChargeTotalAmount>",
+         "", "BR-CO-12"},
+        {"net total", &u, "<cbc:TaxExclusiveAmount currencyID=\"EUR\">195.00",
+         "<cbc:TaxExclusiveAmount currencyID=\"EUR\">196.00", "BR-CO-13"},
+        {"tax total", &u, "<cbc:TaxAmount currencyID=\"EUR\">37.05</cbc:TaxAmount>\n  <cac:TaxSubtotal>",
+         "<cbc:TaxAmount currencyID=\"EUR\">37.06</cbc:TaxAmount>\n  <cac:TaxSubtotal>", "BR-CO-14"},
+        {"gross total", &c, "<ram:GrandTotalAmount>32.10", "<ram:GrandTotalAmount>32.11", "BR-CO-15"},
+        {"amount due", &c, "<ram:DuePayableAmount>32.10", "<ram:DuePayableAmount>32.00", "BR-CO-16"},
+        {"tax of a breakdown", &c, "<ram:CalculatedAmount>2.10", "<ram:CalculatedAmount>3.20", "BR-CO-17"},
+        {"three decimals", &c, "<ram:BasisAmount>30.00</ram:BasisAmount>",
+         "<ram:BasisAmount>30.000</ram:BasisAmount>", "BR-DEC-19"},
+    };
+    for (const Case& k : cases) expectOnly(k);
+
+    // The computed and the stated value go with the finding.
+    const validate::Report r = check(with(u, "<cbc:LineExtensionAmount currencyID=\"EUR\">200.00",
+                                          "<cbc:LineExtensionAmount currencyID=\"EUR\">201"));
+    const Finding* f = find(r, "BR-CO-10");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->expected, "200.00");
+    EXPECT_EQ(f->found, "201");
+    EXPECT_EQ(f->path, "cac:LegalMonetaryTotal/cbc:LineExtensionAmount");
+    EXPECT_EQ(f->terms, (std::vector<std::string>{"BT-106", "BT-131"}));
+    EXPECT_NE(f->text.find("Summe der Nettobeträge aller Positionen (BT-106)"), std::string::npos);
+    EXPECT_EQ(f->severity, Finding::Severity::Fatal);
+}
+
+namespace {
+
+// The CII fixture with `n` more lines of `amount` each (nothing else in them).
+std::string withLines(int n, const std::string& amount, const std::string& lineTotal) {
+    std::string lines;
+    for (int i = 0; i < n; ++i)
+        lines += "<ram:IncludedSupplyChainTradeLineItem><ram:SpecifiedLineTradeSettlement><ram:"
+                 "SpecifiedTradeSettlementLineMonetarySummation><ram:LineTotalAmount>" +
+                 amount +
+                 "</ram:LineTotalAmount></ram:SpecifiedTradeSettlementLineMonetarySummation></"
+                 "ram:SpecifiedLineTradeSettlement></ram:IncludedSupplyChainTradeLineItem>";
+    const std::string more = with(vtest::kCii, "<ram:ApplicableHeaderTradeAgreement>",
+                                  lines + "<ram:ApplicableHeaderTradeAgreement>");
+    return with(more, "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n    <ram:TaxBasis",
+                "<ram:LineTotalAmount>" + lineTotal + "</ram:LineTotalAmount>\n    <ram:TaxBasis");
+}
+
+bool fires(const std::string& xml, const std::string& rule) {
+    const auto r = fired(check(xml));
+    return std::find(r.begin(), r.end(), rule) != r.end();
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+} // namespace
+
+TEST(Rules, SumsRoundHalfUpAndAllowOneUnitOfTolerance) {
+    // 30.00 + 5 × 0.001 = 30.005, rounded half up 30.01
+    EXPECT_FALSE(fires(withLines(5, "0.001", "30.01"), "BR-CO-10"));
+    EXPECT_TRUE(fires(withLines(5, "0.001", "30.00"), "BR-CO-10"));
+    // many lines add up exactly: 30.00 + 2000 × 0.1 = 230
+    EXPECT_FALSE(fires(withLines(2000, "0.1", "230.00"), "BR-CO-10"));
+    EXPECT_TRUE(fires(withLines(2000, "0.1", "229.99"), "BR-CO-10"));
+    // tax within 1 of the computed value is accepted, beyond not
+    const std::string near = with(vtest::kCii, "<ram:CalculatedAmount>2.10", "<ram:CalculatedAmount>3.09");
+    EXPECT_FALSE(fires(near, "BR-CO-17"));
+    EXPECT_FALSE(fires(near, "BR-S-09"));
+    const std::string far = with(vtest::kCii, "<ram:CalculatedAmount>2.10", "<ram:CalculatedAmount>3.11");
+    EXPECT_TRUE(fires(far, "BR-CO-17"));
+    EXPECT_TRUE(fires(far, "BR-S-09"));
+    // negative amounts (goods returned): all sums hold with their signs
+    std::string negative = replaceAll(vtest::kCii, ">30.00<", ">-30.00<");
+    negative = replaceAll(negative, ">32.10<", ">-32.10<");
+    negative = replaceAll(negative, ">2.10<", ">-2.10<");
+    negative = with(negative, "unitCode=\"H87\">3", "unitCode=\"H87\">-3");
+    EXPECT_EQ(join(fired(check(negative))), "");
+    EXPECT_TRUE(
+        fires(with(negative, ">-2.10</ram:CalculatedAmount>", ">2.10</ram:CalculatedAmount>"), "BR-CO-14"));
+}
+
+// The VAT categories: one table, a valid and an invalid case per category.
+TEST(Rules, VatCategoriesAsOneFamily) {
+    const struct {
+        const char* category;
+        const char* rate;   // of line and breakdown
+        const char* tax;    // of the breakdown
+        const char* reason; // exemption reason text in the breakdown, "" none
+        const char* family; // rule prefix
+    } families[] = {
+        {"S", "7", "2.10", "", "BR-S"},        {"Z", "0", "0.00", "", "BR-Z"},
+        {"E", "0", "0.00", "Befreit", "BR-E"}, {"G", "0", "0.00", "Ausfuhr", "BR-G"},
+        {"L", "7", "2.10", "", "BR-AF"},       {"M", "7", "2.10", "", "BR-AG"},
+    };
+    for (const auto& f : families) {
+        std::string xml = vtest::kCii;
+        const std::string cat = std::string("<ram:CategoryCode>") + f.category + "</ram:CategoryCode>";
+        const std::string rate =
+            std::string("<ram:RateApplicablePercent>") + f.rate + "</ram:RateApplicablePercent>";
+        for (int i = 0; i < 2; ++i) {
+            xml = with(xml,
+                       "<ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>7</"
+                       "ram:RateApplicablePercent>",
+                       cat + rate + "<!---->");
+        }
+        xml = with(xml, "<ram:CalculatedAmount>2.10", std::string("<ram:CalculatedAmount>") + f.tax);
+        const std::string total = std::string("<ram:TaxTotalAmount currencyID=\"EUR\">") + f.tax;
+        xml = with(xml, "<ram:TaxTotalAmount currencyID=\"EUR\">2.10", total);
+        const bool zero = std::string(f.tax) == "0.00";
+        if (zero) {
+            xml = with(xml, "<ram:GrandTotalAmount>32.10", "<ram:GrandTotalAmount>30.00");
+            xml = with(xml, "<ram:DuePayableAmount>32.10", "<ram:DuePayableAmount>30.00");
+        }
+        if (*f.reason)
+            xml = with(xml, "<ram:BasisAmount>30.00</ram:BasisAmount>",
+                       std::string("<ram:ExemptionReason>") + f.reason +
+                           "</ram:ExemptionReason><ram:BasisAmount>30.00</ram:BasisAmount>");
+        const validate::Report ok = check(xml);
+        EXPECT_TRUE(ok.valid()) << f.category << ": " << join(fired(ok));
+
+        // -08: the breakdown's base is not the lines' sum
+        const auto base = fired(check(with(xml, "<ram:BasisAmount>30.00", "<ram:BasisAmount>40.00")));
+        EXPECT_NE(std::find(base.begin(), base.end(), std::string(f.family) + "-08"), base.end())
+            << f.category;
+        // -10: an exemption reason where none may be, or none where one must be
+        const std::string flipped =
+            *f.reason
+                ? with(xml, std::string("<ram:ExemptionReason>") + f.reason + "</ram:ExemptionReason>", "")
+                : with(
+                      xml, "<ram:BasisAmount>30.00</ram:BasisAmount>",
+                      "<ram:ExemptionReason>x</ram:ExemptionReason><ram:BasisAmount>30.00</ram:BasisAmount>");
+        const auto reason = fired(check(flipped));
+        EXPECT_NE(std::find(reason.begin(), reason.end(), std::string(f.family) + "-10"), reason.end())
+            << f.category;
+        // -02: the seller's VAT identifier is missing
+        const auto ids =
+            fired(check(with(xml,
+                             "<ram:SpecifiedTaxRegistration><ram:ID "
+                             "schemeID=\"VA\">DE987654321</ram:ID></ram:SpecifiedTaxRegistration>",
+                             "")));
+        EXPECT_NE(std::find(ids.begin(), ids.end(), std::string(f.family) + "-02"), ids.end()) << f.category;
+    }
+}
+
+TEST(Rules, CodeLists) {
+    const std::string& u = vtest::kUbl;
+    const Case cases[] = {
+        {"currency", &u, "<cbc:DocumentCurrencyCode>EUR", "<cbc:DocumentCurrencyCode>EUX", "BR-CL-04"},
+        {"country", &u,
+         "<cbc:IdentificationCode>DE</cbc:IdentificationCode></cac:Country></cac:PostalAddress></"
+         "cac:PartyTaxScheme>",
+         "x", "BR-CL-14"},
+        {"unit", &u, "unitCode=\"C62\"", "unitCode=\"PA\"", "BR-CL-23"},
+        {"payment means", &u, "<cbc:PaymentMeansCode>58", "<cbc:PaymentMeansCode>99x", "BR-CL-16"},
+        {"invoice type of a credit note", &u, "<cbc:InvoiceTypeCode>380", "<cbc:InvoiceTypeCode>381",
+         "BR-CL-01"},
+        {"VAT category", &u, "<cac:ClassifiedTaxCategory><cbc:ID>S", "<cac:ClassifiedTaxCategory><cbc:ID>Q",
+         "BR-CL-18"},
+    };
+    for (const Case& k : cases) {
+        if (std::string(k.name) == "country") continue;
+        expectOnly(k);
+    }
+    const validate::Report r = check(with(u, "<cbc:IdentificationCode>DE</cbc:IdentificationCode>",
+                                          "<cbc:IdentificationCode>XX</cbc:IdentificationCode>"));
+    const Finding* f = find(r, "BR-CL-14");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->found, "XX");
+    EXPECT_EQ(f->path,
+              "cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode");
+}
+
+TEST(Rules, WarningsComeAfterErrorsAndKeepTheVerdict) {
+    // an unused attribute is a warning only
+    const validate::Report w =
+        check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\">R-1</cbc:ID>"));
+    EXPECT_TRUE(w.valid());
+    EXPECT_EQ(w.warnings(), 1);
+    ASSERT_NE(find(w, "UBL-DT-08"), nullptr);
+    EXPECT_EQ(find(w, "UBL-DT-08")->severity, Finding::Severity::Warning);
+    EXPECT_STREQ(validate::severityName(Finding::Severity::Warning), "Warnung");
+    EXPECT_EQ(validate::verdictText(w), "Gültige E-Rechnung nach EN 16931");
+    EXPECT_EQ(validate::verdictText(check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", ""))),
+              "Ungültige E-Rechnung nach EN 16931: 1 Fehler, 0 Warnungen");
+
+    // what the file holds beyond the terms: one warning each, with its place
+    const validate::Report extra = check(with(
+        vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:UBLVersionID>2.1</cbc:UBLVersionID><cbc:ID>R-1</cbc:ID>"));
+    EXPECT_TRUE(extra.valid());
+    ASSERT_NE(find(extra, "UBL-CR"), nullptr);
+    EXPECT_EQ(find(extra, "UBL-CR")->path, "cbc:UBLVersionID");
+    EXPECT_EQ(find(extra, "UBL-CR")->found, "2.1");
+
+    const validate::Report both =
+        check(with(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\"></cbc:ID>"),
+                   "<cbc:DocumentCurrencyCode>EUR", "<cbc:DocumentCurrencyCode>EUX"));
+    ASSERT_GE(both.findings.size(), 2u);
+    EXPECT_EQ(both.findings.front().severity, Finding::Severity::Fatal);
+    EXPECT_EQ(both.findings.back().severity, Finding::Severity::Warning);
+    // the same document gives the same findings in the same order
+    const validate::Report again =
+        check(with(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\"></cbc:ID>"),
+                   "<cbc:DocumentCurrencyCode>EUR", "<cbc:DocumentCurrencyCode>EUX"));
+    EXPECT_EQ(fired(both), fired(again));
+}
+
+TEST(Rules, OtherDocumentsAndCancelling) {
+    const validate::Report none = check("<a/>");
+    EXPECT_FALSE(none.recognised);
+    EXPECT_FALSE(none.valid());
+    EXPECT_TRUE(none.findings.empty());
+
+    const validate::Report credit = check(with(
+        with(with(vtest::kUbl, "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"",
+                  "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\""),
+             "</Invoice>", "</CreditNote>"),
+        "<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>",
+        "<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"));
+    EXPECT_TRUE(credit.creditNote);
+    EXPECT_TRUE(credit.recognised);
+
+    dom::LoadError err;
+    auto doc = dom::Document::loadMemory(vtest::kUbl, err);
+    ASSERT_TRUE(doc);
+    std::atomic<bool> stop{true};
+    const validate::Report cancelled = validate::validateDocument(*doc, &stop);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.valid());
+    EXPECT_FALSE(validate::ruleIds().empty());
+}

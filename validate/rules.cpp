@@ -1,0 +1,2088 @@
+// The rules, one row each: id, German text naming its terms, check. Rules
+// whose statements differ between the two syntaxes have a row for each.
+#include "validate/rules.h"
+#include "validate/codelists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace validate::detail {
+
+namespace {
+
+using Sev = Finding::Severity;
+
+// ---- reading ----
+
+bool has(const Entry* g, std::string_view id) {
+    return get(g, id) != nullptr;
+}
+
+std::string pathOf(const Entry* e) {
+    return e ? e->path : std::string();
+}
+
+// Elements of the document by local name (the namespaces are the ones of
+// the root's syntax; the term list has checked the root).
+dom::Node kid(const dom::Node& n, std::string_view local) {
+    if (!n) return {};
+    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        if (c.isElement() && c.localName() == local) return c;
+    return {};
+}
+
+std::vector<dom::Node> kids(const dom::Node& n, std::string_view local) {
+    std::vector<dom::Node> out;
+    if (!n) return out;
+    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        if (c.isElement() && c.localName() == local) out.push_back(c);
+    return out;
+}
+
+dom::Node at(dom::Node n, std::initializer_list<std::string_view> steps) {
+    for (std::string_view s : steps) n = kid(n, s);
+    return n;
+}
+
+std::string trimmed(std::string_view s) {
+    const char* ws = " \t\r\n";
+    const size_t a = s.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(ws) - a + 1));
+}
+
+std::string textOf(const dom::Node& n) {
+    if (!n) return {};
+    try {
+        return n.text();
+    } catch (const dom::TextError&) {
+        std::string out;
+        for (const dom::Node& c : n.children())
+            if (c.kind() == dom::NodeKind::Text || c.kind() == dom::NodeKind::CData) out += c.text();
+        return out;
+    }
+}
+
+// Where each element stands among the same-named children of its parent
+// (position, count), filled one parent at a time as paths are asked for, so
+// that many findings among many siblings stay linear.
+struct SiblingIndex {
+    std::unordered_map<const void*, std::pair<uint32_t, uint32_t>> at;
+    std::unordered_set<const void*> parents;
+};
+thread_local SiblingIndex* tlSiblings = nullptr;
+
+std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
+    SiblingIndex local;
+    SiblingIndex& idx = tlSiblings ? *tlSiblings : local;
+    if (idx.parents.insert(p.raw()).second) {
+        std::unordered_map<std::string, uint32_t> count;
+        std::vector<std::pair<const void*, std::string>> order;
+        for (dom::Node c = p.firstChild(); c; c = c.nextSibling())
+            if (c.isElement()) {
+                std::string name = c.nodeName();
+                idx.at[c.raw()].first = ++count[name];
+                order.emplace_back(c.raw(), std::move(name));
+            }
+        for (const auto& [raw, name] : order) idx.at[raw].second = count[name];
+    }
+    return idx.at[cur.raw()];
+}
+
+// The path of an element from below the root, as the term list writes it.
+std::string pathOf(const dom::Node& n) {
+    std::vector<std::string> steps;
+    for (dom::Node cur = n; cur && cur.parent() && cur.parent().isElement(); cur = cur.parent()) {
+        const auto [pos, same] = siblingPlace(cur, cur.parent());
+        std::string s = cur.nodeName();
+        if (same > 1) s += "[" + std::to_string(pos) + "]";
+        steps.push_back(std::move(s));
+    }
+    std::string out;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+    return out;
+}
+
+// Every element below `n`, in document order, without recursion (deep
+// documents) and without building lists.
+void walk(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
+    auto firstElement = [](dom::Node c) {
+        while (c && !c.isElement()) c = c.nextSibling();
+        return c;
+    };
+    dom::Node cur = firstElement(n.firstChild());
+    while (cur) {
+        fn(cur);
+        if (dom::Node child = firstElement(cur.firstChild())) {
+            cur = child;
+            continue;
+        }
+        while (cur && !(cur == n)) {
+            if (dom::Node next = firstElement(cur.nextSibling())) {
+                cur = next;
+                break;
+            }
+            cur = cur.parent();
+        }
+        if (!cur || cur == n) return;
+    }
+}
+
+// The elements of one kind, in document order (see indexElements).
+template <class F> void each(const Doc& d, std::string_view key, F&& fn) {
+    for (const dom::Node& n : d.elements(key)) fn(n);
+}
+
+// The tax scheme "VAT", as the rules compare it (spaces and case ignored).
+bool isVat(std::string_view s) {
+    std::string t = trimmed(s);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    return t == "VAT";
+}
+
+// The line elements of the invoice (not the sub-lines).
+std::vector<dom::Node> lineElements(const Doc& d) {
+    if (!d.ubl) return kids(kid(d.root, "SupplyChainTradeTransaction"), "IncludedSupplyChainTradeLineItem");
+    std::vector<dom::Node> out = kids(d.root, "InvoiceLine");
+    for (const dom::Node& l : kids(d.root, "CreditNoteLine")) out.push_back(l);
+    return out;
+}
+
+std::string str(const std::optional<Decimal>& d) {
+    return d ? d->str() : std::string("–");
+}
+
+Decimal sum(const std::vector<const Entry*>& groups, std::string_view id) {
+    Decimal s;
+    for (const Entry* g : groups)
+        for (const Entry* e : all(g, id)) s = s + *num(e);
+    return s;
+}
+
+// The VAT category of a line (BT-151), an allowance (BT-95), a charge (BT-102).
+std::string_view lineCategory(const Entry* line) {
+    return val(get(get(line, "BG-30"), "BT-151"));
+}
+std::optional<Decimal> lineRate(const Entry* line) {
+    return num(get(get(line, "BG-30"), "BT-152"));
+}
+
+// ---- the rule table ----
+
+struct Table {
+    std::vector<Rule> rows;
+    void add(std::string id, std::string text, std::function<void(Check&)> run, Only only = Only::Any,
+             Sev sev = Sev::Fatal) {
+        rows.push_back(Rule{std::move(id), sev, only, std::move(text), std::move(run)});
+    }
+};
+
+// A term that must be there (in the invoice or in each occurrence of a group).
+std::function<void(Check&)> required(std::string group, std::string id) {
+    return [group, id](Check& c) {
+        if (group.empty()) {
+            if (c.doc.all(id).empty()) c.fail("");
+            return;
+        }
+        for (const Entry* g : c.doc.all(group))
+            if (!has(g, id)) c.fail(pathOf(g));
+    };
+}
+
+// One of two terms must be there in each occurrence of a group.
+std::function<void(Check&)> eitherOf(std::string group, std::string a, std::string b) {
+    return [group, a, b](Check& c) {
+        for (const Entry* g : c.doc.all(group))
+            if (!has(g, a) && !has(g, b)) c.fail(pathOf(g));
+    };
+}
+
+// Amounts with at most two decimal places.
+void decimals(Table& t) {
+    const struct {
+        const char* rule;
+        const char* term;
+    } rows[] = {{"BR-DEC-01", "BT-92"},  {"BR-DEC-02", "BT-93"},  {"BR-DEC-05", "BT-99"},
+                {"BR-DEC-06", "BT-100"}, {"BR-DEC-09", "BT-106"}, {"BR-DEC-10", "BT-107"},
+                {"BR-DEC-11", "BT-108"}, {"BR-DEC-12", "BT-109"}, {"BR-DEC-13", "BT-110"},
+                {"BR-DEC-14", "BT-112"}, {"BR-DEC-15", "BT-111"}, {"BR-DEC-16", "BT-113"},
+                {"BR-DEC-17", "BT-114"}, {"BR-DEC-18", "BT-115"}, {"BR-DEC-19", "BT-116"},
+                {"BR-DEC-20", "BT-117"}, {"BR-DEC-23", "BT-131"}, {"BR-DEC-24", "BT-136"},
+                {"BR-DEC-25", "BT-137"}, {"BR-DEC-27", "BT-141"}, {"BR-DEC-28", "BT-142"}};
+    for (const auto& r : rows) {
+        const std::string term = r.term;
+        t.add(r.rule, std::string("Der Betrag {") + r.term + "} darf höchstens zwei Nachkommastellen haben.",
+              [term](Check& c) {
+                  for (const Entry* e : c.doc.all(term)) {
+                      if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
+                      if (!c.doc.ubl && (term == "BT-110" || term == "BT-111")) {
+                          // CII compares the value with itself rounded
+                          auto v = num(e);
+                          if (v && !(v->rounded(2) == *v)) c.fail(e->path, "", e->value);
+                          continue;
+                      }
+                      if (placesAfterPoint(e->value) > 2) c.fail(e->path, "", e->value);
+                  }
+              });
+    }
+}
+
+// Values of a term that must come from a code list.
+void codeRule(Table& t, const char* rule, const char* text, std::vector<std::string> termIds,
+              std::function<bool(const Check&, const Entry*)> ok, Only only = Only::Any) {
+    t.add(
+        rule, text,
+        [termIds, ok](Check& c) {
+            for (const std::string& id : termIds)
+                for (const Entry* e : c.doc.all(id))
+                    if (!ok(c, e)) c.fail(e->path, "", e->value);
+        },
+        only);
+}
+
+bool inList(Codes l, std::string_view v) {
+    return listed(l, trimmed(v));
+}
+
+void codeLists(Table& t) {
+    codeRule(t, "BR-CL-01", "Die {BT-3} muss ein Code aus UNTDID 1001 sein, wie die Syntax ihn zulässt.",
+             {"BT-3"}, [](const Check& c, const Entry* e) {
+                 if (!c.doc.ubl) return inList(Codes::DocumentTypeCii, e->value);
+                 return inList(e->path.starts_with("cbc:CreditNoteTypeCode")
+                                   ? Codes::DocumentTypeUblCreditNote
+                                   : Codes::DocumentTypeUblInvoice,
+                               e->value);
+             });
+    t.add("BR-CL-03", "Die Währung eines Betrags (currencyID) muss ein Code aus ISO 4217 sein.",
+          [](Check& c) {
+              for (const auto& [id, es] : c.doc.byId) {
+                  for (const Entry* e : es) {
+                      if (!e->def || e->def->kind != terms::Kind::Amount) continue;
+                      if (!c.doc.ubl && id != "BT-110" && id != "BT-111") continue;
+                      if (!c.doc.ubl && e->currency.empty()) continue;
+                      if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
+                      if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency);
+                  }
+              }
+          });
+    codeRule(t, "BR-CL-04", "Die {BT-5} muss ein Code aus ISO 4217 sein.", {"BT-5"},
+             [](const Check&, const Entry* e) { return inList(Codes::Currency, e->value); });
+    codeRule(t, "BR-CL-05", "Die {BT-6} muss ein Code aus ISO 4217 sein.", {"BT-6"},
+             [](const Check&, const Entry* e) { return inList(Codes::Currency, e->value); });
+    codeRule(t, "BR-CL-06", "Der {BT-8} muss ein Code aus UNTDID 2005 (UBL) bzw. 2475 (CII) sein.", {"BT-8"},
+             [](const Check& c, const Entry* e) {
+                 return inList(c.doc.ubl ? Codes::VatPointDateUbl : Codes::VatPointDateCii, e->value);
+             });
+    codeRule(t, "BR-CL-07",
+             "Das Schema einer Objektkennung ({BT-18-1}, {BT-128-1}) muss ein Code aus UNTDID 1153 sein.",
+             {"BT-18", "BT-128"}, [](const Check&, const Entry* e) {
+                 return e->scheme.empty() || inList(Codes::ObjectScheme, e->scheme);
+             });
+    codeRule(
+        t, "BR-CL-08", "Der {BT-21} muss ein Code aus UNTDID 4451 sein.", {"BT-21"},
+        [](const Check&, const Entry* e) { return inList(Codes::NoteSubjectCii, e->value); }, Only::CII);
+    t.add(
+        "BR-CL-08", "Der {BT-21} (vorne in der Bemerkung zwischen #) muss ein Code aus UNTDID 4451 sein.",
+        [](Check& c) {
+            for (const Entry* e : c.doc.all("BT-22")) {
+                const std::string& v = e->value;
+                const size_t a = v.find('#');
+                if (a == std::string::npos) continue;
+                const size_t b = v.find('#', a + 1);
+                if (b == std::string::npos || b - a - 1 != 3) continue;
+                if (!listed(Codes::NoteSubjectUbl, v.substr(a + 1, 3)))
+                    c.fail(e->path, "", v.substr(a + 1, 3));
+            }
+        },
+        Only::UBL);
+    auto scheme = [](Codes l, bool sepa) {
+        return [l, sepa](const Check&, const Entry* e) {
+            if (e->scheme.empty()) return true;
+            return inList(l, e->scheme) || (sepa && trimmed(e->scheme) == "SEPA");
+        };
+    };
+    codeRule(
+        t, "BR-CL-10",
+        "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
+        {"BT-29", "BT-46", "BT-60"}, scheme(Codes::Icd, true), Only::UBL);
+    codeRule(
+        t, "BR-CL-10",
+        "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
+        {"BT-29", "BT-46", "BT-60"},
+        [](const Check&, const Entry* e) {
+            return e->scheme.empty() || !e->path.ends_with("GlobalID") || inList(Codes::Icd, e->scheme);
+        },
+        Only::CII);
+    codeRule(t, "BR-CL-11",
+             "Das Schema einer Registernummer ({BT-30-1}, {BT-47-1}, {BT-61-1}) muss ein Code aus ISO 6523 "
+             "ICD sein.",
+             {"BT-30", "BT-47", "BT-61"}, scheme(Codes::Icd, false));
+    codeRule(t, "BR-CL-13", "Das {BT-158-1} muss ein Code aus UNTDID 7143 sein.", {"BT-158"},
+             [](const Check&, const Entry* e) {
+                 return e->scheme.empty() || inList(Codes::ItemClassification, e->scheme);
+             });
+    codeRule(t, "BR-CL-14",
+             "Ein Ländercode ({BT-40}, {BT-55}, {BT-69}, {BT-80}) muss ein Code aus ISO 3166-1 sein.",
+             {"BT-40", "BT-55", "BT-69", "BT-80"}, [](const Check& c, const Entry* e) {
+                 return inList(c.doc.ubl ? Codes::CountryUbl : Codes::CountryCii, e->value);
+             });
+    codeRule(t, "BR-CL-15", "Das {BT-159} muss ein Code aus ISO 3166-1 sein.", {"BT-159"},
+             [](const Check& c, const Entry* e) {
+                 return inList(c.doc.ubl ? Codes::CountryUbl : Codes::CountryCii, e->value);
+             });
+    codeRule(t, "BR-CL-16", "Die {BT-81} muss ein Code aus UNTDID 4461 sein.", {"BT-81"},
+             [](const Check&, const Entry* e) { return inList(Codes::PaymentMeans, e->value); });
+    codeRule(
+        t, "BR-CL-17",
+        "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}, {BT-118}) muss ein Code aus UNTDID 5305 sein.",
+        {"BT-95", "BT-102", "BT-118"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::UBL);
+    codeRule(
+        t, "BR-CL-17", "Eine Umsatzsteuerkategorie ({BT-95}, {BT-102}) muss ein Code aus UNTDID 5305 sein.",
+        {"BT-95", "BT-102"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::CII);
+    codeRule(
+        t, "BR-CL-18", "Die {BT-151} muss ein Code aus UNTDID 5305 sein.", {"BT-151"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::UBL);
+    codeRule(
+        t, "BR-CL-18", "Eine Umsatzsteuerkategorie ({BT-118}, {BT-151}) muss ein Code aus UNTDID 5305 sein.",
+        {"BT-118", "BT-151"},
+        [](const Check&, const Entry* e) { return inList(Codes::VatCategory, e->value); }, Only::CII);
+    codeRule(t, "BR-CL-19",
+             "Der Code für den Grund eines Nachlasses ({BT-98}, {BT-140}) muss aus UNTDID 5189 sein.",
+             {"BT-98", "BT-140"},
+             [](const Check&, const Entry* e) { return inList(Codes::AllowanceReason, e->value); });
+    codeRule(t, "BR-CL-20",
+             "Der Code für den Grund eines Zuschlags ({BT-105}, {BT-145}) muss aus UNTDID 7161 sein.",
+             {"BT-105", "BT-145"},
+             [](const Check&, const Entry* e) { return inList(Codes::ChargeReason, e->value); });
+    codeRule(t, "BR-CL-21", "Das {BT-157-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-157"},
+             scheme(Codes::Icd, false));
+    codeRule(t, "BR-CL-22", "Der {BT-121} muss ein Code aus der VATEX-Liste sein.", {"BT-121"},
+             [](const Check&, const Entry* e) {
+                 std::string v = trimmed(e->value);
+                 std::transform(v.begin(), v.end(), v.begin(),
+                                [](unsigned char ch) { return char(std::toupper(ch)); });
+                 return listed(Codes::VatExemption, v);
+             });
+    t.add("BR-CL-23",
+          "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.",
+          [](Check& c) {
+              static const std::set<std::string_view> ubl = {"InvoicedQuantity", "CreditedQuantity",
+                                                             "BaseQuantity"};
+              static const std::set<std::string_view> cii = {"BilledQuantity", "BasisQuantity"};
+              each(c.doc, "*Quantity", [&](const dom::Node& n) {
+                  if (!(c.doc.ubl ? ubl : cii).count(n.localName())) return;
+                  const auto unit = n.attribute("unitCode");
+                  if (unit && !inList(Codes::Unit, *unit)) c.fail(pathOf(n) + "/@unitCode", "", *unit);
+              });
+          });
+    t.add("BR-CL-24", "Der {BT-125-1} muss einer der zugelassenen MIME-Codes sein.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-125"))
+            if (!e->mime.empty() && !listed(Codes::Mime, e->mime))
+                c.fail(e->path + "/@mimeCode", "", e->mime);
+    });
+    codeRule(t, "BR-CL-25",
+             "Das Schema einer elektronischen Adresse ({BT-34-1}, {BT-49-1}) muss ein Code aus der EAS-Liste "
+             "sein.",
+             {"BT-34", "BT-49"}, scheme(Codes::Eas, false));
+    codeRule(t, "BR-CL-26", "Das {BT-71-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-71"},
+             [](const Check& c, const Entry* e) {
+                 if (!c.doc.ubl && !e->path.ends_with("GlobalID")) return true;
+                 return e->scheme.empty() || inList(Codes::Icd, e->scheme);
+             });
+}
+
+// The summation element of the totals (UBL LegalMonetaryTotal, CII
+// SpecifiedTradeSettlementHeaderMonetarySummation), where the sum rules apply.
+dom::Node totalsElement(const Doc& d) {
+    if (d.ubl) return kid(d.root, "LegalMonetaryTotal");
+    return at(d.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement",
+                       "SpecifiedTradeSettlementHeaderMonetarySummation"});
+}
+
+std::string totalsPath(const Doc& d) {
+    return pathOf(totalsElement(d));
+}
+
+void core(Table& t) {
+    t.add("BR-01", "Eine Rechnung muss eine {BT-24} haben.", required("", "BT-24"));
+    t.add("BR-02", "Eine Rechnung muss eine {BT-1} haben.", required("", "BT-1"));
+    t.add("BR-03", "Eine Rechnung muss ein {BT-2} haben.", [](Check& c) {
+        const Entry* e = get(c.doc.inv, "BT-2");
+        if (!e || (!c.doc.ubl && trimmed(e->format) != "102")) c.fail(pathOf(e));
+    });
+    t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", required("", "BT-3"));
+    t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.", required("", "BT-5"));
+    t.add("BR-06", "Eine Rechnung muss den {BT-27} enthalten.", [](Check& c) {
+        if (!has(c.doc.seller, "BT-27")) c.fail(pathOf(c.doc.seller));
+    });
+    t.add("BR-07", "Eine Rechnung muss den {BT-44} enthalten.", [](Check& c) {
+        if (!has(c.doc.buyer, "BT-44")) c.fail(pathOf(c.doc.buyer));
+    });
+    t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.", [](Check& c) {
+        if (!has(c.doc.seller, "BG-5")) c.fail(pathOf(c.doc.seller));
+    });
+    t.add("BR-09", "Die {BG-5} muss das {BT-40} enthalten.", [](Check& c) {
+        const Entry* a = get(c.doc.seller, "BG-5");
+        if ((a || !c.doc.ubl) && !has(a, "BT-40")) c.fail(pathOf(a));
+    });
+    t.add("BR-10", "Eine Rechnung muss die {BG-8} enthalten.", [](Check& c) {
+        if (!has(c.doc.buyer, "BG-8")) c.fail(pathOf(c.doc.buyer));
+    });
+    t.add("BR-11", "Die {BG-8} muss das {BT-55} enthalten.", [](Check& c) {
+        const Entry* a = get(c.doc.buyer, "BG-8");
+        if ((a || !c.doc.ubl) && !has(a, "BT-55")) c.fail(pathOf(a));
+    });
+    const struct {
+        const char* rule;
+        const char* term;
+    } totals[] = {{"BR-12", "BT-106"}, {"BR-13", "BT-109"}, {"BR-14", "BT-112"}, {"BR-15", "BT-115"}};
+    for (const auto& r : totals) {
+        const std::string term = r.term;
+        t.add(r.rule, std::string("Eine Rechnung muss die Angabe {") + r.term + "} enthalten.",
+              [term](Check& c) {
+                  if (totalsElement(c.doc) && !has(c.doc.totals, term)) c.fail(totalsPath(c.doc));
+              });
+    }
+    t.add("BR-16", "Eine Rechnung muss mindestens eine {BG-25} enthalten.", [](Check& c) {
+        if (c.doc.lines.empty()) c.fail("");
+    });
+    t.add("BR-17",
+          "Der {BT-59} muss angegeben sein, wenn der Zahlungsempfänger ein anderer als der Verkäufer ist.",
+          [](Check& c) {
+              const Entry* p = c.doc.payee;
+              if (!p) return;
+              const Entry* name = get(p, "BT-59");
+              bool ok = name != nullptr;
+              if (ok) {
+                  const Entry* sellerName = get(c.doc.seller, c.doc.ubl ? "BT-28" : "BT-27");
+                  if (sellerName && val(sellerName) == val(name)) ok = false;
+                  const Entry* id = get(p, "BT-60");
+                  if (id && val(get(c.doc.seller, "BT-29")) == val(id)) ok = false;
+                  const Entry* reg = get(p, "BT-61");
+                  if (reg && val(get(c.doc.seller, "BT-30")) == val(reg)) ok = false;
+              }
+              if (!ok) c.fail(pathOf(p));
+          });
+    t.add("BR-18", "Der {BT-62} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
+          [](Check& c) {
+              if (c.doc.taxRep && !has(c.doc.taxRep, "BT-62")) c.fail(pathOf(c.doc.taxRep));
+          });
+    t.add("BR-19", "Die {BG-12} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
+          [](Check& c) {
+              if (c.doc.taxRep && !has(c.doc.taxRep, "BG-12")) c.fail(pathOf(c.doc.taxRep));
+          });
+    t.add("BR-20", "Die {BG-12} muss das {BT-69} enthalten.", [](Check& c) {
+        const Entry* a = get(c.doc.taxRep, "BG-12");
+        if ((a || (c.doc.taxRep && !c.doc.ubl)) && !has(a, "BT-69")) c.fail(pathOf(a ? a : c.doc.taxRep));
+    });
+    t.add("BR-21", "Jede {BG-25} muss eine {BT-126} haben.", required("BG-25", "BT-126"));
+    t.add("BR-22", "Jede {BG-25} muss eine {BT-129} haben.", required("BG-25", "BT-129"));
+    t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines) {
+            const Entry* q = get(l, "BT-129");
+            if (!q || q->unit.empty()) c.fail(pathOf(q ? q : l));
+        }
+    });
+    t.add("BR-24", "Jede {BG-25} muss einen {BT-131} haben.", required("BG-25", "BT-131"));
+    t.add("BR-25", "Jede {BG-25} muss einen {BT-153} haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines)
+            if (!has(get(l, "BG-31"), "BT-153")) c.fail(pathOf(l));
+    });
+    t.add("BR-26", "Jede {BG-25} muss einen {BT-146} haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines)
+            if (!has(get(l, "BG-29"), "BT-146")) c.fail(pathOf(l));
+    });
+    t.add("BR-27", "Der {BT-146} darf nicht negativ sein.", [](Check& c) {
+        for (const Entry* l : c.doc.lines) {
+            const Entry* p = get(get(l, "BG-29"), "BT-146");
+            auto v = num(p);
+            if (!v || v->sign() < 0 || !v->ok()) c.fail(pathOf(p ? p : l), "", p ? p->value : "");
+        }
+    });
+    t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
+        for (const dom::Node& l : lineElements(c.doc)) {
+            const dom::Node gross =
+                c.doc.ubl
+                    ? at(l, {"Price", "AllowanceCharge", "BaseAmount"})
+                    : at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice", "ChargeAmount"});
+            if (!gross) continue;
+            auto v = Decimal::parse(textOf(gross));
+            if (!v || v->sign() < 0) c.fail(pathOf(gross), "", textOf(gross));
+        }
+    });
+    auto period = [](const char* group, const char* start, const char* end) {
+        return [=](Check& c) {
+            for (const Entry* g : c.doc.all(group)) {
+                const Entry *s = get(g, start), *e = get(g, end);
+                if (s && e && val(e) < val(s)) c.fail(pathOf(g), "", std::string(val(e)));
+            }
+        };
+    };
+    t.add("BR-29", "Das {BT-74} darf nicht vor dem {BT-73} liegen.", period("BG-14", "BT-73", "BT-74"));
+    t.add("BR-30",
+          "Das Ende ({BT-135}) darf nicht vor dem Beginn ({BT-134}) des Abrechnungszeitraums der Position "
+          "liegen.",
+          period("BG-26", "BT-134", "BT-135"));
+    t.add("BR-31", "Jeder {BG-20} muss einen {BT-92} haben.", required("BG-20", "BT-92"));
+    t.add("BR-32", "Jeder {BG-20} muss eine {BT-95} haben.", required("BG-20", "BT-95"));
+    t.add("BR-33", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.",
+          eitherOf("BG-20", "BT-97", "BT-98"));
+    t.add("BR-36", "Jeder {BG-21} muss einen {BT-99} haben.", required("BG-21", "BT-99"));
+    t.add("BR-37", "Jeder {BG-21} muss eine {BT-102} haben.", required("BG-21", "BT-102"));
+    t.add("BR-38", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
+          eitherOf("BG-21", "BT-104", "BT-105"));
+    t.add("BR-41", "Jeder {BG-27} muss einen {BT-136} haben.", required("BG-27", "BT-136"));
+    t.add("BR-42", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
+          eitherOf("BG-27", "BT-139", "BT-140"));
+    t.add("BR-43", "Jeder {BG-28} muss einen {BT-141} haben.", required("BG-28", "BT-141"));
+    t.add("BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
+          eitherOf("BG-28", "BT-144", "BT-145"));
+    t.add("BR-45", "Jede {BG-23} muss einen {BT-116} haben.", required("BG-23", "BT-116"));
+    t.add("BR-46", "Jede {BG-23} muss einen {BT-117} haben.", required("BG-23", "BT-117"));
+    t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", required("BG-23", "BT-118"));
+    t.add("BR-48", "Jede {BG-23} muss einen {BT-119} haben, außer bei der Kategorie „Nicht steuerbar“ (O).",
+          [](Check& c) {
+              for (const Entry* g : c.doc.vat)
+                  if (!has(g, "BT-119") && val(get(g, "BT-118")) != "O") c.fail(pathOf(g));
+          });
+    t.add("BR-49", "Jede Zahlungsanweisung muss eine {BT-81} haben.", [](Check& c) {
+        const dom::Node settle =
+            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm : c.doc.ubl ? kids(c.doc.root, "PaymentMeans")
+                                             : kids(settle, "SpecifiedTradeSettlementPaymentMeans"))
+            if (!kid(pm, c.doc.ubl ? "PaymentMeansCode" : "TypeCode")) c.fail(pathOf(pm));
+    });
+    t.add("BR-50", "Bei einer Zahlung per Überweisung muss die {BT-84} angegeben sein.", [](Check& c) {
+        if (c.doc.ubl) {
+            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
+                const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
+                if (code != "30" && code != "58") continue;
+                for (const dom::Node& acc : kids(pm, "PayeeFinancialAccount"))
+                    if (trimmed(textOf(kid(acc, "ID"))).empty()) c.fail(pathOf(acc));
+            }
+            return;
+        }
+        const dom::Node settle =
+            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+            const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+            if (code != "30" && code != "58") continue;
+            for (const dom::Node& acc : kids(pm, "PayeePartyCreditorFinancialAccount"))
+                if (trimmed(textOf(kid(acc, "IBANID"))).empty() &&
+                    trimmed(textOf(kid(acc, "ProprietaryID"))).empty())
+                    c.fail(pathOf(acc));
+        }
+    });
+    auto card = [](Check& c) {
+        dom::Node parent =
+            c.doc.ubl ? c.doc.root
+                      : at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+        for (const dom::Node& pm :
+             kids(parent, c.doc.ubl ? "PaymentMeans" : "SpecifiedTradeSettlementPaymentMeans"))
+            for (const dom::Node& card :
+                 kids(pm, c.doc.ubl ? "CardAccount" : "ApplicableTradeSettlementFinancialCard")) {
+                const dom::Node id = kid(card, c.doc.ubl ? "PrimaryAccountNumberID" : "ID");
+                std::string v = trimmed(textOf(id));
+                size_t chars = 0;
+                for (char ch : v) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+                if (chars > 10) c.fail(pathOf(id));
+            }
+    };
+    t.add("BR-51",
+          "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
+          Only::UBL, Sev::Warning);
+    t.add("BR-51",
+          "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
+          Only::CII);
+    t.add("BR-52", "Jede {BG-24} muss eine {BT-122} haben.", [](Check& c) {
+        if (c.doc.ubl) {
+            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference"))
+                if (trimmed(textOf(kid(r, "ID"))).empty()) c.fail(pathOf(r));
+            return;
+        }
+        const dom::Node agr =
+            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement"});
+        for (const dom::Node& r : kids(agr, "AdditionalReferencedDocument"))
+            if (trimmed(textOf(kid(r, "IssuerAssignedID"))).empty()) c.fail(pathOf(r));
+    });
+    t.add("BR-53", "Ist die {BT-6} angegeben, muss auch die {BT-111} angegeben sein.", [](Check& c) {
+        const Entry* cur = get(c.doc.inv, "BT-6");
+        if (!cur) return;
+        if (!c.doc.ubl) {
+            if (!totalsElement(c.doc)) return;
+            if (val(cur) == val(get(c.doc.inv, "BT-5"))) {
+                c.fail(pathOf(cur));
+                return;
+            }
+        }
+        bool found = false;
+        for (const Entry* e : c.doc.all("BT-111")) found |= trimmed(e->currency) == val(cur);
+        if (!found) c.fail(pathOf(cur));
+    });
+    t.add("BR-54", "Jede {BG-32} muss einen {BT-160} und einen {BT-161} haben.", [](Check& c) {
+        for (const Entry* g : c.doc.all("BG-32"))
+            if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
+    });
+    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", required("BG-3", "BT-25"), Only::CII);
+    t.add(
+        "BR-55", "Jede {BG-3} muss die {BT-25} enthalten.",
+        [](Check& c) {
+            for (const dom::Node& r : kids(c.doc.root, "BillingReference"))
+                if (!kid(kid(r, "InvoiceDocumentReference"), "ID")) c.fail(pathOf(r));
+        },
+        Only::UBL);
+    t.add(
+        "BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
+        [](Check& c) {
+            if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep));
+        },
+        Only::CII);
+    t.add(
+        "BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
+        [](Check& c) {
+            for (const dom::Node& rep : kids(c.doc.root, "TaxRepresentativeParty")) {
+                bool ok = false;
+                for (const dom::Node& ts : kids(rep, "PartyTaxScheme"))
+                    ok |= isVat(textOf(at(ts, {"TaxScheme", "ID"}))) && kid(ts, "CompanyID");
+                if (!ok) c.fail(pathOf(rep));
+            }
+        },
+        Only::UBL);
+    t.add("BR-57", "Jede {BG-15} muss das {BT-80} enthalten.", [](Check& c) {
+        for (const Entry* g : c.doc.all("BG-15"))
+            if (!has(g, "BT-80")) c.fail(pathOf(g));
+    });
+    t.add("BR-61", "Bei einer Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angegeben sein.",
+          [](Check& c) {
+              if (c.doc.ubl) {
+                  for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
+                      const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
+                      if ((code == "30" || code == "58") && !kid(kid(pm, "PayeeFinancialAccount"), "ID"))
+                          c.fail(pathOf(pm));
+                  }
+                  return;
+              }
+              const dom::Node settle =
+                  at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+              for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+                  const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+                  if (code != "30" && code != "58") continue;
+                  const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
+                  if (!kid(acc, "IBANID") && !kid(acc, "ProprietaryID")) c.fail(pathOf(pm));
+              }
+          });
+    auto schemeOf = [](const char* term) {
+        return [term](Check& c) {
+            for (const Entry* e : c.doc.all(term))
+                if (trimmed(e->scheme).empty()) c.fail(e->path);
+        };
+    };
+    t.add("BR-62", "Die {BT-34} muss ein {BT-34-1} haben.", schemeOf("BT-34"));
+    t.add("BR-63", "Die {BT-49} muss ein {BT-49-1} haben.", schemeOf("BT-49"));
+    t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-157"))
+            if (e->scheme.empty() || (!c.doc.ubl && trimmed(e->scheme).empty())) c.fail(e->path);
+    });
+    t.add("BR-65", "Die {BT-158} muss ein {BT-158-1} haben.", [](Check& c) {
+        for (const Entry* e : c.doc.all("BT-158"))
+            if (e->scheme.empty() || (!c.doc.ubl && trimmed(e->scheme).empty())) c.fail(e->path);
+    });
+}
+
+// The sums compare with the computed value rounded to two places.
+Decimal r2(const Decimal& d) {
+    return d.rounded(2);
+}
+
+void consistency(Table& t) {
+    t.add("BR-CO-03", "{BT-7} und {BT-8} schließen einander aus.", [](Check& c) {
+        if (has(c.doc.inv, "BT-7") && has(c.doc.inv, "BT-8")) c.fail(pathOf(get(c.doc.inv, "BT-8")));
+    });
+    t.add("BR-CO-04", "Jede {BG-25} muss eine {BT-151} haben.", [](Check& c) {
+        for (const Entry* l : c.doc.lines)
+            if (lineCategory(l).empty()) c.fail(pathOf(l));
+    });
+    t.add("BR-CO-09",
+          "Eine Umsatzsteuer-Identifikationsnummer ({BT-31}, {BT-48}, {BT-63}) muss mit dem Ländercode des "
+          "ausstellenden Landes beginnen.",
+          [](Check& c) {
+              for (const char* id : {"BT-31", "BT-48", "BT-63"})
+                  for (const Entry* e : c.doc.all(id)) {
+                      if (!c.doc.ubl && trimmed(e->scheme) != "VA") continue;
+                      if (c.doc.ubl && e->path.find("cac:PartyTaxScheme") != std::string::npos) continue;
+                      const std::string v = e->value.substr(0, 2);
+                      if (!listed(c.doc.ubl ? Codes::VatPrefixUbl : Codes::VatPrefixCii, v))
+                          c.fail(e->path, "", e->value);
+                  }
+              if (!c.doc.ubl) return;
+              each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
+                  if (n.localName() != "PartyTaxScheme" || !isVat(textOf(at(n, {"TaxScheme", "ID"})))) return;
+                  if (!kid(n, "CompanyID")) return;
+                  const std::string v = textOf(kid(n, "CompanyID"));
+                  if (!listed(Codes::VatPrefixUbl, v.substr(0, std::min<size_t>(2, v.size()))))
+                      c.fail(pathOf(kid(n, "CompanyID")), "", v);
+              });
+          });
+    t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131} sein.", [](Check& c) {
+        if (!totalsElement(c.doc)) return;
+        const Entry* stated = get(c.doc.totals, "BT-106");
+        const Decimal want = r2(sum(c.doc.lines, "BT-131"));
+        auto got = num(stated);
+        if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+    });
+    auto acSum = [](const char* totalId, const char* amountId, bool charge) {
+        return [=](Check& c) {
+            if (!totalsElement(c.doc)) return;
+            const auto& groups = charge ? c.doc.charges : c.doc.allowances;
+            const Entry* stated = get(c.doc.totals, totalId);
+            if (!stated && groups.empty()) return;
+            Decimal s;
+            for (const Entry* g : groups) {
+                // CII adds the first amount of each
+                auto v = num(get(g, amountId));
+                if (v) s = s + *v;
+            }
+            const Decimal want = r2(s);
+            auto got = num(stated);
+            if (!got || !(*got == want))
+                c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+        };
+    };
+    t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.",
+          acSum("BT-107", "BT-92", false));
+    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.", acSum("BT-108", "BT-99", true));
+    t.add("BR-CO-13",
+          "Der {BT-109} muss gleich der {BT-106} abzüglich der {BT-107} zuzüglich der {BT-108} sein.",
+          [](Check& c) {
+              if (!totalsElement(c.doc)) return;
+              const Entry* tot = c.doc.totals;
+              const Entry *lines = get(tot, "BT-106"), *allow = get(tot, "BT-107"),
+                          *charge = get(tot, "BT-108");
+              const Entry* stated = get(tot, "BT-109");
+              auto got = num(stated);
+              std::optional<Decimal> want;
+              if (lines) {
+                  Decimal w = *num(lines);
+                  if (allow) w = w - *num(allow);
+                  if (charge) w = w + *num(charge);
+                  want = (c.doc.ubl && !allow && !charge) ? w : r2(w);
+              }
+              if (!got || !want || !(*got == *want))
+                  c.fail(stated ? stated->path : totalsPath(c.doc), want ? want->str(2) : "", str(got));
+          });
+    t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117} sein.", [](Check& c) {
+        const std::string cur(val(get(c.doc.inv, "BT-5")));
+        const Decimal want = r2(sum(c.doc.vat, "BT-117"));
+        if (c.doc.ubl) {
+            if (c.doc.vat.empty()) return;
+            // the tax total that holds the breakdown
+            for (const dom::Node& tt : kids(c.doc.root, "TaxTotal")) {
+                if (!kid(tt, "TaxSubtotal")) continue;
+                Decimal s;
+                for (const dom::Node& st : kids(tt, "TaxSubtotal")) {
+                    auto v = Decimal::parse(textOf(kid(st, "TaxAmount")));
+                    s = s + (v ? *v : Decimal::invalid());
+                }
+                auto got = Decimal::parse(textOf(kid(tt, "TaxAmount")));
+                if (!got || !(*got == r2(s))) c.fail(pathOf(kid(tt, "TaxAmount")), r2(s).str(2), str(got));
+            }
+            return;
+        }
+        for (const Entry* e : c.doc.all("BT-110")) {
+            if (trimmed(e->currency) != cur) continue;
+            auto got = num(e);
+            if (!(*got == want)) c.fail(e->path, want.str(2), e->value);
+        }
+    });
+    t.add("BR-CO-15", "Der {BT-112} muss gleich dem {BT-109} zuzüglich der {BT-110} sein.", [](Check& c) {
+        const Entry* curE = get(c.doc.inv, "BT-5");
+        if (!curE) return;
+        const std::string cur(val(curE));
+        std::vector<const Entry*> tax;
+        for (const char* id : {"BT-110", "BT-111"})
+            for (const Entry* e : c.doc.all(id))
+                if (trimmed(e->currency) == cur) tax.push_back(e);
+        const Entry* stated = get(c.doc.totals, "BT-112");
+        const Entry* net = get(c.doc.totals, "BT-109");
+        auto got = num(stated);
+        // CII also accepts a total equal to the net total
+        if (!c.doc.ubl && got && net && *got == *num(net)) return;
+        if (tax.size() != 1 || !net) {
+            c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
+            return;
+        }
+        const Decimal want = r2(*num(net) + *num(tax[0]));
+        if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+    });
+    t.add("BR-CO-16",
+          "Der {BT-115} muss gleich dem {BT-112} abzüglich des {BT-113} zuzüglich des {BT-114} sein.",
+          [](Check& c) {
+              if (!totalsElement(c.doc)) return;
+              const Entry* tot = c.doc.totals;
+              const Entry *gross = get(tot, "BT-112"), *paid = get(tot, "BT-113"),
+                          *round = get(tot, "BT-114");
+              const Entry* stated = get(tot, "BT-115");
+              auto got = num(stated);
+              if (!got || !gross) {
+                  c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
+                  return;
+              }
+              bool ok;
+              Decimal want;
+              if (c.doc.ubl) {
+                  Decimal left = round ? r2(*got - *num(round)) : *got;
+                  want = paid ? r2(*num(gross) - *num(paid)) : *num(gross);
+                  ok = left == want;
+                  if (round) want = want + *num(round);
+              } else {
+                  want = *num(gross);
+                  if (paid) want = want - *num(paid);
+                  if (round) want = want + *num(round);
+                  ok = *got == want;
+              }
+              if (!ok) c.fail(stated->path, want.str(2), stated->value);
+          });
+    t.add(
+        "BR-CO-17",
+        "Der {BT-117} muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein, gerundet auf zwei Stellen.",
+        [](Check& c) {
+            for (const Entry* g : c.doc.vat) {
+                const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
+                auto tax = num(taxE);
+                auto base = num(baseE);
+                bool ok;
+                Decimal want;
+                if (!rateE || num(rateE)->rounded(0) == Decimal()) {
+                    ok = tax && tax->rounded(0) == Decimal();
+                } else {
+                    if (!tax || !base) {
+                        c.fail(pathOf(g));
+                        continue;
+                    }
+                    want = r2(base->abs() * num(rateE)->shifted(2));
+                    const Decimal one = Decimal::fromInt(1), a = tax->abs();
+                    if (c.doc.ubl)
+                        ok = (a - one).less(want) && (a + one).greater(want);
+                    else
+                        ok = !(a - one).greater(want) && !(a + one).less(want);
+                }
+                if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+            }
+        });
+    t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
+        if (!c.doc.vat.empty()) return;
+        if (c.doc.ubl) {
+            for (const dom::Node& tt : kids(c.doc.root, "TaxTotal"))
+                if (kid(tt, "TaxSubtotal")) return;
+            c.fail("");
+            return;
+        }
+        if (c.doc.lines.empty()) return;
+        if (!kid(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
+                 "ApplicableTradeTax"))
+            c.fail("");
+    });
+    t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.",
+          [](Check& c) {
+              const std::vector<dom::Node> periods =
+                  c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
+                            : kids(at(c.doc.root,
+                                      {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
+                                   "BillingSpecifiedPeriod");
+              for (const dom::Node& p : periods) {
+                  const bool ok =
+                      c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate") || kid(p, "DescriptionCode"))
+                                : (kid(p, "StartDateTime") || kid(p, "EndDateTime"));
+                  if (!ok) c.fail(pathOf(p));
+              }
+          });
+    t.add("BR-CO-20", "Ist ein {BG-26} angegeben, muss sein {BT-134} oder sein {BT-135} angegeben sein.",
+          [](Check& c) {
+              std::vector<dom::Node> periods;
+              if (c.doc.ubl) {
+                  for (const char* line : {"InvoiceLine", "CreditNoteLine"})
+                      for (const dom::Node& l : kids(c.doc.root, line))
+                          for (const dom::Node& p : kids(l, "InvoicePeriod")) periods.push_back(p);
+              } else {
+                  for (const dom::Node& l : kids(kid(c.doc.root, "SupplyChainTradeTransaction"),
+                                                 "IncludedSupplyChainTradeLineItem"))
+                      for (const dom::Node& p :
+                           kids(kid(l, "SpecifiedLineTradeSettlement"), "BillingSpecifiedPeriod"))
+                          periods.push_back(p);
+              }
+              for (const dom::Node& p : periods) {
+                  const bool ok = c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate"))
+                                            : (kid(p, "StartDateTime") || kid(p, "EndDateTime"));
+                  if (!ok) c.fail(pathOf(p));
+              }
+          });
+    t.add("BR-CO-21", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.",
+          eitherOf("BG-20", "BT-97", "BT-98"));
+    t.add("BR-CO-22", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
+          eitherOf("BG-21", "BT-104", "BT-105"));
+    t.add("BR-CO-23", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
+          eitherOf("BG-27", "BT-139", "BT-140"));
+    t.add("BR-CO-24", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
+          eitherOf("BG-28", "BT-144", "BT-145"));
+    t.add("BR-CO-26", "Der Verkäufer muss durch {BT-29}, {BT-30} oder {BT-31} gekennzeichnet sein.",
+          [](Check& c) {
+              if (!c.doc.seller) return;
+              if (!has(c.doc.seller, "BT-29") && !has(c.doc.seller, "BT-30") && !has(c.doc.seller, "BT-31"))
+                  c.fail(pathOf(c.doc.seller));
+          });
+}
+
+// ---- the VAT categories: one family of rules, parameterised ----
+
+struct VatFamily {
+    const char* rule; // "S" → BR-S-01 …
+    const char* code; // UNTDID 5305
+    const char* name; // German
+    enum Rate { Positive, Zero, NonNegative, Absent } rate;
+    bool byRate;        // a breakdown per rate whose tax is computed (else the tax is 0)
+    bool needExemption; // a breakdown needs an exemption reason (else it must have none)
+    enum Ids { SellerAny, SellerVat, SellerAnyBuyer, SellerVatBuyerVat, NoVatIds } ids;
+    bool atLeastOne; // the breakdown holds the category at least once (else exactly once)
+};
+
+const VatFamily kVatFamilies[] = {
+    {"S", "S", "Normalsatz", VatFamily::Positive, true, false, VatFamily::SellerAny, true},
+    {"Z", "Z", "Nullsatz", VatFamily::Zero, false, false, VatFamily::SellerAny, false},
+    {"E", "E", "Steuerbefreit", VatFamily::Zero, false, true, VatFamily::SellerAny, false},
+    {"AE", "AE", "Umkehrung der Steuerschuldnerschaft", VatFamily::Zero, false, true,
+     VatFamily::SellerAnyBuyer, false},
+    {"IC", "K", "Innergemeinschaftliche Lieferung", VatFamily::Zero, false, true,
+     VatFamily::SellerVatBuyerVat, false},
+    {"G", "G", "Ausfuhr außerhalb der EU", VatFamily::Zero, false, true, VatFamily::SellerVat, false},
+    {"O", "O", "Nicht steuerbar", VatFamily::Absent, false, true, VatFamily::NoVatIds, false},
+    {"AF", "L", "IGIC (Kanarische Inseln)", VatFamily::NonNegative, true, false, VatFamily::SellerAny, false},
+    {"AG", "M", "IPSI (Ceuta und Melilla)", VatFamily::NonNegative, true, false, VatFamily::SellerAny, false},
+};
+
+bool idsOk(const Doc& d, VatFamily::Ids ids) {
+    const bool sellerVat = has(d.seller, "BT-31"), sellerTax = has(d.seller, "BT-32"),
+               rep = has(d.taxRep, "BT-63");
+    const bool buyerVat = has(d.buyer, "BT-48"), buyerReg = has(d.buyer, "BT-47");
+    switch (ids) {
+    case VatFamily::SellerAny:
+        return sellerVat || sellerTax || rep;
+    case VatFamily::SellerVat:
+        return sellerVat || rep;
+    case VatFamily::SellerAnyBuyer:
+        return (sellerVat || sellerTax || rep) && (buyerVat || buyerReg);
+    case VatFamily::SellerVatBuyerVat:
+        return (sellerVat || rep) && buyerVat;
+    case VatFamily::NoVatIds:
+        return !sellerVat && !rep && !buyerVat;
+    }
+    return true;
+}
+
+std::string familyId(const VatFamily& f, int n) {
+    std::string s = std::string("BR-") + f.rule + "-";
+    if (n < 10) s += '0';
+    return s + std::to_string(n);
+}
+
+bool rateOk(VatFamily::Rate want, const Entry* rateE) {
+    if (want == VatFamily::Absent) return rateE == nullptr;
+    auto r = num(rateE);
+    if (!r || !r->ok()) return false;
+    switch (want) {
+    case VatFamily::Positive:
+        return r->sign() > 0;
+    case VatFamily::Zero:
+        return r->sign() == 0;
+    case VatFamily::NonNegative:
+        return r->sign() >= 0;
+    case VatFamily::Absent:
+        break;
+    }
+    return true;
+}
+
+void vatFamily(Table& t, const VatFamily& f) {
+    const std::string code = f.code;
+    const std::string cat = std::string("„") + f.name + "“ (" + f.code + ")";
+    auto is = [code](const Entry* e) { return e && val(e) == code; };
+    t.add(familyId(f, 1),
+          "Eine Rechnung mit der Umsatzsteuerkategorie " + cat +
+              " in einer Position, einem Nachlass oder Zuschlag muss " +
+              (f.atLeastOne ? "mindestens eine" : "genau eine") + " {BG-23} mit dieser {BT-118} enthalten.",
+          [f, code, is](Check& c) {
+              bool used = false;
+              for (const char* id : {"BT-95", "BT-102", "BT-151"})
+                  for (const Entry* e : c.doc.all(id)) used |= is(e);
+              int inBreakdown = 0;
+              for (const Entry* g : c.doc.vat) inBreakdown += is(get(g, "BT-118"));
+              if (c.doc.ubl && !f.atLeastOne) used |= inBreakdown > 0;
+              if (!used) {
+                  if (!c.doc.ubl && !f.atLeastOne && inBreakdown > 0) c.fail("");
+                  return;
+              }
+              if (f.atLeastOne ? inBreakdown < 1 : inBreakdown != 1)
+                  c.fail("", "", std::to_string(inBreakdown));
+          });
+    const char* idsText =
+        f.ids == VatFamily::SellerAny        ? "die {BT-31}, die {BT-32} oder die {BT-63} enthalten"
+        : f.ids == VatFamily::SellerVat      ? "die {BT-31} oder die {BT-63} enthalten"
+        : f.ids == VatFamily::SellerAnyBuyer ? "die {BT-31}, die {BT-32} oder die {BT-63} sowie die "
+                                               "{BT-48} oder die {BT-47} enthalten"
+        : f.ids == VatFamily::SellerVatBuyerVat
+            ? "die {BT-31} oder die {BT-63} sowie die {BT-48} enthalten"
+            : "weder die {BT-31} noch die {BT-63} noch die {BT-48} enthalten";
+    const struct {
+        int n;
+        const char* where;
+        const char* catId;
+    } uses[] = {
+        {2, "einer {BG-25}", "BT-151"}, {3, "einem {BG-20}", "BT-95"}, {4, "einem {BG-21}", "BT-102"}};
+    for (const auto& u : uses) {
+        const std::string catId = u.catId;
+        t.add(familyId(f, u.n),
+              std::string("Eine Rechnung mit ") + u.where + " der Umsatzsteuerkategorie " + cat + " ({" +
+                  u.catId + "}) muss " + idsText + ".",
+              [f, catId, is](Check& c) {
+                  for (const Entry* e : c.doc.all(catId))
+                      if (is(e) && !idsOk(c.doc, f.ids)) {
+                          c.fail(e->path);
+                          return;
+                      }
+              });
+    }
+    const char* rateText = f.rate == VatFamily::Positive      ? "muss größer als null sein"
+                           : f.rate == VatFamily::Zero        ? "muss null sein"
+                           : f.rate == VatFamily::NonNegative ? "darf nicht negativ sein"
+                                                              : "darf nicht angegeben sein";
+    const struct {
+        int n;
+        const char* group;
+        const char* catId;
+        const char* rateId;
+    } rates[] = {
+        {5, "BG-30", "BT-151", "BT-152"}, {6, "BG-20", "BT-95", "BT-96"}, {7, "BG-21", "BT-102", "BT-103"}};
+    for (const auto& r : rates) {
+        const std::string group = r.group, catId = r.catId, rateId = r.rateId;
+        t.add(familyId(f, r.n),
+              std::string("Bei der Umsatzsteuerkategorie ") + cat + " ({" + r.catId + "}) " + "gilt: der {" +
+                  r.rateId + "} " + rateText + ".",
+              [f, group, catId, rateId, is](Check& c) {
+                  for (const Entry* g : c.doc.all(group)) {
+                      if (!is(get(g, catId))) continue;
+                      const Entry* rate = get(g, rateId);
+                      if (!rateOk(f.rate, rate)) c.fail(pathOf(rate ? rate : g), "", rate ? rate->value : "");
+                  }
+              });
+    }
+    t.add(familyId(f, 8),
+          "Der {BT-116} der Umsatzsteuerkategorie " + cat +
+              (f.byRate
+                   ? " muss je {BT-119} gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der "
+                     "{BT-92} "
+                     "dieser Kategorie und dieses Satzes sein."
+                   : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
+                     "Kategorie sein."),
+          [f, code, is](Check& c) {
+              // The sums of the category, per rate where the family has rates, in
+              // one pass over lines, charges and allowances ("" holds them all).
+              struct Sums {
+                  Decimal lines, charges, allowances;
+                  bool any = false;
+              };
+              std::map<std::string, Sums> byRate;
+              auto key = [&](const std::optional<Decimal>& r) -> std::optional<std::string> {
+                  if (!f.byRate) return std::string();
+                  if (!r || !r->ok()) return std::nullopt; // a rate that equals none
+                  return r->str();
+              };
+              auto add = [&](std::string_view cat, const std::optional<Decimal>& r, Decimal Sums::*into,
+                             const Entry* amount) {
+                  if (cat != code) return;
+                  const auto k = key(r);
+                  if (!k) return;
+                  Sums& s = byRate[*k];
+                  s.*into = s.*into + (num(amount) ? *num(amount) : Decimal());
+                  s.any = true;
+              };
+              for (const Entry* l : c.doc.lines)
+                  add(lineCategory(l), lineRate(l), &Sums::lines, get(l, "BT-131"));
+              for (const Entry* a : c.doc.charges)
+                  add(val(get(a, "BT-102")), num(get(a, "BT-103")), &Sums::charges, get(a, "BT-99"));
+              for (const Entry* a : c.doc.allowances)
+                  add(val(get(a, "BT-95")), num(get(a, "BT-96")), &Sums::allowances, get(a, "BT-92"));
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  std::optional<Decimal> rate = f.byRate ? num(get(g, "BT-119")) : std::nullopt;
+                  if (f.byRate && !rate) continue; // no rate: nothing to group by
+                  const auto k = key(rate);
+                  Sums none;
+                  const Sums& sums = k && byRate.count(*k) ? byRate.at(*k) : none;
+                  const Decimal &lines = sums.lines, &charges = sums.charges, &allowances = sums.allowances;
+                  const bool any = sums.any;
+                  const Entry* baseE = get(g, "BT-116");
+                  auto base = num(baseE);
+                  bool ok;
+                  Decimal want;
+                  if (c.doc.ubl) {
+                      want = lines + charges - allowances;
+                      if (f.byRate) {
+                          const Decimal one = Decimal::fromInt(1);
+                          ok = any && base && (*base - one).less(want) && (*base + one).greater(want);
+                      } else {
+                          ok = !c.doc.lines.empty() && base && *base == want;
+                      }
+                  } else {
+                      want = r2(lines) + r2(charges) - r2(allowances);
+                      if (f.byRate || code == "O") {
+                          ok = base && *base == want;
+                      } else {
+                          const Decimal one = Decimal::fromInt(1);
+                          ok = base && (*base - one).less(want) && (*base + one).greater(want);
+                      }
+                  }
+                  if (!ok) c.fail(baseE ? baseE->path : pathOf(g), want.str(2), str(base));
+              }
+          });
+    t.add(
+        familyId(f, 9),
+        "Der {BT-117} der Umsatzsteuerkategorie " + cat +
+            (f.byRate ? " muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein." : " muss null sein."),
+        [f, is](Check& c) {
+            for (const Entry* g : c.doc.vat) {
+                if (!is(get(g, "BT-118"))) continue;
+                const Entry* taxE = get(g, "BT-117");
+                auto tax = num(taxE);
+                if (!f.byRate) {
+                    if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path : pathOf(g), "0", str(tax));
+                    continue;
+                }
+                auto base = num(get(g, "BT-116"));
+                auto rate = num(get(g, "BT-119"));
+                Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
+                const Decimal one = Decimal::fromInt(1);
+                const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
+                if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+            }
+        });
+    t.add(familyId(f, 10),
+          "Eine {BG-23} der Umsatzsteuerkategorie " + cat +
+              (f.needExemption ? " muss einen {BT-120} oder einen {BT-121} haben."
+                               : " darf weder einen {BT-120} noch einen {BT-121} haben."),
+          [f, is](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  const bool reason = has(g, "BT-120") || has(g, "BT-121");
+                  if (reason != f.needExemption) c.fail(pathOf(g));
+              }
+          });
+}
+
+void vatExtras(Table& t) {
+    auto breakdownHas = [](const Doc& d, std::string_view code) {
+        for (const Entry* g : d.vat)
+            if (val(get(g, "BT-118")) == code) return true;
+        return false;
+    };
+    t.add("BR-IC-11",
+          "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-72} oder der {BG-14} angegeben sein.",
+          [breakdownHas](Check& c) {
+              if (!breakdownHas(c.doc, "K")) return;
+              const Entry* date = get(c.doc.delivery, "BT-72");
+              if (date && val(date).size() > 1) return;
+              if (c.doc.ubl) {
+                  for (const dom::Node& p : kids(c.doc.root, "InvoicePeriod"))
+                      for (dom::Node k = p.firstChild(); k; k = k.nextSibling())
+                          if (k.isElement()) return;
+              } else {
+                  const Entry* period = get(c.doc.delivery, "BG-14");
+                  if (has(period, "BT-73") || has(period, "BT-74")) return;
+              }
+              c.fail("");
+          });
+    t.add("BR-IC-12", "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-80} angegeben sein.",
+          [breakdownHas](Check& c) {
+              if (!breakdownHas(c.doc, "K")) return;
+              for (const Entry* e : c.doc.all("BT-80"))
+                  if (val(e).size() > 1) return;
+              c.fail("");
+          });
+    t.add("BR-O-11",
+          "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine weitere {BG-23} "
+          "enthalten.",
+          [breakdownHas](Check& c) {
+              if (!breakdownHas(c.doc, "O")) return;
+              for (const Entry* g : c.doc.vat)
+                  if (val(get(g, "BT-118")) != "O") c.fail(pathOf(g));
+          });
+    const struct {
+        const char* rule;
+        const char* text;
+        const char* catId;
+    } others[] = {
+        {"BR-O-12",
+         "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keine Position mit anderer "
+         "{BT-151} enthalten.",
+         "BT-151"},
+        {"BR-O-13",
+         "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Nachlass mit anderer "
+         "{BT-95} enthalten.",
+         "BT-95"},
+        {"BR-O-14",
+         "Eine Rechnung mit der Umsatzsteuerkategorie „Nicht steuerbar“ (O) darf keinen Zuschlag mit anderer "
+         "{BT-102} enthalten.",
+         "BT-102"},
+    };
+    for (const auto& o : others) {
+        const std::string catId = o.catId;
+        t.add(o.rule, o.text, [breakdownHas, catId](Check& c) {
+            if (!breakdownHas(c.doc, "O")) return;
+            for (const Entry* e : c.doc.all(catId))
+                if (val(e) != "O") c.fail(e->path, "", e->value);
+        });
+    }
+    t.add("BR-B-01", "Eine Rechnung mit geteilter Zahlung (B) muss eine italienische Inlandsrechnung sein.",
+          [](Check& c) {
+              bool b = false;
+              for (const char* id : {"BT-95", "BT-102", "BT-118", "BT-151"})
+                  for (const Entry* e : c.doc.all(id)) b |= val(e) == "B";
+              if (!b) return;
+              for (const char* id : {"BT-40", "BT-55", "BT-69", "BT-80", "BT-159"})
+                  for (const Entry* e : c.doc.all(id))
+                      if (val(e) != "IT") {
+                          c.fail(e->path, "IT", e->value);
+                          return;
+                      }
+          });
+    t.add("BR-B-02",
+          "Eine Rechnung mit geteilter Zahlung (B) darf keine Umsatzsteuerkategorie „Normalsatz“ (S) "
+          "enthalten.",
+          [](Check& c) {
+              bool b = false, s = false;
+              for (const char* id : {"BT-95", "BT-102", "BT-118", "BT-151"})
+                  for (const Entry* e : c.doc.all(id)) {
+                      b |= val(e) == "B";
+                      s |= val(e) == "S";
+                  }
+              if (b && s) c.fail("");
+          });
+}
+
+// ---- the syntax rules of each binding ----
+
+std::vector<dom::Node> descend(const dom::Node& n, std::string_view spec);
+
+// Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
+std::vector<dom::Node> contexts(const Doc& d, std::string_view spec) {
+    if (spec.starts_with("//")) return d.elements(spec.substr(2));
+    return descend(d.root, spec);
+}
+
+// Elements along a path of local names below `n` ("A/B"; "" is `n` itself).
+std::vector<dom::Node> descend(const dom::Node& n, std::string_view spec) {
+    std::vector<dom::Node> cur{n};
+    while (!spec.empty()) {
+        const size_t slash = spec.find('/');
+        const std::string_view step = spec.substr(0, slash);
+        std::vector<dom::Node> next;
+        for (const dom::Node& n : cur)
+            for (const dom::Node& k : kids(n, step)) next.push_back(k);
+        cur = std::move(next);
+        spec = slash == std::string_view::npos ? std::string_view() : spec.substr(slash + 1);
+    }
+    return cur;
+}
+
+size_t countAt(const dom::Node& n, std::string_view steps) {
+    return steps.empty() ? 1 : descend(n, steps).size();
+}
+
+struct CountRule {
+    const char* id;
+    Only only;
+    const char* context; // where
+    const char* element; // what is counted, relative
+    int min, max;        // allowed number
+};
+
+// Cardinalities the bindings fix (at most once, exactly once).
+const CountRule kCounts[] = {
+    {"UBL-SR-01", Only::UBL, "", "ContractDocumentReference/ID", 0, 1},
+    {"UBL-SR-02", Only::UBL, "", "ReceiptDocumentReference/ID", 0, 1},
+    {"UBL-SR-03", Only::UBL, "", "DespatchDocumentReference/ID", 0, 1},
+    {"UBL-SR-05", Only::UBL, "", "PaymentTerms/Note", 0, 1},
+    {"UBL-SR-08", Only::UBL, "", "InvoicePeriod", 0, 1},
+    {"UBL-SR-09", Only::UBL, "", "AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName", 0, 1},
+    {"UBL-SR-10", Only::UBL, "", "AccountingSupplierParty/Party/PartyName/Name", 0, 1},
+    {"UBL-SR-11", Only::UBL, "", "AccountingSupplierParty/Party/PartyLegalEntity/CompanyID", 0, 1},
+    {"UBL-SR-14", Only::UBL, "", "AccountingSupplierParty/Party/PartyLegalEntity/CompanyLegalForm", 0, 1},
+    {"UBL-SR-15", Only::UBL, "", "AccountingCustomerParty/Party/PartyLegalEntity/RegistrationName", 0, 1},
+    {"UBL-SR-16", Only::UBL, "", "AccountingCustomerParty/Party/PartyIdentification/ID", 0, 1},
+    {"UBL-SR-17", Only::UBL, "", "AccountingCustomerParty/Party/PartyLegalEntity/CompanyID", 0, 1},
+    {"UBL-SR-24", Only::UBL, "", "Delivery", 0, 1},
+    {"UBL-SR-39", Only::UBL, "", "ProjectReference/ID", 0, 1},
+    {"UBL-SR-40", Only::UBL, "", "AccountingCustomerParty/Party/PartyName/Name", 0, 1},
+    {"UBL-SR-45", Only::UBL, "", "PaymentMeans/PaymentDueDate", 0, 1},
+    {"UBL-SR-49", Only::UBL, "", "InvoicePeriod/DescriptionCode", 0, 1},
+    {"UBL-SR-54", Only::UBL, "", "PaymentMeans/CardAccount", 0, 1},
+    {"UBL-SR-55", Only::UBL, "", "PaymentMeans/PaymentMandate", 0, 1},
+    {"UBL-SR-56", Only::UBL, "", "OriginatorDocumentReference/ID", 0, 1},
+    {"UBL-SR-34", Only::UBL, "//InvoiceLine", "Note", 0, 1},
+    {"UBL-SR-34", Only::UBL, "//CreditNoteLine", "Note", 0, 1},
+    {"UBL-SR-35", Only::UBL, "//InvoiceLine", "OrderLineReference/LineID", 0, 1},
+    {"UBL-SR-35", Only::UBL, "//CreditNoteLine", "OrderLineReference/LineID", 0, 1},
+    {"UBL-SR-36", Only::UBL, "//InvoiceLine", "InvoicePeriod", 0, 1},
+    {"UBL-SR-36", Only::UBL, "//CreditNoteLine", "InvoicePeriod", 0, 1},
+    {"UBL-SR-37", Only::UBL, "//InvoiceLine", "Price/AllowanceCharge/Amount", 0, 1},
+    {"UBL-SR-37", Only::UBL, "//CreditNoteLine", "Price/AllowanceCharge/Amount", 0, 1},
+    {"UBL-SR-48", Only::UBL, "InvoiceLine", "Item/ClassifiedTaxCategory", 1, 1},
+    {"UBL-SR-48", Only::UBL, "CreditNoteLine", "Item/ClassifiedTaxCategory", 1, 1},
+    {"UBL-SR-50", Only::UBL, "//InvoiceLine", "Item/Description", 0, 1},
+    {"UBL-SR-50", Only::UBL, "//CreditNoteLine", "Item/Description", 0, 1},
+    {"UBL-SR-52", Only::UBL, "//InvoiceLine", "DocumentReference", 0, 1},
+    {"UBL-SR-52", Only::UBL, "//CreditNoteLine", "DocumentReference", 0, 1},
+    {"UBL-SR-26", Only::UBL, "PaymentMeans", "PaymentID", 0, 1},
+    {"UBL-SR-27", Only::UBL, "PaymentMeans", "PaymentMeansCode", 0, 1},
+    {"UBL-SR-28", Only::UBL, "PaymentMeans", "PaymentMandate/ID", 0, 1},
+    {"UBL-SR-06", Only::UBL, "BillingReference", "InvoiceDocumentReference", 0, 1},
+    {"UBL-SR-07", Only::UBL, "BillingReference", "InvoiceDocumentReference/ID", 1, 1000000},
+    {"UBL-SR-22", Only::UBL, "TaxRepresentativeParty", "PartyName/Name", 0, 1},
+    {"UBL-SR-23", Only::UBL, "TaxRepresentativeParty", "PartyTaxScheme/CompanyID", 0, 1},
+    {"UBL-SR-32", Only::UBL, "TaxTotal/TaxSubtotal", "TaxCategory/TaxExemptionReason", 0, 1},
+    {"UBL-SR-42", Only::UBL, "AccountingSupplierParty/Party", "PartyTaxScheme", 0, 2},
+    {"UBL-SR-33", Only::UBL, "AdditionalDocumentReference", "DocumentDescription", 0, 1},
+    {"UBL-SR-25", Only::UBL, "Delivery", "DeliveryParty/PartyName/Name", 0, 1},
+    {"CII-SR-009", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter", 1, 1},
+    {"CII-SR-010", Only::CII, "ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter/ID", 1,
+     1},
+    {"CII-SR-014", Only::CII, "ExchangedDocument", "TypeCode", 1, 1},
+    {"CII-SR-069", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/"
+     "ApplicableProductCharacteristic",
+     "Description", 1, 1},
+    {"CII-SR-072", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedTradeProduct/"
+     "ApplicableProductCharacteristic",
+     "Value", 1, 1},
+    {"CII-SR-439", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement",
+     "NetPriceProductTradePrice/ChargeAmount", 1, 1},
+    {"CII-SR-441", Only::CII,
+     "SupplyChainTradeTransaction/IncludedSupplyChainTradeLineItem/SpecifiedLineTradeAgreement",
+     "NetPriceProductTradePrice/ChargeAmount", 0, 1},
+    {"CII-SR-463", Only::CII, "//SpecifiedTradeAllowanceCharge", "ChargeIndicator", 1, 1000000},
+    {"CII-SR-471", Only::CII, "//SpecifiedTradeAllowanceCharge", "RateApplicablePercent", 0, 1},
+    {"CII-SR-472", Only::CII, "//SpecifiedTradeAllowanceCharge", "CategoryTradeTax", 0, 1},
+    {"CII-SR-473", Only::CII, "//SpecifiedTradeAllowanceCharge", "ActualAmount", 0, 1},
+    {"CII-SR-440", Only::CII, "//AppliedTradeAllowanceCharge", "ActualAmount", 0, 1},
+    {"CII-SR-455", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "SellerTradeParty/DefinedTradeContact", 0, 1},
+    {"CII-SR-456", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "BuyerTradeParty/DefinedTradeContact", 0, 1},
+    {"CII-SR-459", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "SellerTradeParty/URIUniversalCommunication", 0, 1},
+    {"CII-SR-460", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeAgreement",
+     "BuyerTradeParty/URIUniversalCommunication", 0, 1},
+    {"CII-SR-461", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement",
+     "ApplicableTradeTax/TaxPointDate", 0, 1},
+    {"CII-SR-469", Only::CII, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement",
+     "PaymentReference", 0, 1},
+};
+
+const char* const kSums[] = {"LineTotalAmount",
+                             "ChargeTotalAmount",
+                             "AllowanceTotalAmount",
+                             "TaxBasisTotalAmount",
+                             "RoundingAmount",
+                             "GrandTotalAmount",
+                             "InformationAmount",
+                             "TotalPrepaidAmount",
+                             "TotalDiscountAmount",
+                             "TotalAllowanceChargeAmount",
+                             "DuePayableAmount",
+                             "RetailValueExcludingTaxInformationAmount",
+                             "TotalDepositFeeInformationAmount",
+                             "ProductValueExcludingTobaccoTaxInformationAmount",
+                             "TotalRetailValueInformationAmount",
+                             "GrossLineTotalAmount",
+                             "NetLineTotalAmount",
+                             "NetIncludingTaxesLineTotalAmount"};
+
+// Attributes UBL does not use (each a warning of its own), in the order of
+// their rule numbers from UBL-DT-08; "" stands for "name", which the payment
+// means code may carry.
+const char* const kUnusedUblAttributes[] = {"schemeName",
+                                            "schemeAgencyName",
+                                            "schemeDataURI",
+                                            "schemeURI",
+                                            "format",
+                                            "unitCodeListIdentifier",
+                                            "unitCodeListAgencyIdentifier",
+                                            "unitCodeListAgencyName",
+                                            "listAgencyName",
+                                            "listName",
+                                            "",
+                                            "languageID",
+                                            "listURI",
+                                            "listSchemeURI",
+                                            "languageLocaleID",
+                                            "uri",
+                                            "currencyCodeListVersionID",
+                                            "characterSetCode",
+                                            "encodingCode",
+                                            "schemeAgencyID",
+                                            "listAgencyID"};
+
+std::string lastStep(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void syntaxRules(Table& t) {
+    for (const CountRule& r : kCounts) {
+        const std::string ctx = r.context, el = r.element;
+        const int min = r.min, max = r.max;
+        const std::string text = std::string("Das Element „") + lastStep(r.element) + "“ darf " +
+                                 (min == 1 && max == 1 ? "nur genau einmal"
+                                  : min == 1           ? "nicht fehlen, es muss mindestens einmal"
+                                  : max == 2           ? "höchstens zweimal"
+                                                       : "höchstens einmal") +
+                                 " vorkommen (" + (r.only == Only::UBL ? "UBL" : "CII") + ").";
+        t.add(
+            r.id, text,
+            [ctx, el, min, max](Check& c) {
+                for (const dom::Node& n : contexts(c.doc, ctx)) {
+                    const size_t k = countAt(n, el);
+                    if (k < size_t(min) || k > size_t(max)) c.fail(pathOf(n), "", std::to_string(k));
+                }
+            },
+            r.only);
+    }
+    int k = 477;
+    for (const char* sumName : kSums) {
+        const std::string el = sumName;
+        char id[24];
+        std::snprintf(id, sizeof id, "CII-SR-%03d", k++);
+        t.add(
+            id, "Das Element „" + el + "“ darf in den Gesamtbeträgen höchstens einmal vorkommen (CII).",
+            [el](Check& c) {
+                for (const dom::Node& n :
+                     contexts(c.doc, "SupplyChainTradeTransaction/ApplicableHeaderTradeSettlement/"
+                                     "SpecifiedTradeSettlementHeaderMonetarySummation"))
+                    if (kids(n, el).size() > 1) c.fail(pathOf(n));
+            },
+            Only::CII);
+    }
+    // The seller's and buyer's VAT identifiers and tax numbers at most once each.
+    const struct {
+        const char* id;
+        const char* party;
+        bool vat;
+    } taxIds[] = {{"UBL-SR-12", "AccountingSupplierParty", true},
+                  {"UBL-SR-13", "AccountingSupplierParty", false},
+                  {"UBL-SR-18", "AccountingCustomerParty", true}};
+    for (const auto& r : taxIds) {
+        const std::string party = r.party;
+        const bool vat = r.vat;
+        t.add(
+            r.id,
+            std::string("Die ") + (vat ? "Umsatzsteuer-Identifikationsnummer" : "Steuernummer") + " des " +
+                (party == "AccountingSupplierParty" ? "Verkäufers" : "Käufers") +
+                " darf höchstens einmal vorkommen (UBL).",
+            [party, vat](Check& c) {
+                size_t n = 0;
+                for (const dom::Node& ts : kids(at(c.doc.root, {party, "Party"}), "PartyTaxScheme"))
+                    if (isVat(textOf(at(ts, {"TaxScheme", "ID"}))) == vat && kid(ts, "CompanyID")) ++n;
+                if (n > 1) c.fail(pathOf(at(c.doc.root, {party, "Party"})), "", std::to_string(n));
+            },
+            Only::UBL);
+    }
+    auto distinct = [](const char* id, const char* name, const char* what) {
+        const std::string el = name;
+        return Rule{id, Sev::Fatal, Only::UBL, what, [el](Check& c) {
+                        std::set<std::string> seen;
+                        each(c.doc, el, [&](const dom::Node& n) {
+                            if (n.localName() == el) seen.insert(textOf(n));
+                        });
+                        if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
+                    }};
+    };
+    t.rows.push_back(distinct("UBL-SR-44", "PaymentID",
+                              "Ein Verwendungszweck ({BT-83}) darf nur mit einem Wert vorkommen (UBL)."));
+    t.rows.push_back(distinct("UBL-SR-47", "PaymentMeansCode",
+                              "Eine Zahlungsart ({BT-81}) darf nur mit einem Wert vorkommen (UBL)."));
+    t.add(
+        "UBL-SR-53", "Ein Steuerschema (PartyTaxScheme) muss die Steuerart und eine Nummer enthalten (UBL).",
+        [](Check& c) {
+            each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
+                if (n.localName() == "PartyTaxScheme" &&
+                    (!at(n, {"TaxScheme", "ID"}) || !kid(n, "CompanyID")))
+                    c.fail(pathOf(n));
+            });
+        },
+        Only::UBL);
+    t.add(
+        "UBL-DT-01", "Ein Betrag darf höchstens zwei Nachkommastellen haben (UBL).",
+        [](Check& c) {
+            each(c.doc, "*Amount", [&](const dom::Node& n) {
+                const std::string_view name = n.localName();
+                if (!name.ends_with("Amount") || name.ends_with("PriceAmount")) return;
+                const dom::Node p = n.parent(), pp = p ? p.parent() : dom::Node();
+                if (p && p.localName() == "AllowanceCharge" && pp && pp.localName() == "Price") return;
+                if (placesAfterPoint(textOf(n)) > 2) c.fail(pathOf(n), "", textOf(n));
+            });
+        },
+        Only::UBL);
+    const struct {
+        const char* id;
+        const char* attr;
+    } binary[] = {{"UBL-DT-06", "mimeCode"}, {"UBL-DT-07", "filename"}};
+    for (const auto& b : binary) {
+        const std::string attr = b.attr;
+        t.add(
+            b.id, std::string("Eine angehängte Unterlage muss das Attribut „") + b.attr + "“ haben (UBL).",
+            [attr](Check& c) {
+                each(c.doc, "*BinaryObject", [&](const dom::Node& n) {
+                    if (n.localName().ends_with("BinaryObject") && !n.attribute(attr)) c.fail(pathOf(n));
+                });
+            },
+            Only::UBL);
+    }
+    t.add(
+        "CII-DT-031",
+        "Ein Betrag außer der Summe der Umsatzsteuer darf keine Währung (currencyID) angeben (CII).",
+        [](Check& c) {
+            each(c.doc, "*Amount", [&](const dom::Node& n) {
+                if (n.prefix() != "ram" && n.namespaceURI() != syntax::ram) return;
+                if (n.localName().ends_with("Amount") && n.localName() != "TaxTotalAmount" &&
+                    n.attribute("currencyID"))
+                    c.fail(pathOf(n) + "/@currencyID");
+            });
+        },
+        Only::CII);
+    t.add(
+        "CII-DT-097", "Ein Datum im Format 102 muss als JJJJMMTT geschrieben sein (CII).",
+        [](Check& c) {
+            each(c.doc, "DateTimeString", [&](const dom::Node& n) {
+                if (n.localName() != "DateTimeString" || n.attribute("format").value_or("") != "102") return;
+                const std::string v = trimmed(textOf(n));
+                bool ok = v.size() == 8 &&
+                          std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                if (ok) {
+                    const int m = std::stoi(v.substr(4, 2)), d = std::stoi(v.substr(6, 2));
+                    ok = m >= 1 && m <= 12 && d >= 1 && d <= 31;
+                }
+                if (!ok) c.fail(pathOf(n), "", v);
+            });
+        },
+        Only::CII);
+    // Attributes the binding does not use: warnings.
+    const auto& unused = kUnusedUblAttributes;
+    int dt = 8;
+    for (const char* a : unused) {
+        char id[24];
+        std::snprintf(id, sizeof id, "UBL-DT-%02d", dt++);
+        if (!*a) continue; // "name" is allowed on the payment means code only
+        const std::string attr = a;
+        t.add(
+            id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
+            [attr](Check& c) {
+                bool found = false;
+                each(c.doc, "@", [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
+                if (found) c.fail("");
+            },
+            Only::UBL, Sev::Warning);
+    }
+}
+
+// ---- CII: what the data types of the binding leave out ----
+
+enum class Except { None, Attachment, ObjectId, AllowedTypes, InvoiceRef };
+
+struct Forbidden {
+    const char* id;
+    const char* context; // local name, or "*ReferencedDocument"
+    const char* child;   // path of local names
+    Except except;
+};
+
+const Forbidden kForbidden[] = {
+    {"CII-DT-015", "*ReferencedDocument", "URIID", Except::Attachment},
+    {"CII-DT-016", "*ReferencedDocument", "StatusCode", Except::None},
+    {"CII-DT-017", "*ReferencedDocument", "CopyIndicator", Except::None},
+    {"CII-DT-018", "*ReferencedDocument", "TypeCode", Except::AllowedTypes},
+    {"CII-DT-019", "*ReferencedDocument", "GlobalID", Except::None},
+    {"CII-DT-020", "*ReferencedDocument", "RevisionID", Except::None},
+    {"CII-DT-021", "*ReferencedDocument", "Name", Except::Attachment},
+    {"CII-DT-022", "*ReferencedDocument", "AttachmentBinaryObject", Except::Attachment},
+    {"CII-DT-023", "*ReferencedDocument", "Information", Except::None},
+    {"CII-DT-024", "*ReferencedDocument", "ReferenceTypeCode", Except::ObjectId},
+    {"CII-DT-025", "*ReferencedDocument", "SectionName", Except::None},
+    {"CII-DT-026", "*ReferencedDocument", "PreviousRevisionID", Except::None},
+    {"CII-DT-027", "*ReferencedDocument", "FormattedIssueDateTime", Except::InvoiceRef},
+    {"CII-DT-028", "*ReferencedDocument", "EffectiveSpecifiedPeriod", Except::None},
+    {"CII-DT-029", "*ReferencedDocument", "IssuerTradeParty", Except::None},
+    {"CII-DT-030", "*ReferencedDocument", "AttachedSpecifiedBinaryFile", Except::None},
+    {"CII-DT-068", "BillingSpecifiedPeriod", "StartDateTime/DateTime", Except::None},
+    {"CII-DT-069", "BillingSpecifiedPeriod", "DurationMeasure", Except::None},
+    {"CII-DT-070", "BillingSpecifiedPeriod", "InclusiveIndicator", Except::None},
+    {"CII-DT-071", "BillingSpecifiedPeriod", "Description", Except::None},
+    {"CII-DT-072", "BillingSpecifiedPeriod", "EndDateTime/DateTime", Except::None},
+    {"CII-DT-073", "BillingSpecifiedPeriod", "CompleteDateTime", Except::None},
+    {"CII-DT-074", "BillingSpecifiedPeriod", "OpenIndicator", Except::None},
+    {"CII-DT-075", "BillingSpecifiedPeriod", "SeasonCode", Except::None},
+    {"CII-DT-076", "BillingSpecifiedPeriod", "ID", Except::None},
+    {"CII-DT-077", "BillingSpecifiedPeriod", "Name", Except::None},
+    {"CII-DT-078", "BillingSpecifiedPeriod", "SequenceNumeric", Except::None},
+    {"CII-DT-079", "BillingSpecifiedPeriod", "StartDateFlexibilityCode", Except::None},
+    {"CII-DT-080", "BillingSpecifiedPeriod", "ContinuousIndicator", Except::None},
+    {"CII-DT-081", "BillingSpecifiedPeriod", "PurposeCode", Except::None},
+    {"CII-DT-082", "PostalTradeAddress", "ID", Except::None},
+    {"CII-DT-083", "PostalTradeAddress", "PostOfficeBox", Except::None},
+    {"CII-DT-084", "PostalTradeAddress", "BuildingName", Except::None},
+    {"CII-DT-086", "PostalTradeAddress", "LineFour", Except::None},
+    {"CII-DT-087", "PostalTradeAddress", "LineFive", Except::None},
+    {"CII-DT-088", "PostalTradeAddress", "StreetName", Except::None},
+    {"CII-DT-089", "PostalTradeAddress", "CitySubDivisionName", Except::None},
+    {"CII-DT-090", "PostalTradeAddress", "CountryName", Except::None},
+    {"CII-DT-091", "PostalTradeAddress", "CountrySubDivisionID", Except::None},
+    {"CII-DT-092", "PostalTradeAddress", "AttentionOf", Except::None},
+    {"CII-DT-093", "PostalTradeAddress", "CareOf", Except::None},
+    {"CII-DT-094", "PostalTradeAddress", "BuildingNumber", Except::None},
+    {"CII-DT-095", "PostalTradeAddress", "DepartmentName", Except::None},
+    {"CII-DT-096", "PostalTradeAddress", "AdditionalStreetName", Except::None},
+};
+
+bool excepted(const dom::Node& n, Except e) {
+    const bool additional = n.localName() == "AdditionalReferencedDocument";
+    const std::string type = trimmed(textOf(kid(n, "TypeCode")));
+    switch (e) {
+    case Except::None:
+        return false;
+    case Except::Attachment:
+        return additional && type == "916";
+    case Except::ObjectId:
+        return additional && type == "130";
+    case Except::AllowedTypes:
+        return additional && (type == "50" || type == "130" || type == "916");
+    case Except::InvoiceRef:
+        return n.localName() == "InvoiceReferencedDocument";
+    }
+    return false;
+}
+
+bool inRam(const dom::Node& n) {
+    return dom::uriEquals(n.namespaceURI(), syntax::ram);
+}
+
+// Attributes a CII element of a kind must not have.
+struct NoAttribute {
+    const char* id;
+    const char* where; // "root", "id" (a listed identifier), "*ID", "TypeCode", "*Amount", "*Quantity"
+    const char* attr;
+};
+
+const NoAttribute kNoAttributes[] = {
+    {"CII-DT-013", "root", "languageID"},
+    {"CII-DT-014", "root", "languageLocaleID"},
+    {"CII-DT-001", "id", "schemeName"},
+    {"CII-DT-002", "id", "schemeAgencyName"},
+    {"CII-DT-003", "id", "schemeDataURI"},
+    {"CII-DT-004", "id", "schemeURI"},
+    {"CII-DT-005", "id", "schemeID"},
+    {"CII-DT-006", "id", "schemeAgencyID"},
+    {"CII-DT-007", "id", "schemeVersionID"},
+    {"CII-DT-101", "*ID", "schemeName"},
+    {"CII-DT-102", "*ID", "schemeAgencyName"},
+    {"CII-DT-103", "*ID", "schemeDataURI"},
+    {"CII-DT-104", "*ID", "schemeURI"},
+    {"CII-DT-008", "TypeCode", "name"},
+    {"CII-DT-009", "TypeCode", "listURI"},
+    // CII-DT-010 … 012 (the document type code's list attributes) never apply: the artefacts check that
+    // element with the rule of all type codes.
+    {"CII-DT-032", "*Amount", "currencyCodeListVersionID"},
+    {"CII-DT-034", "*Quantity", "unitCodeListID"},
+    {"CII-DT-035", "*Quantity", "unitCodeListAgencyID"},
+    {"CII-DT-036", "*Quantity", "unitCodeListAgencyName"},
+};
+
+// The identifiers that have rules of their own (and so not the general ones).
+bool listedId(const dom::Node& n, const dom::Node& root) {
+    const dom::Node p = n.parent();
+    if (!p) return false;
+    const dom::Node pp = p.parent();
+    const std::string_view l = n.localName(), pl = p.localName();
+    if (l == "ID" && pl == "GuidelineSpecifiedDocumentContextParameter") return pp && pp.parent() == root;
+    if (l == "ID" && pl == "ExchangedDocument") return pp == root;
+    if (l == "LineID" && pl == "AssociatedDocumentLineDocument")
+        return pp && pp.localName() == "IncludedSupplyChainTradeLineItem";
+    if (l == "SellerAssignedID" && pl == "SpecifiedTradeProduct")
+        return pp && pp.localName() == "IncludedSupplyChainTradeLineItem";
+    return false;
+}
+
+bool attrPlace(const Doc& d, const dom::Node& n, std::string_view where) {
+    const std::string_view l = n.localName();
+    if (where == "root") return n == d.root;
+    if (where == "id") return listedId(n, d.root);
+    if (where == "*ID") return inRam(n) && l.ends_with("ID") && !listedId(n, d.root);
+    if (where == "TypeCode") return inRam(n) && l == "TypeCode";
+    if (where == "*Amount") return inRam(n) && l.ends_with("Amount") && l != "TaxTotalAmount";
+    if (where == "*Quantity") return inRam(n) && l.ends_with("Quantity");
+    return false;
+}
+
+void ciiDataTypes(Table& t) {
+    for (const Forbidden& f : kForbidden) {
+        const std::string ctx = f.context, child = f.child;
+        const Except ex = f.except;
+        t.add(
+            f.id,
+            "Das Element „" + lastStep(child) + "“ ist in „" +
+                (ctx.starts_with("*") ? std::string("…ReferencedDocument") : ctx) +
+                "“ nicht vorgesehen (CII).",
+            [ctx, child, ex](Check& c) {
+                each(c.doc, ctx, [&](const dom::Node& n) {
+                    const std::string_view l = n.localName();
+                    const bool match =
+                        ctx.starts_with("*") ? (inRam(n) && l.ends_with(ctx.substr(1))) : l == ctx;
+                    if (!match || countAt(n, child) == 0 || excepted(n, ex)) return;
+                    c.fail(pathOf(n) + "/ram:" + child.substr(0, child.find('/')));
+                });
+            },
+            Only::CII);
+    }
+    for (const NoAttribute& a : kNoAttributes) {
+        const std::string where = a.where, attr = a.attr;
+        t.add(
+            a.id, "Das Attribut „" + attr + "“ ist hier nicht vorgesehen (CII).",
+            [where, attr](Check& c) {
+                if (where == "root") {
+                    if (c.doc.root.attribute(attr)) c.fail("@" + attr);
+                    return;
+                }
+                each(c.doc, "@", [&](const dom::Node& n) {
+                    if (n.attribute(attr) && attrPlace(c.doc, n, where)) c.fail(pathOf(n) + "/@" + attr);
+                });
+            },
+            Only::CII);
+    }
+    t.add(
+        "CII-DT-033", "Eine Menge darf nur bei der {BT-129} eine Einheit (unitCode) angeben (CII).",
+        [](Check& c) {
+            bool billed = false;
+            for (const dom::Node& l : lineElements(c.doc))
+                billed |=
+                    at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"}).attribute("unitCode").has_value();
+            if (billed) return;
+            each(c.doc, "@", [&](const dom::Node& n) {
+                if (inRam(n) && n.localName().ends_with("Quantity") && n.attribute("unitCode"))
+                    c.fail(pathOf(n) + "/@unitCode");
+            });
+        },
+        Only::CII);
+    t.add(
+        "CII-DT-037", "Die Steuerart (TypeCode) einer Steuerangabe muss „VAT“ sein (CII).",
+        [](Check& c) {
+            each(c.doc, "*TradeTax", [&](const dom::Node& n) {
+                if (!inRam(n) || !n.localName().ends_with("TradeTax")) return;
+                for (const dom::Node& tc : kids(n, "TypeCode"))
+                    if (textOf(tc) != "VAT") c.fail(pathOf(tc), "VAT", textOf(tc));
+            });
+        },
+        Only::CII);
+}
+
+// Whatever the file holds beyond the terms ("Weitere Angaben") is one
+// warning each, in place of the binding's many rules on elements that
+// should not be present.
+void extras(Table& t) {
+    const char* text = "Die Angabe gehört zu keinem Geschäftsbegriff der EN 16931 (in „Alle Angaben“ unter "
+                       "„Weitere Angaben“) und sollte nicht vorkommen.";
+    for (const Only only : {Only::UBL, Only::CII})
+        t.add(
+            only == Only::UBL ? "UBL-CR" : "CII-SR", text,
+            [](Check& c) {
+                for (const terms::ExtraEntry& x : c.doc.list->extras) {
+                    // the attributes UBL does not use have warnings of their own
+                    const size_t at = x.path.rfind("/@");
+                    const std::string attr = at == std::string::npos
+                                                 ? (x.path.starts_with("@") ? x.path.substr(1) : "")
+                                                 : x.path.substr(at + 2);
+                    // CII states none of its warnings on attributes; neither binding on the
+                    // schema instance's or XML's own attributes
+                    if (!attr.empty() && (!c.doc.ubl || attr.starts_with("xsi:") || attr.starts_with("xml:")))
+                        continue;
+                    if (c.doc.ubl && !attr.empty() &&
+                        std::any_of(std::begin(kUnusedUblAttributes), std::end(kUnusedUblAttributes),
+                                    [&](const char* a) { return *a && attr == a; }))
+                        continue;
+                    c.fail(x.path, "", x.value);
+                }
+            },
+            only, Sev::Warning);
+}
+
+// Syntax rules that compare values rather than count elements.
+void syntaxValues(Table& t) {
+    t.add(
+        "UBL-SR-04", "Die {BT-18} darf höchstens einmal vorkommen (UBL).",
+        [](Check& c) {
+            size_t n = 0;
+            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference"))
+                if (textOf(kid(r, "DocumentTypeCode")) == "130") n += kids(r, "ID").size();
+            if (n > 1) c.fail("", "", std::to_string(n));
+        },
+        Only::UBL);
+    // The payee's name, identifier and registration at most once each, and the
+    // payee named differently from the seller.
+    const struct {
+        const char* id;
+        const char* what;
+        const char* path;
+        bool sepa;
+    } payee[] = {{"UBL-SR-19", "{BT-59}", "PartyName/Name", false},
+                 {"UBL-SR-20", "{BT-60}", "PartyIdentification/ID", true},
+                 {"UBL-SR-21", "{BT-61}", "PartyLegalEntity/CompanyID", false}};
+    for (const auto& p : payee) {
+        const std::string path = p.path;
+        const bool sepa = p.sepa;
+        t.add(
+            p.id,
+            std::string("Die Angabe ") + p.what +
+                " darf höchstens einmal vorkommen, und der {BT-59} muss sich vom {BT-27} unterscheiden "
+                "(UBL).",
+            [path, sepa](Check& c) {
+                const std::vector<std::string> regs = [&] {
+                    std::vector<std::string> v;
+                    for (const dom::Node& n :
+                         contexts(c.doc, "AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName"))
+                        v.push_back(textOf(n));
+                    return v;
+                }();
+                for (const dom::Node& p : kids(c.doc.root, "PayeeParty")) {
+                    Doc local;
+                    local.root = p;
+                    size_t n = 0;
+                    for (const dom::Node& e : contexts(local, path)) {
+                        std::string scheme = e.attribute("schemeID").value_or("");
+                        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                                       [](unsigned char ch) { return char(std::toupper(ch)); });
+                        if (!sepa || scheme != "SEPA") ++n;
+                    }
+                    bool differs = false;
+                    for (const dom::Node& name : descend(p, "PartyName/Name"))
+                        for (const std::string& r : regs) differs |= textOf(name) != r;
+                    if (n > 1 || !differs) c.fail(pathOf(p));
+                }
+            },
+            Only::UBL);
+    }
+    t.add(
+        "UBL-SR-29", "Die {BT-90} darf höchstens einmal vorkommen (UBL).",
+        [](Check& c) {
+            size_t n = 0;
+            each(c.doc, "PartyIdentification", [&](const dom::Node& pi) {
+                for (const dom::Node& e : kids(pi, "ID")) {
+                    std::string s = e.attribute("schemeID").value_or("");
+                    std::transform(s.begin(), s.end(), s.begin(),
+                                   [](unsigned char ch) { return char(std::toupper(ch)); });
+                    n += s == "SEPA";
+                }
+            });
+            if (n > 1) c.fail("", "", std::to_string(n));
+        },
+        Only::UBL);
+    for (const bool charge : {false, true}) {
+        t.add(
+            charge ? "UBL-SR-31" : "UBL-SR-30",
+            std::string("Der Grund ") + (charge ? "eines Zuschlags" : "eines Nachlasses") +
+                " darf höchstens einmal angegeben sein (UBL).",
+            [charge](Check& c) {
+                each(c.doc, "AllowanceCharge", [&](const dom::Node& n) {
+                    if (n.localName() != "AllowanceCharge") return;
+                    const std::string ind = trimmed(textOf(kid(n, "ChargeIndicator")));
+                    const bool isCharge = ind == "true" || ind == "1";
+                    const bool isAllowance = ind == "false" || ind == "0";
+                    if ((charge ? isCharge : isAllowance) && kids(n, "AllowanceChargeReason").size() > 1)
+                        c.fail(pathOf(n));
+                });
+            },
+            Only::UBL);
+    }
+    t.add(
+        "UBL-SR-43", "Eine Dokumentreferenz mit Schema der Kennung muss den Typ 130 haben (UBL).",
+        [](Check& c) {
+            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference")) {
+                const dom::Node type = kid(r, "DocumentTypeCode");
+                const std::string v = textOf(type);
+                const bool ok = v == "130" || (c.doc.creditNote && v == "50") ||
+                                (!kid(r, "ID").attribute("schemeID") && !type);
+                if (!ok) c.fail(pathOf(r));
+            }
+        },
+        Only::UBL);
+    t.add(
+        "UBL-SR-46", "Die {BT-82} darf höchstens einmal vorkommen (UBL).",
+        [](Check& c) {
+            size_t n = 0;
+            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans"))
+                for (const dom::Node& code : kids(pm, "PaymentMeansCode"))
+                    n += code.attribute("name").has_value();
+            if (n > 1) c.fail("", "", std::to_string(n));
+        },
+        Only::UBL);
+    t.add(
+        "UBL-SR-51", "Eine Anschrift darf höchstens eine weitere Adresszeile (AddressLine) haben (UBL).",
+        [](Check& c) {
+            for (const char* key : {"PostalAddress", "Address"})
+                each(c.doc, key, [&](const dom::Node& n) {
+                    if (kids(n, "AddressLine").size() > 1) c.fail(pathOf(n));
+                });
+        },
+        Only::UBL);
+    const struct {
+        const char* id;
+        const char* child;
+    } objectRef[] = {{"UBL-CR-666", "Attachment"}, {"UBL-CR-673", "DocumentDescription"}};
+    for (const auto& o : objectRef) {
+        const std::string child = o.child;
+        t.add(
+            o.id, "Eine Referenz auf die {BT-18} darf kein „" + child + "“ enthalten (UBL).",
+            [child](Check& c) {
+                each(c.doc, "AdditionalDocumentReference", [&](const dom::Node& r) {
+                    if (r.localName() == "AdditionalDocumentReference" &&
+                        textOf(kid(r, "DocumentTypeCode")) == "130" && kid(r, child))
+                        c.fail(pathOf(kid(r, child)));
+                });
+            },
+            Only::UBL);
+    }
+    t.add(
+        "CII-SR-046", "Die {BT-157} muss ein {BT-157-1} haben (CII).",
+        [](Check& c) {
+            for (const dom::Node& l : lineElements(c.doc))
+                for (const dom::Node& g : kids(kid(l, "SpecifiedTradeProduct"), "GlobalID"))
+                    if (!g.attribute("schemeID")) c.fail(pathOf(g));
+        },
+        Only::CII);
+    t.add(
+        "CII-SR-090", "Das {BT-159} muss genau einen Ländercode haben (CII).",
+        [](Check& c) {
+            for (const dom::Node& l : lineElements(c.doc))
+                for (const dom::Node& o : kids(kid(l, "SpecifiedTradeProduct"), "OriginTradeCountry"))
+                    if (kids(o, "ID").size() != 1) c.fail(pathOf(o));
+        },
+        Only::CII);
+    auto sameValues = [](const char* id, const char* text, const char* parent, const char* child) {
+        const std::string p = parent, ch = child;
+        return Rule{id, Sev::Fatal, Only::CII, text, [p, ch](Check& c) {
+                        std::set<std::string> seen;
+                        each(c.doc, p, [&](const dom::Node& parent) {
+                            for (const dom::Node& n : kids(parent, ch)) {
+                                // collapsed spaces, as the artefacts compare them
+                                std::string v, t = textOf(n);
+                                for (char ch2 : t) {
+                                    const bool ws = ch2 == ' ' || ch2 == '\t' || ch2 == '\n' || ch2 == '\r';
+                                    if (ws) {
+                                        if (!v.empty() && v.back() != ' ') v += ' ';
+                                    } else {
+                                        v += ch2;
+                                    }
+                                }
+                                if (!v.empty() && v.back() == ' ') v.pop_back();
+                                seen.insert(v);
+                            }
+                        });
+                        if (seen.size() > 1) c.fail("", "", std::to_string(seen.size()));
+                    }};
+    };
+    t.rows.push_back(sameValues("CII-SR-462", "Der {BT-8} darf nur mit einem Wert vorkommen (CII).",
+                                "ApplicableTradeTax", "DueDateTypeCode"));
+    t.rows.push_back(sameValues("CII-SR-467", "Die {BT-81} darf nur mit einem Wert vorkommen (CII).",
+                                "SpecifiedTradeSettlementPaymentMeans", "TypeCode"));
+    t.rows.push_back(sameValues("CII-SR-468", "Die {BT-82} darf nur mit einem Wert vorkommen (CII).",
+                                "SpecifiedTradeSettlementPaymentMeans", "Information"));
+    t.add(
+        "CII-SR-470", "Eine Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angeben (CII).",
+        [](Check& c) {
+            const dom::Node settle =
+                at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
+            for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
+                const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
+                const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
+                if ((code == "30" || code == "58") && !kid(acc, "IBANID") && !kid(acc, "ProprietaryID"))
+                    c.fail(pathOf(pm));
+            }
+        },
+        Only::CII);
+}
+
+std::vector<Rule> build() {
+    Table t;
+    core(t);
+    consistency(t);
+    decimals(t);
+    for (const VatFamily& f : kVatFamilies) vatFamily(t, f);
+    vatExtras(t);
+    codeLists(t);
+    syntaxRules(t);
+    syntaxValues(t);
+    ciiDataTypes(t);
+    extras(t);
+    return std::move(t.rows);
+}
+
+} // namespace
+
+void indexElements(Doc& d) {
+    // the element kinds the rules look for: local names, "*" + an ending, "@" any attribute
+    static const std::unordered_set<std::string_view> names = {"PaymentID",
+                                                               "PaymentMeansCode",
+                                                               "PartyTaxScheme",
+                                                               "DateTimeString",
+                                                               "BillingSpecifiedPeriod",
+                                                               "PostalTradeAddress",
+                                                               "PartyIdentification",
+                                                               "AllowanceCharge",
+                                                               "PostalAddress",
+                                                               "Address",
+                                                               "AdditionalDocumentReference",
+                                                               "SpecifiedTradeSettlementPaymentMeans",
+                                                               "InvoiceLine",
+                                                               "CreditNoteLine",
+                                                               "SpecifiedTradeAllowanceCharge",
+                                                               "AppliedTradeAllowanceCharge",
+                                                               "ApplicableTradeTax"};
+    static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
+                                          "Quantity"};
+    d.index.clear();
+    walk(d.root, [&](const dom::Node& n) {
+        const std::string_view l = n.localName();
+        if (names.count(l)) d.index[std::string(l)].push_back(n);
+        for (const char* e : endings)
+            if (l.ends_with(e)) d.index[std::string("*") + e].push_back(n);
+        if (!n.attributes().empty()) d.index["@"].push_back(n);
+    });
+}
+
+PathScope::PathScope() : index_(new SiblingIndex) {
+    tlSiblings = static_cast<SiblingIndex*>(index_);
+}
+
+PathScope::~PathScope() {
+    tlSiblings = nullptr;
+    delete static_cast<SiblingIndex*>(index_);
+}
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> table = build();
+    return table;
+}
+
+} // namespace validate::detail

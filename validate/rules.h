@@ -1,0 +1,89 @@
+// The rule table and what its checks read: the terms of the invoice, a few
+// places of the document itself, and a way to report a finding.
+#pragma once
+
+#include "validate/decimal.h"
+#include "validate/validate.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace validate::detail {
+
+using Entry = terms::TermEntry;
+
+// The invoice as the rules see it, read once.
+struct Doc {
+    const dom::Document* doc = nullptr;
+    dom::Node root;
+    const terms::TermList* list = nullptr;
+    bool ubl = true;
+    bool creditNote = false;
+    const Entry* inv = nullptr;
+    const Entry *seller = nullptr, *buyer = nullptr, *payee = nullptr, *taxRep = nullptr, *delivery = nullptr,
+                *payment = nullptr, *totals = nullptr;
+    std::vector<const Entry*> lines, allowances, charges, vat;
+    std::map<std::string, std::vector<const Entry*>, std::less<>> byId; // every occurrence, in order
+    // Elements of the kinds the rules look for, in document order: by local
+    // name, "*Ending" for names that end so, "@" for those with attributes.
+    std::map<std::string, std::vector<dom::Node>, std::less<>> index;
+
+    const std::vector<const Entry*>& all(std::string_view id) const;
+    const std::vector<dom::Node>& elements(std::string_view key) const;
+};
+
+class Check {
+  public:
+    explicit Check(const Doc& d) : doc(d) {}
+    const Doc& doc;
+    // One finding of the running rule.
+    void fail(std::string path, std::string expected = {}, std::string found = {});
+    struct Hit {
+        std::string path, expected, found;
+    };
+    std::vector<Hit> hits;
+};
+
+enum class Only { Any, UBL, CII };
+
+struct Rule {
+    std::string id;
+    Finding::Severity severity = Finding::Severity::Fatal;
+    Only only = Only::Any;
+    std::string text; // with the term ids in braces: "{BT-106}"
+    std::function<void(Check&)> run;
+};
+
+const std::vector<Rule>& rules();
+
+// Fills Doc::index in one pass over the document.
+void indexElements(Doc& d);
+
+// While it lives, the places of elements in one document are remembered on
+// this thread (one run of the rules).
+class PathScope {
+  public:
+    PathScope();
+    ~PathScope();
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+  private:
+    void* index_;
+};
+
+// "{BT-106}" → "Summe der Nettobeträge aller Positionen (BT-106)"; the ids in order.
+std::string expand(std::string_view text, std::vector<std::string>* ids);
+
+// Term helpers
+const Entry* get(const Entry* g, std::string_view id);
+std::vector<const Entry*> all(const Entry* g, std::string_view id);
+std::string_view val(const Entry* e); // trimmed value, "" when absent
+// The value as a decimal: nothing when absent, an unusable one when not a number.
+std::optional<Decimal> num(const Entry* e);
+
+} // namespace validate::detail

@@ -1,0 +1,191 @@
+// Runs the rule table over an invoice and gathers the findings.
+#include "validate/rules.h"
+
+#include "terms/termtable.h"
+
+#include <algorithm>
+
+namespace validate {
+
+namespace detail {
+
+namespace {
+
+const std::vector<const Entry*> kNone;
+
+void index(const Entry& g, Doc& d) {
+    for (const Entry& c : g.children) {
+        if (c.def) d.byId[c.def->id].push_back(&c);
+        if (c.isGroup()) index(c, d);
+    }
+}
+
+} // namespace
+
+const std::vector<dom::Node>& Doc::elements(std::string_view key) const {
+    static const std::vector<dom::Node> none;
+    auto it = index.find(key);
+    return it == index.end() ? none : it->second;
+}
+
+const std::vector<const Entry*>& Doc::all(std::string_view id) const {
+    auto it = byId.find(id);
+    return it == byId.end() ? kNone : it->second;
+}
+
+void Check::fail(std::string path, std::string expected, std::string found) {
+    hits.push_back({std::move(path), std::move(expected), std::move(found)});
+}
+
+const Entry* get(const Entry* g, std::string_view id) {
+    if (!g) return nullptr;
+    for (const Entry& c : g->children)
+        if (c.def && id == c.def->id) return &c;
+    return nullptr;
+}
+
+std::vector<const Entry*> all(const Entry* g, std::string_view id) {
+    std::vector<const Entry*> out;
+    if (!g) return out;
+    for (const Entry& c : g->children)
+        if (c.def && id == c.def->id) out.push_back(&c);
+    return out;
+}
+
+std::string_view val(const Entry* e) {
+    if (!e) return {};
+    std::string_view s = e->value;
+    const char* ws = " \t\r\n";
+    const size_t a = s.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(ws) - a + 1);
+}
+
+std::optional<Decimal> num(const Entry* e) {
+    if (!e) return std::nullopt;
+    auto d = Decimal::parse(e->value);
+    return d ? *d : Decimal::invalid();
+}
+
+std::string expand(std::string_view text, std::vector<std::string>* ids) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t open = text.find('{', i);
+        if (open == std::string_view::npos) {
+            out += text.substr(i);
+            break;
+        }
+        const size_t close = text.find('}', open);
+        out += text.substr(i, open - i);
+        const std::string id(text.substr(open + 1, close - open - 1));
+        const terms::TermDef* d = terms::findTerm(id);
+        if (d) {
+            out += d->name;
+            out += " (" + id + ")";
+        } else {
+            out += id;
+        }
+        if (ids && std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+        i = close + 1;
+    }
+    return out;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+int Report::errors() const {
+    return int(std::count_if(findings.begin(), findings.end(),
+                             [](const Finding& f) { return f.severity == Finding::Severity::Fatal; }));
+}
+
+int Report::warnings() const {
+    return int(findings.size()) - errors();
+}
+
+const char* severityName(Finding::Severity s) {
+    return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
+}
+
+std::string verdictText(const Report& r) {
+    if (r.cancelled) return "Prüfung abgebrochen";
+    if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
+    const int w = r.warnings();
+    return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
+           std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
+}
+
+std::vector<std::string> ruleIds() {
+    std::vector<std::string> out;
+    for (const Rule& r : rules())
+        if (out.empty() || out.back() != r.id) out.push_back(r.id);
+    return out;
+}
+
+Report validateDocument(const dom::Document& doc, const terms::TermList& list,
+                        const std::atomic<bool>* cancel) {
+    Report rep;
+    rep.recognised = list.recognised;
+    rep.syntax = list.syntax;
+    if (!list.recognised) return rep;
+    Doc d;
+    d.doc = &doc;
+    for (const dom::Node& c : doc.children())
+        if (c.isElement()) d.root = c;
+    d.list = &list;
+    d.ubl = list.syntax == terms::Syntax::UBL;
+    d.creditNote = d.ubl && d.root && d.root.localName() == "CreditNote";
+    rep.creditNote = d.creditNote;
+    d.inv = &list.invoice;
+    d.seller = get(d.inv, "BG-4");
+    d.buyer = get(d.inv, "BG-7");
+    d.payee = get(d.inv, "BG-10");
+    d.taxRep = get(d.inv, "BG-11");
+    d.delivery = get(d.inv, "BG-13");
+    d.payment = get(d.inv, "BG-16");
+    d.totals = get(d.inv, "BG-22");
+    d.lines = all(d.inv, "BG-25");
+    d.allowances = all(d.inv, "BG-20");
+    d.charges = all(d.inv, "BG-21");
+    d.vat = all(d.inv, "BG-23");
+    index(list.invoice, d);
+    if (d.root) indexElements(d);
+
+    std::vector<Finding> fatal, warn;
+    const PathScope places;
+    for (const Rule& r : rules()) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            rep.cancelled = true;
+            break;
+        }
+        if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
+        Check c(d);
+        r.run(c);
+        if (c.hits.empty()) continue;
+        std::vector<std::string> ids;
+        const std::string text = expand(r.text, &ids);
+        for (Check::Hit& h : c.hits) {
+            Finding f;
+            f.rule = r.id;
+            f.severity = r.severity;
+            f.text = text;
+            f.terms = ids;
+            f.path = std::move(h.path);
+            f.expected = std::move(h.expected);
+            f.found = std::move(h.found);
+            (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
+        }
+    }
+    rep.findings = std::move(fatal);
+    for (Finding& f : warn) rep.findings.push_back(std::move(f));
+    return rep;
+}
+
+Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel) {
+    return validateDocument(doc, terms::extractTerms(doc, terms::ExtractOptions{.keepEmptyGroups = true}),
+                            cancel);
+}
+
+} // namespace validate

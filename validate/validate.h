@@ -1,0 +1,58 @@
+// Checks a loaded invoice against the business rules of the European
+// e-invoice standard: presence and cardinality, sums, decimal places, the
+// VAT categories, code lists and the syntax rules of UBL and CII. Each
+// finding names its rule, the business terms it concerns, the place in the
+// file and, for a computing rule, the stated and the computed value. Works
+// on any document whose root is a UBL invoice, credit note or CII invoice.
+#pragma once
+
+#include "dom/xmldoc.h"
+#include "terms/termlist.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace validate {
+
+struct Finding {
+    std::string rule; // "BR-CO-10"
+    enum class Severity { Fatal, Warning } severity = Severity::Fatal;
+    std::string text;               // German, names the terms in words and ids
+    std::vector<std::string> terms; // "BT-106", "BG-25", …
+    std::string path;               // where, from below the root, as the term list writes it
+    std::string expected, found;    // a computing rule: the computed and the stated value
+};
+
+struct Report {
+    bool recognised = false; // the root is one of ours; else nothing was checked
+    terms::Syntax syntax = terms::Syntax::UBL;
+    bool creditNote = false;       // a UBL CreditNote
+    bool cancelled = false;        // stopped before all rules ran
+    std::vector<Finding> findings; // fatal findings first, then in rule order
+    bool valid() const { return recognised && !cancelled && errors() == 0; }
+    int errors() const;
+    int warnings() const;
+};
+
+// Checks `doc` with the terms already read from it, best read with
+// ExtractOptions::keepEmptyGroups (else an empty group element counts as
+// missing). `cancel`, when set
+// during the run, ends it early (the report says so).
+Report validateDocument(const dom::Document& doc, const terms::TermList& terms,
+                        const std::atomic<bool>* cancel = nullptr);
+// The same, reading the terms itself.
+Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel = nullptr);
+
+// "Fehler" / "Warnung"
+const char* severityName(Finding::Severity s);
+
+// The verdict in words, as the view window's band and the command-line tool
+// say it: "Gültige E-Rechnung nach EN 16931" or "Ungültige E-Rechnung nach
+// EN 16931: 2 Fehler, 1 Warnung" (a checked invoice; a cancelled check says so).
+std::string verdictText(const Report& r);
+
+// The ids of all rules that are checked, in the order they run.
+std::vector<std::string> ruleIds();
+
+} // namespace validate
