@@ -68,9 +68,11 @@ int main(int argc, char** argv) {
                 view->show();
                 QCoreApplication::processEvents();
             });
+            // until the rows read beside the window are shown
             const double tab = seconds([&] {
                 view->tabs()->setCurrentIndex(1);
-                QCoreApplication::processEvents();
+                while (!view->termsView()->isBuilt())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             });
             const auto& rows = view->termsView()->rows();
             size_t pages = 0;

@@ -221,7 +221,8 @@ std::string joinPath(const std::string& a, const std::string& b) {
 
 class Extractor {
   public:
-    Extractor(dom::Node root, Syntax syntax) : root_(std::move(root)), syntax_(syntax) {}
+    Extractor(dom::Node root, Syntax syntax, const std::atomic<bool>* stop)
+        : root_(std::move(root)), syntax_(syntax), stop_(stop) {}
 
     TermList run() {
         TermList list;
@@ -243,6 +244,7 @@ class Extractor {
   private:
     dom::Node root_;
     Syntax syntax_;
+    const std::atomic<bool>* stop_;
     std::map<std::string, std::string> vars_;
     std::unordered_set<const void*> usedElements_;
     std::set<std::pair<const void*, std::string>> usedAttrs_;
@@ -353,6 +355,7 @@ class Extractor {
         const TermDef* self = groupId.empty() ? nullptr : findTerm(groupId);
         const std::string_view membersId = self && *self->sameAs ? std::string_view(self->sameAs) : groupId;
         for (const TermDef* m : membersOf(membersId)) {
+            checkStop();
             const char* p = pathOf(*m, syntax_);
             if (!*p) continue; // no place in this syntax
             if (m->kind == Kind::Group) {
@@ -441,7 +444,12 @@ class Extractor {
         return false;
     }
 
+    void checkStop() const {
+        if (stop_ && stop_->load(std::memory_order_relaxed)) throw Stopped();
+    }
+
     void collectExtras(const dom::Node& n, const std::string& path, std::vector<ExtraEntry>& out) {
+        checkStop();
         for (const auto& [name, value] : n.attributes())
             if (!usedAttrs_.count({n.raw(), name}) && !trim(value).empty())
                 out.push_back({path.empty() ? "@" + name : path + "/@" + name, value});
@@ -477,7 +485,7 @@ void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vecto
 
 } // namespace
 
-TermList extractTerms(const dom::Document& doc) {
+TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop) {
     dom::Node root;
     for (const dom::Node& c : doc.children())
         if (c.isElement()) root = c;
@@ -485,9 +493,9 @@ TermList extractTerms(const dom::Document& doc) {
     const std::string_view local = root.localName(), uri = root.namespaceURI();
     if ((local == "Invoice" && dom::uriEquals(uri, kUblInvoice)) ||
         (local == "CreditNote" && dom::uriEquals(uri, kUblCreditNote)))
-        return Extractor(root, Syntax::UBL).run();
+        return Extractor(root, Syntax::UBL, stop).run();
     if (local == "CrossIndustryInvoice" && dom::uriEquals(uri, kNamespaces.at("rsm")))
-        return Extractor(root, Syntax::CII).run();
+        return Extractor(root, Syntax::CII, stop).run();
     return {};
 }
 

@@ -5,6 +5,8 @@
 #include "dom/xmldoc.h"
 #include "terms/termtable.h"
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +43,13 @@ struct TermList {
 // Reads every term of the document's invoice. Works on any loaded document,
 // whatever a read of its invoice fields said about it; a document that is
 // no invoice gives an unrecognised, empty list.
-TermList extractTerms(const dom::Document& doc);
+// When `stop` is given and becomes true, the reading ends early with Stopped.
+TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop = nullptr);
+
+// The reading was asked to stop.
+struct Stopped : std::runtime_error {
+    Stopped() : std::runtime_error("abgebrochen") {}
+};
 
 // Compiles a path of the table's notation; throws std::logic_error when it
 // is not well-formed.

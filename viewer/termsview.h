@@ -2,10 +2,13 @@
 // names with the term id as tooltip, attachments with an "Öffnen" button
 // and external documents as links. Built when first shown: the terms are
 // read from the invoice file only then, so that a window that never shows
-// the tab neither waits for them nor keeps them.
+// the tab neither waits for them nor keeps them. The reading and the rows
+// are made beside the GUI thread ("Wird gelesen …" meanwhile); a view that
+// goes before they are done drops them.
 #pragma once
 
 #include "terms/termpage.h"
+#include "viewer/besidejob.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -22,17 +25,25 @@ class TermsModel;
 class TermsView : public QWidget {
     Q_OBJECT
   public:
-    // Gives the invoice's terms, or null with the German reason.
-    using Loader = std::function<std::shared_ptr<const terms::TermList>(std::string& error)>;
+    // Gives the invoice's terms, or null with the German reason. Runs on a
+    // worker thread; may end early (throwing) once `stop` is set.
+    using Loader = std::function<std::shared_ptr<const terms::TermList>(std::string& error,
+                                                                        const beside::StopFlag& stop)>;
 
     // Opened attachments are written into the temporary folder and removed
     // with the view.
     explicit TermsView(Loader load, QWidget* parent = nullptr);
     ~TermsView() override;
 
-    // Builds the rows and the list, once; showing the view does it too.
+    // Starts reading the terms and building the rows, once; showing the view
+    // does it too. The list follows when they are done (built()).
     void build();
+    // Whether the rows are there (or the reason they are not).
     bool isBuilt() const { return built_; }
+    // Whether the reading has started and is not done yet.
+    bool isReading() const { return started_ && !built_; }
+    // "Wird gelesen …" while reading, the reason after a failure.
+    QString statusText() const;
 
     const std::vector<terms::PageRow>& rows() const { return rows_; }
     QTreeView* tree() const { return tree_; }
@@ -50,20 +61,26 @@ class TermsView : public QWidget {
   signals:
     // "Drucken" was clicked.
     void printRequested();
+    // The rows are there, or failure() says why not.
+    void built();
 
   protected:
     void showEvent(QShowEvent* e) override;
 
   private:
+    struct Page;
+    void showPage(Page page);
+
     Loader load_;
     std::shared_ptr<const terms::TermList> list_;
     QString failure_;
-    QLabel* failureLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
     std::vector<terms::PageRow> rows_;
     QTreeView* tree_ = nullptr;
     QPushButton* print_ = nullptr;
     TermsModel* model_ = nullptr;
     QStringList written_;
+    bool started_ = false;
     bool built_ = false;
 };
 

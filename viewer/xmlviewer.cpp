@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -319,16 +320,23 @@ void TXMLViewer::addTermsTab(const std::string& file) {
     // Read from the file when the tab is first shown, not kept with the window;
     // a file changed since it was opened would show another invoice's terms.
     const auto opened = fileStamp(file);
-    termsView_ = new TermsView([file, opened](std::string& error) -> std::shared_ptr<const terms::TermList> {
-        if (fs::exists(file) && fileStamp(file) != opened) {
-            error = "Die Datei wurde seit dem Öffnen geändert.";
-            return nullptr;
-        }
-        const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
-        if (!doc) return nullptr;
-        return std::make_shared<const terms::TermList>(terms::extractTerms(*doc));
-    });
+    // Runs on a worker thread: only the file name and its stamp are shared.
+    termsView_ =
+        new TermsView([file, opened](std::string& error,
+                                     const beside::StopFlag& stop) -> std::shared_ptr<const terms::TermList> {
+            if (fs::exists(file) && fileStamp(file) != opened) {
+                error = "Die Datei wurde seit dem Öffnen geändert.";
+                return nullptr;
+            }
+            const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+            if (!doc || stop) return nullptr;
+            return std::make_shared<const terms::TermList>(terms::extractTerms(*doc, &stop));
+        });
     connect(termsView_, &TermsView::printRequested, this, &TXMLViewer::printAllTerms);
+    // A printout asked for while the terms were read follows when they are there.
+    connect(termsView_, &TermsView::built, this, [this] {
+        if (std::exchange(printAllPending_, false)) printAllTerms();
+    });
     tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
 }
 
@@ -555,7 +563,12 @@ void TXMLViewer::btPDFClick() {
 
 void TXMLViewer::printAllTerms() {
     if (!termsView_) return;
-    termsView_->build();
+    if (!termsView_->isBuilt()) {
+        printAllPending_ = true;
+        termsView_->build();
+        return;
+    }
+    if (!termsView_->failure().isEmpty()) return;
     report::Layout layout = report::builtinLayout();
     std::string error;
     const std::string cTemplate = report::findTemplate(programDir().string());

@@ -109,6 +109,7 @@ class TXMLViewer : public QMdiSubWindow {
     QScrollArea* scroll_;
     QWidget* form_;
     TermsView* termsView_ = nullptr;
+    bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
     QFrame* paUeb;
     NoticeBand* band_ = nullptr;

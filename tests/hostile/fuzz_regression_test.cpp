@@ -17,10 +17,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"fuzz_reader", tarvoFuzzReader},
-    {"fuzz_embpdf", tarvoFuzzEmbpdf},
-    {"fuzz_template", tarvoFuzzTemplate},
-    {"fuzz_pdf", tarvoFuzzPdf},
+    {"fuzz_reader", tarvoFuzzReader},     {"fuzz_embpdf", tarvoFuzzEmbpdf},
+    {"fuzz_template", tarvoFuzzTemplate}, {"fuzz_pdf", tarvoFuzzPdf},
+    {"fuzz_lenient", tarvoFuzzLenient},   {"fuzz_terms", tarvoFuzzTerms},
 };
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
