@@ -6,6 +6,12 @@ file, measured in turns in the same run.
 Usage:
   bench_textsize.py CLI [CASE...]     (default: every case below)
 
+When bench_terms stands beside CLI (a build with the viewer), the "Alle
+Angaben" tab is measured too: from showing it to its rows in an offscreen view
+window (the window's own open not counted), and the longest the window's event
+loop waited meanwhile (stall_ms: the window stays responsive while the terms
+are read beside it). The tab shows only invoices the strict read takes.
+
 Every command reads leniently (`--lenient`), so that a text the strict read
 refuses is still converted; a refusal (exit 1) counts as a finished run. The
 figures are medians of wall time; each ratio is printed beside its limit where
@@ -83,9 +89,11 @@ def main():
     wanted = set(sys.argv[2:])
     xml = open(EXAMPLE, encoding="utf-8").read()
     names = [n for n, _ in COMMANDS]
+    terms_bench = os.path.join(os.path.dirname(os.path.abspath(cli)), "bench_terms")
+    tabhead = f" {'tab_s':>7} {'/fields':>8} {'stall_ms':>9}" if os.access(terms_bench, os.X_OK) else ""
     print("Pathologische Texte: Median der Wandzeit, Verhältnis gegen fields --lenient auf derselben Datei")
     print(f"{'case':<16} {'xml_MB':>7} {'fields_s':>9} " + " ".join(f"{n + '_s':>11} {'/fields':>8}" for n in names)
-          + "  Ziele")
+          + tabhead + "  Ziele")
     with tempfile.TemporaryDirectory() as work:
         for name, (_, old, new) in cases():
             if wanted and name not in wanted:
@@ -103,14 +111,27 @@ def main():
                 for k, cmd in cmds.items():
                     times[k].append(run(cmd))
             t = {k: statistics.median(v) for k, v in times.items()}
+            tab = stall = None
+            if os.access(terms_bench, os.X_OK):
+                tabs, stalls = [], []
+                for _ in range(3):
+                    out = subprocess.run([terms_bench, "--tab", path], capture_output=True, text=True).stdout.split()
+                    if len(out) >= 5 and out[2] != "-":
+                        tabs.append(float(out[2]))
+                        stalls.append(float(out[4]))
+                if tabs:
+                    tab, stall = statistics.median(tabs), max(stalls)
             goals = []
             limit = LIMITS.get(name.split("-")[0])
             if limit:
-                for n in names:
-                    r = t[n] / t["fields"]
+                for n in names + (["tab"] if tab is not None else []):
+                    r = (tab if n == "tab" else t[n]) / t["fields"]
                     goals.append(f"{n}/fields {r:.2f} (Grenze {limit:.1f}) {'ok' if r <= limit else 'ÜBER'}")
+            tabcols = (f" {tab:>7.3f} {tab / t['fields']:>8.2f} {stall:>9.0f}" if tab is not None
+                       else f" {'-':>7} {'-':>8} {'-':>9}") if os.access(terms_bench, os.X_OK) else ""
             print(f"{name:<16} {os.path.getsize(path) / MB:>7.1f} {t['fields']:>9.3f} "
-                  + " ".join(f"{t[n]:>11.3f} {t[n] / t['fields']:>8.2f}" for n in names) + "  " + "; ".join(goals))
+                  + " ".join(f"{t[n]:>11.3f} {t[n] / t['fields']:>8.2f}" for n in names) + tabcols + "  "
+                  + "; ".join(goals))
             sys.stdout.flush()
             os.remove(path)
     return 0

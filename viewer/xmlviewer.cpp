@@ -11,6 +11,7 @@
 #include "viewer/noticeband.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
+#include "viewer/showntext.h"
 #include "viewer/termsview.h"
 #include "viewmodel/headerrows.h"
 #include "viewmodel/tablesource.h"
@@ -64,7 +65,7 @@ QString displayText(const std::string& s) {
     QString q = QString::fromStdString(s);
     q.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return q;
+    return shownLines(q);
 }
 
 int mulDiv(int v, int m, int d) {
@@ -412,7 +413,7 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
     const int h = headerRowHeight(points);
     const QString value = displayText(row.value);
 
-    QLabel* cap = NeuLabel(labLeft, t, 210, h, QString::fromStdString(row.caption));
+    QLabel* cap = NeuLabel(labLeft, t, 210, h, shownChars(QString::fromStdString(row.caption)));
     QLabel* val = nullptr;
     if (!row.isHeading()) {
         val = NeuLabel(labLeft + 210, t, 600, h, value);
@@ -428,7 +429,8 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
         cap->setFont(bold);
     }
     if (row.memo) {
-        const int lh = headerRowLabelHeight(row, h);
+        // as many lines as the label shows of a very long text
+        const int lh = std::min(headerRowLabelHeight(row, h), h * int(value.count(QLatin1Char('\n')) + 1));
         cap->resize(cap->width(), lh);
         if (val) val->resize(val->width(), lh);
     }

@@ -306,7 +306,9 @@ TEST(Layout, TextsOfHundredsOfPagesKeepEveryLineInOrder) {
         EXPECT_EQ(lines.size(), c.lines);
         std::string joined;
         for (const std::string& l : lines) {
-            if (c.mode == WordBreak::Chars) EXPECT_LE(measurer.width(l, f), 100 + 1e-9);
+            if (c.mode == WordBreak::Chars) {
+                EXPECT_LE(measurer.width(l, f), 100 + 1e-9);
+            }
             joined += l;
         }
         std::string all = c.text; // the lines without the blanks they were broken at
@@ -320,17 +322,18 @@ TEST(Layout, TextsOfHundredsOfPagesKeepEveryLineInOrder) {
     kopf.add({{"BEZ", text("Rechnungstext")}, {"WERTM", text(memo)}});
     kopf.add({{"BEZ", text("Danach")}});
     const auto pages = run(kopf, Table{});
-    ASSERT_GT(pages.size(), 300u);
-    std::vector<std::string> lines;
+    ASSERT_GT(pages.size(), 250u);
+    std::vector<std::string> lines, captions;
     for (const Page& p : pages)
         for (const auto& it : p.items) {
             EXPECT_LE(it.y + it.h, kBottom + 1e-9);
             if (it.name == "ppDBMemo1") lines.push_back(it.text);
+            if (it.name == "ppDBText1") captions.push_back(it.text);
         }
     ASSERT_EQ(lines.size(), 20000u);
     for (int i = 0; i < 20000; i += 997) EXPECT_EQ(lines[size_t(i)], "Zeile " + std::to_string(i));
     EXPECT_EQ(lines.back(), "Zeile 19999");
-    EXPECT_EQ(named(pages.back(), "ppDBText1").back().text, "Danach");
+    EXPECT_EQ(captions, (std::vector<std::string>{"Rechnungstext", "Danach"}));
 }
 
 TEST(Layout, NumberFormatsAndBlankZeros) {

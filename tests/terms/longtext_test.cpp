@@ -71,7 +71,7 @@ TEST(LongTexts, DatesAndCodesOfMegabytesAreShownAsWritten) {
 TEST(LongTexts, TermsOfMegabyteValuesAndTheirRows) {
     const std::string blankLines(kMB, '\n');
     std::string manyLines;
-    for (int i = 0; i < 100000; ++i) manyLines += "Zeile\r\n";
+    for (int i = 0; i < 100000; ++i) manyLines += "Zeile\n"; // XML reads a CR LF as LF
     const struct {
         const char* what;
         std::string xml;
@@ -90,7 +90,7 @@ TEST(LongTexts, TermsOfMegabyteValuesAndTheirRows) {
         {"note of blank lines around one",
          ubl("<cbc:Note>" + blankLines + "Text" + blankLines + "</cbc:Note>"), "BT-22", "Text", 1},
         {"note of many lines", ubl("<cbc:Note>" + manyLines + "</cbc:Note>"), "BT-22",
-         manyLines.substr(0, manyLines.size() - 2), 100000},
+         manyLines.substr(0, manyLines.size() - 1), 100000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,8 +103,11 @@ TEST(LongTexts, TermsOfMegabyteValuesAndTheirRows) {
             return r.kind == terms::PageRow::Term && r.id == c.id;
         }));
         EXPECT_EQ(n, c.rows);
-        for (const terms::PageRow& r : rows)
-            if (r.id == c.id) EXPECT_FALSE(r.value.empty() && !r.continuation);
+        for (const terms::PageRow& r : rows) {
+            if (r.id == c.id) {
+                EXPECT_FALSE(r.value.empty() && !r.continuation);
+            }
+        }
     }
 }
 

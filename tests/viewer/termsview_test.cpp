@@ -47,7 +47,7 @@ class TermsViewTest : public ViewTest {
 
     // Starts the reading and waits for its rows.
     static void buildNow(TermsView* terms) {
-        buildNow(terms);
+        terms->build();
         ASSERT_TRUE(waitBuilt(terms));
     }
 
