@@ -15,7 +15,10 @@ are read beside it). The tab shows only invoices the strict read takes.
 Every command reads leniently (`--lenient`), so that a text the strict read
 refuses is still converted; a refusal (exit 1) counts as a finished run. The
 figures are medians of wall time; each ratio is printed beside its limit where
-the command must stay linear in its text (the leading zeros).
+the command must stay linear in its text (the leading zeros), with "Zuwachs":
+the time the text adds to the command against what it adds to `fields`, both
+less their time on the unchanged example (the first row: the start of each
+program, of the print helper, of the window's tab).
 """
 import os
 import statistics
@@ -59,7 +62,7 @@ def attributes(n):
 
 
 def cases():
-    out = []
+    out = [("example", ("", "", ""))]  # the fixed costs: start of each program, the window, the tab
     for label, size in (("1MB", MB), ("10MB", 10 * MB)):
         out.append((f"zeros-{label}", amount("0" * size + "1")))
         out.append((f"fraction-{label}", amount("1." + "5" * size)))
@@ -94,6 +97,7 @@ def main():
     print("Pathologische Texte: Median der Wandzeit, Verhältnis gegen fields --lenient auf derselben Datei")
     print(f"{'case':<16} {'xml_MB':>7} {'fields_s':>9} " + " ".join(f"{n + '_s':>11} {'/fields':>8}" for n in names)
           + tabhead + "  Ziele")
+    base = None
     with tempfile.TemporaryDirectory() as work:
         for name, (_, old, new) in cases():
             if wanted and name not in wanted:
@@ -101,7 +105,7 @@ def main():
             path = os.path.join(work, name + ".xml")
             assert old in xml
             with open(path, "w", encoding="utf-8") as f:
-                f.write(xml.replace(old, new, 1))
+                f.write(xml.replace(old, new, 1) if old else xml)
             pdf = os.path.join(work, name + ".pdf")
             cmds = {"fields": [cli, "fields", "--lenient", path]}
             for n, make in COMMANDS:
@@ -122,11 +126,18 @@ def main():
                 if tabs:
                     tab, stall = statistics.median(tabs), max(stalls)
             goals = []
+            if name == "example":
+                base = dict(t, tab=tab)
             limit = LIMITS.get(name.split("-")[0])
             if limit:
                 for n in names + (["tab"] if tab is not None else []):
-                    r = (tab if n == "tab" else t[n]) / t["fields"]
+                    v = tab if n == "tab" else t[n]
+                    r = v / t["fields"]
                     goals.append(f"{n}/fields {r:.2f} (Grenze {limit:.1f}) {'ok' if r <= limit else 'ÜBER'}")
+                    # what the text adds, beyond the fixed costs the example shows
+                    if base and base.get(n) is not None and t["fields"] > base["fields"]:
+                        g = max(0.0, v - base[n]) / (t["fields"] - base["fields"])
+                        goals.append(f"Zuwachs {g:.2f}")
             tabcols = (f" {tab:>7.3f} {tab / t['fields']:>8.2f} {stall:>9.0f}" if tab is not None
                        else f" {'-':>7} {'-':>8} {'-':>9}") if os.access(terms_bench, os.X_OK) else ""
             print(f"{name:<16} {os.path.getsize(path) / MB:>7.1f} {t['fields']:>9.3f} "

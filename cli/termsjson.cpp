@@ -2,7 +2,7 @@
 
 #include "reader/xmlva.h"
 
-#include <algorithm>
+#include <cstdint>
 
 using json = nlohmann::ordered_json;
 
@@ -57,9 +57,10 @@ json termsJson(terms::TermList&& list) {
 
 namespace {
 
-// Writes as json::dump(2, ' ', false, replace) does. Plain ASCII text, the
-// bulk of a large value, is written as it stands; everything else goes
-// through the library's own writer.
+// Writes as json::dump(2, ' ', false, replace) does. Text the library would
+// write as it stands (well-formed UTF-8, nothing to escape), the bulk of a
+// large value, is written straight; everything else goes through the
+// library's own writer.
 class JsonWriter {
   public:
     explicit JsonWriter(std::ostream& out)
@@ -100,12 +101,49 @@ class JsonWriter {
     }
 
     void string(const std::string& s) {
-        const bool plain = std::all_of(
-            s.begin(), s.end(), [](char c) { return c >= 0x20 && c != '"' && c != '\\' && c != 0x7F; });
-        if (!plain) return lib_.dump(json(s), true, false, 2, 0);
+        if (!plain(s)) return lib_.dump(json(s), true, false, 2, 0);
         out_.put('"');
         out_.write(s.data(), std::streamsize(s.size()));
         out_.put('"');
+    }
+
+    // Whether the library would write `s` as it stands: well-formed UTF-8
+    // without control characters, quotes or backslashes.
+    static bool plain(const std::string& s) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const size_t n = s.size();
+        for (size_t i = 0; i < n;) {
+            const unsigned char c = p[i];
+            if (c < 0x80) {
+                if (c < 0x20 || c == '"' || c == '\\') return false;
+                ++i;
+                continue;
+            }
+            size_t len = 0;
+            uint32_t cp = 0;
+            if (c >= 0xC2 && c <= 0xDF) {
+                len = 2;
+                cp = c & 0x1Fu;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                len = 3;
+                cp = c & 0x0Fu;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                len = 4;
+                cp = c & 0x07u;
+            } else {
+                return false;
+            }
+            if (n - i < len) return false;
+            for (size_t k = 1; k < len; ++k) {
+                if ((p[i + k] & 0xC0) != 0x80) return false;
+                cp = (cp << 6) | (p[i + k] & 0x3Fu);
+            }
+            if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+                (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+                return false;
+            i += len;
+        }
+        return true;
     }
 
     std::ostream& out_;

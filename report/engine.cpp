@@ -215,9 +215,9 @@ class Engine {
     // divided.
     void divide(Placed p) {
         std::vector<Item>& items = p.items;
-        std::vector<size_t> texts; // text items by their tops
+        std::vector<size_t> texts, rects; // text items by their tops; rectangles (a few) in order
         for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].kind == Item::Kind::Text) texts.push_back(i);
+            (items[i].kind == Item::Kind::Text ? texts : rects).push_back(i);
         std::stable_sort(texts.begin(), texts.end(),
                          [&](size_t a, size_t b) { return items[a].y < items[b].y; });
         std::vector<char> placed(items.size(), 0);
@@ -239,9 +239,9 @@ class Engine {
             for (; next < texts.size() && items[texts[next]].y - shift < cut - kEps; ++next)
                 now.push_back(texts[next]);
             std::vector<std::pair<size_t, Item>> heads; // upper parts of divided rectangles
-            for (size_t i = 0; i < items.size(); ++i) {
+            for (size_t i : rects) {
                 Item& it = items[i];
-                if (it.kind != Item::Kind::Rect || placed[i]) continue;
+                if (placed[i]) continue;
                 if (it.y < cut && it.y + it.h > cut) {
                     Item head = it;
                     head.h = cut - it.y;

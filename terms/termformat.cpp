@@ -56,9 +56,11 @@ std::string germanDecimal(std::string_view text, int minDecimals, bool trimZeros
     std::string out;
     out.reserve(1 + digits.size() + digits.size() / 3 + 1 + fracSize);
     if (!zero) out += sign;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
+    // groups of three from the right, the first one shorter
+    size_t group = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    for (size_t i = 0; i < digits.size(); i += group, group = 3) {
+        if (i > 0) out += '.';
+        out.append(digits.data() + i, group);
     }
     if (fracSize > 0) {
         out += ',';

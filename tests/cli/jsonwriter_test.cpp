@@ -24,6 +24,18 @@ TEST(JsonWriter, WritesWhatTheLibraryWrites) {
         {"broken UTF-8", json::array({std::string("a\xff"
                                                   "b\xc3",
                                                   4)})},
+        {"overlong, surrogate, beyond U+10FFFF",
+         json::array({std::string("\xc0\x80"), std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80"),
+                      std::string("\xe0\x9f\xbf"), std::string("\xf0\x8f\xbf\xbf")})},
+        {"cut sequences",
+         json::array({std::string("\xe2\x82"), std::string("\xf0\x9f\x98"), std::string("x\xe2")})},
+        {"edges of UTF-8",
+         json::array({"\u0080\u07ff\u0800\ud7ff\ue000\uffff", "\U00010000\U0010ffff😀", std::string("\x7f")})},
+        {"a megabyte of euro signs", json::array({[] {
+             std::string s;
+             for (int i = 0; i < 300000; ++i) s += "€";
+             return s;
+         }()})},
         {"numbers, booleans, null", json::array({1, -2.5, 1e300, true, false, nullptr})},
         {"nested", json::array({json::object({{"id", "BT-1"}, {"sub", json::array({json::object()})}}),
                                 json::object({{"leer", json::array()}, {"\"key\"", "v"}})})},
