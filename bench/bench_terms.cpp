@@ -3,6 +3,9 @@
 // beside the strict read of the same file as the yardstick.
 //
 //   bench_terms [N...]        (default 10000; both example invoices)
+//   bench_terms --tab FILE...  for each invoice file: the time from showing the
+//                              tab to its rows, and the longest the window's
+//                              event loop waited meanwhile (bench_textsize.py)
 #include "bench/benchkit.h"
 #include "reader/xmlva.h"
 #include "report/painter.h"
@@ -15,7 +18,9 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,15 +42,57 @@ template <class F> double seconds(F&& f) {
 
 } // namespace
 
+// "Alle Angaben" of each file: seconds until the rows are shown, and the
+// longest gap between two turns of the event loop while they are read.
+int tabTimes(int argc, char** argv) {
+    int status = 0;
+    for (int i = 2; i < argc; ++i) {
+        auto* view = new TXMLViewer;
+        view->OpenAndShowXML(QString::fromLocal8Bit(argv[i]));
+        view->show();
+        QCoreApplication::processEvents();
+        if (!view->termsView()) {
+            std::printf("%s tab_s - stall_ms -\n", argv[i]);
+            status = 1;
+        } else {
+            double stall = 0;
+            auto last = std::chrono::steady_clock::now();
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const auto now = std::chrono::steady_clock::now();
+                stall = std::max(stall, std::chrono::duration<double>(now - last).count());
+                last = now;
+            });
+            tick.start(5);
+            const double tab = seconds([&] {
+                view->tabs()->setCurrentIndex(1);
+                last = std::chrono::steady_clock::now();
+                while (!view->termsView()->isBuilt())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+                QCoreApplication::processEvents(); // the rows painted
+            });
+            std::printf("%s tab_s %.3f stall_ms %.0f\n", argv[i], tab, stall * 1000);
+        }
+        std::fflush(stdout);
+        delete view;
+    }
+    return status;
+}
+
 int main(int argc, char** argv) {
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
-    if (sizes.empty()) sizes = {10000};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int one = 1;
     QApplication app(one, argv);
     SilentDesktop desktop;
     Desktop::setCurrent(&desktop);
+    if (argc > 1 && std::string(argv[1]) == "--tab") {
+        const int status = tabTimes(argc, argv);
+        Desktop::setCurrent(nullptr);
+        return status;
+    }
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::stoi(argv[i]));
+    if (sizes.empty()) sizes = {10000};
     const BenchFolder folder("terms");
     const fs::path& dir = folder.dir;
     int status = 0;
@@ -68,9 +115,11 @@ int main(int argc, char** argv) {
                 view->show();
                 QCoreApplication::processEvents();
             });
+            // until the rows read beside the window are shown
             const double tab = seconds([&] {
                 view->tabs()->setCurrentIndex(1);
-                QCoreApplication::processEvents();
+                while (!view->termsView()->isBuilt())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             });
             const auto& rows = view->termsView()->rows();
             size_t pages = 0;

@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
             read.lenient = takeFlag(args, "--lenient");
             if (args.size() != 1 || args[0].empty() || args[0].starts_with("--")) return usage();
             bool ok = false;
-            std::cout << fieldsJson(args[0], ok, read)
-                             .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                      << "\n";
+            writeJson(std::cout, fieldsJson(args[0], ok, read));
             return ok ? 0 : 1;
         }
         if (cmd == "terms") {
@@ -105,7 +103,7 @@ int main(int argc, char** argv) {
             bool ok = false;
             std::string message;
             const auto list = termsOfFile(args[0], ok, message, read);
-            std::cout << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+            writeJson(std::cout, list);
             if (!ok) std::cerr << message << "\n";
             return ok ? 0 : 1;
         }

@@ -2,9 +2,18 @@
 
 #include "reader/xmlva.h"
 
+#include <cstdint>
+
 using json = nlohmann::ordered_json;
 
-json termsJson(const terms::TermList& list) {
+namespace {
+
+// Builds the array; with `take` the list's texts are moved into it rather
+// than copied (a value may be as large as the file).
+json build(const terms::TermList& list, bool take) {
+    auto text = [take](const std::string& s) {
+        return take ? json(std::move(const_cast<std::string&>(s))) : json(s);
+    };
     json out = json::array();
     for (const terms::FlatTerm& f : terms::flatten(list)) {
         const terms::TermEntry& e = *f.entry;
@@ -12,31 +21,149 @@ json termsJson(const terms::TermList& list) {
         o["id"] = e.def->id;
         o["name"] = e.def->name;
         o["group"] = f.group ? json(f.group->id) : json(nullptr);
-        o["value"] = e.isGroup() ? json(nullptr) : json(e.value);
-        o["display"] = e.display;
-        if (!e.scheme.empty()) o["scheme"] = e.scheme;
-        if (!e.schemeVersion.empty()) o["schemeVersion"] = e.schemeVersion;
-        if (!e.unit.empty()) o["unit"] = e.unit;
-        if (!e.currency.empty()) o["currency"] = e.currency;
-        if (!e.mime.empty()) o["mimeCode"] = e.mime;
-        if (!e.fileName.empty()) o["filename"] = e.fileName;
-        o["path"] = e.path;
+        o["value"] = e.isGroup() ? json(nullptr) : text(e.value);
+        o["display"] = text(e.display);
+        if (!e.scheme.empty()) o["scheme"] = text(e.scheme);
+        if (!e.schemeVersion.empty()) o["schemeVersion"] = text(e.schemeVersion);
+        if (!e.unit.empty()) o["unit"] = text(e.unit);
+        if (!e.currency.empty()) o["currency"] = text(e.currency);
+        if (!e.mime.empty()) o["mimeCode"] = text(e.mime);
+        if (!e.fileName.empty()) o["filename"] = text(e.fileName);
+        o["path"] = text(e.path);
         out.push_back(std::move(o));
     }
-    for (const terms::ExtraEntry& x : list.extras)
-        out.push_back(json{{"id", nullptr},
-                           {"name", "Weitere Angabe"},
-                           {"group", nullptr},
-                           {"value", x.value},
-                           {"display", x.value},
-                           {"path", x.path}});
+    for (const terms::ExtraEntry& x : list.extras) {
+        json o = json::object();
+        o["id"] = nullptr;
+        o["name"] = "Weitere Angabe";
+        o["group"] = nullptr;
+        o["value"] = json(x.value);
+        o["display"] = text(x.value);
+        o["path"] = text(x.path);
+        out.push_back(std::move(o));
+    }
     return out;
 }
 
+} // namespace
+
+json termsJson(const terms::TermList& list) {
+    return build(list, false);
+}
+
+json termsJson(terms::TermList&& list) {
+    return build(list, true);
+}
+
+namespace {
+
+// Writes as json::dump(2, ' ', false, replace) does. Text the library would
+// write as it stands (well-formed UTF-8, nothing to escape), the bulk of a
+// large value, is written straight; everything else goes through the
+// library's own writer.
+class JsonWriter {
+  public:
+    explicit JsonWriter(std::ostream& out)
+        : out_(out), lib_(nlohmann::detail::output_adapter<char>(out), ' ', json::error_handler_t::replace) {}
+
+    void write(const json& j, unsigned indent) {
+        if (j.is_array() && !j.empty()) {
+            out_ << "[\n";
+            for (size_t i = 0; i < j.size(); ++i) {
+                pad(indent + 2);
+                write(j[i], indent + 2);
+                out_ << (i + 1 < j.size() ? ",\n" : "\n");
+            }
+            pad(indent);
+            out_ << ']';
+        } else if (j.is_object() && !j.empty()) {
+            out_ << "{\n";
+            size_t i = 0;
+            for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+                pad(indent + 2);
+                string(it.key());
+                out_ << ": ";
+                write(it.value(), indent + 2);
+                out_ << (i + 1 < j.size() ? ",\n" : "\n");
+            }
+            pad(indent);
+            out_ << '}';
+        } else if (j.is_string()) {
+            string(j.get_ref<const std::string&>());
+        } else {
+            lib_.dump(j, true, false, 2, indent);
+        }
+    }
+
+  private:
+    void pad(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) out_.put(' ');
+    }
+
+    void string(const std::string& s) {
+        if (!plain(s)) return lib_.dump(json(s), true, false, 2, 0);
+        out_.put('"');
+        out_.write(s.data(), std::streamsize(s.size()));
+        out_.put('"');
+    }
+
+    // Whether the library would write `s` as it stands: well-formed UTF-8
+    // without control characters, quotes or backslashes.
+    static bool plain(const std::string& s) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const size_t n = s.size();
+        for (size_t i = 0; i < n;) {
+            const unsigned char c = p[i];
+            if (c < 0x80) {
+                if (c < 0x20 || c == '"' || c == '\\') return false;
+                ++i;
+                continue;
+            }
+            size_t len = 0;
+            uint32_t cp = 0;
+            if (c >= 0xC2 && c <= 0xDF) {
+                len = 2;
+                cp = c & 0x1Fu;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                len = 3;
+                cp = c & 0x0Fu;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                len = 4;
+                cp = c & 0x07u;
+            } else {
+                return false;
+            }
+            if (n - i < len) return false;
+            for (size_t k = 1; k < len; ++k) {
+                if ((p[i + k] & 0xC0) != 0x80) return false;
+                cp = (cp << 6) | (p[i + k] & 0x3Fu);
+            }
+            if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+                (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+                return false;
+            i += len;
+        }
+        return true;
+    }
+
+    std::ostream& out_;
+    nlohmann::detail::serializer<json> lib_;
+};
+
+} // namespace
+
+void writeJson(std::ostream& out, const json& j) {
+    JsonWriter(out).write(j, 0);
+    out << "\n";
+}
+
 json termsOfFile(const std::string& file, bool& ok, std::string& message, const ReadOptions& read) {
-    const ERechXMLGuard invoice;
+    ERechXMLGuard invoice;
     ok = ReadERechXML(file, read);
     message.clear();
     if (!ok) message = er_error + (er_detail.empty() ? "" : "\n" + er_detail);
-    return er_ixml ? termsJson(terms::extractTerms(*er_ixml)) : json::array();
+    if (!er_ixml) return json::array();
+    terms::TermList list = terms::extractTerms(*er_ixml);
+    invoice.close(); // the document goes before its texts are copied once more
+    return termsJson(std::move(list));
 }

@@ -6,10 +6,17 @@
 #include "terms/termlist.h"
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
-// The list as JSON: one object per occurrence, in the list's order.
+// The list as JSON: one object per occurrence, in the list's order. The
+// second form moves the list's texts into the JSON.
 nlohmann::ordered_json termsJson(const terms::TermList& list);
+nlohmann::ordered_json termsJson(terms::TermList&& list);
+
+// Writes `j` indented by two, a line break after it; text that is not
+// UTF-8 is written with replacement characters.
+void writeJson(std::ostream& out, const nlohmann::ordered_json& j);
 
 // Reads the invoice and lists its terms; `ok` is the read's result. The
 // terms are listed whenever the file could be loaded as XML, also when the

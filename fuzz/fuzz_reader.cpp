@@ -1,5 +1,6 @@
-// Arbitrary bytes through the document layer, the read and every line item;
-// the invoice number must always give a plain file-name part.
+// Arbitrary bytes through the document layer, the strict and the lenient
+// read and every line item; the invoice number must always give a plain
+// file-name part.
 #include "fuzz/fuzztargets.h"
 #include "reader/xmlva.h"
 #include "viewmodel/temptables.h"
@@ -38,9 +39,11 @@ void checkFileNamePart(const std::string& number) {
 
 } // namespace
 
-int tarvoFuzzReader(const uint8_t* data, size_t size) {
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (xmlvaReadMemory(bytes, "fuzz.xml")) {
+namespace {
+
+// The read (strict or lenient), every line item and the embedded PDF.
+void readAll(std::string_view bytes, const ReadOptions& opt) {
+    if (xmlvaReadMemory(bytes, "fuzz.xml", opt)) {
         checkFileNamePart(er_rnr);
         try {
             for (int i = 0; i < 100000 && NextItem(false); ++i) {}
@@ -51,6 +54,14 @@ int tarvoFuzzReader(const uint8_t* data, size_t size) {
         } catch (const std::exception&) {}
     }
     CloseERechXML();
+}
+
+} // namespace
+
+int tarvoFuzzReader(const uint8_t* data, size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    readAll(bytes, {});
+    readAll(bytes, ReadOptions{.lenient = true});
     return 0;
 }
 

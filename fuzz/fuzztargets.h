@@ -10,3 +10,5 @@ int tarvoFuzzEmbpdf(const uint8_t* data, size_t size);
 int tarvoFuzzTemplate(const uint8_t* data, size_t size);
 int tarvoFuzzPdf(const uint8_t* data, size_t size);
 int tarvoFuzzValidate(const uint8_t* data, size_t size);
+int tarvoFuzzLenient(const uint8_t* data, size_t size);
+int tarvoFuzzTerms(const uint8_t* data, size_t size);

@@ -18,11 +18,12 @@ std::string quoted(std::string_view s) {
     return q;
 }
 
-// Splits UTF-8 into code points; invalid bytes count as one character each.
-std::vector<std::string_view> utf8Chars(std::string_view s) {
+// Splits the first `limit` code points of UTF-8 text; invalid bytes count as
+// one character each.
+std::vector<std::string_view> utf8Chars(std::string_view s, size_t limit) {
     std::vector<std::string_view> out;
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && out.size() < limit) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
         if (i + len > s.size()) len = 1;
@@ -63,7 +64,8 @@ double xmlvaBetrag(std::string_view cText) {
 }
 
 double xmlvastod(std::string_view cSuch) {
-    auto ch = utf8Chars(cSuch);
+    // only the first ten characters matter
+    auto ch = utf8Chars(cSuch, 10);
     // Characters from..to (1-based, inclusive); missing ones give a shorter text.
     auto part = [&](size_t from, size_t to) {
         std::string s;
@@ -130,14 +132,30 @@ std::string xmlvaStrTran(std::string cIn, std::string_view cSuch, std::string_vi
         }
         return out;
     }
-    // Each pass replaces the first occurrence; an earlier one can only arise
-    // where the replacement meets the text before it.
-    size_t from = 0;
+    // The same text as replacing the first occurrence again and again: the
+    // text before a match holds none, so the result is built from the left;
+    // a replacement goes back to the input, as it may complete a match with
+    // what stands before or after it. All matches are of one length, so the
+    // first to end is the first to start.
+    std::string out;
+    out.reserve(cIn.size());
+    std::string pending; // replacement characters still to be read, last first
+    size_t i = 0;
     for (;;) {
-        size_t p = cIn.find(cSuch, from);
-        if (p == std::string::npos) return cIn;
-        cIn.replace(p, cSuch.size(), cErsetz);
-        from = p >= cSuch.size() - 1 ? p - (cSuch.size() - 1) : 0;
+        char c;
+        if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else if (i < cIn.size()) {
+            c = cIn[i++];
+        } else {
+            return out;
+        }
+        out.push_back(c);
+        if (out.size() >= cSuch.size() && std::string_view(out).substr(out.size() - cSuch.size()) == cSuch) {
+            out.resize(out.size() - cSuch.size());
+            pending.append(cErsetz.rbegin(), cErsetz.rend());
+        }
     }
 }
 

@@ -15,15 +15,6 @@ bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Byte offsets of the code point starts of `s`, plus s.size().
-std::vector<size_t> codePointStarts(std::string_view s) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!isContinuation(static_cast<unsigned char>(s[i]))) out.push_back(i);
-    out.push_back(s.size());
-    return out;
-}
-
 // One section of a number format: literal text before and after the digits,
 // the number of decimals (fixed ones from "0", optional ones from "#") and
 // whether thousands are grouped.
@@ -212,38 +203,84 @@ class Engine {
     void place(Placed p) {
         const bool fitsOnAPage = p.height <= bottom_ - bodyStart_ + kEps;
         if (y_ + p.height > bottom_ + kEps && y_ > bodyStart_ + kEps && fitsOnAPage) newPage();
-        while (y_ + p.height > bottom_ + kEps) {
-            const double avail = bottom_ - y_;
-            double cut = p.height;
-            for (const auto& it : p.items)
-                if (it.kind == Item::Kind::Text && it.y + it.h > avail + kEps) cut = std::min(cut, it.y);
-            if (cut <= kEps || cut >= p.height) break; // nothing to divide: let it run over the edge
-            Placed rest;
-            rest.height = p.height - cut;
-            std::vector<Item> keep;
-            for (auto& it : p.items) {
-                if (it.kind == Item::Kind::Rect && it.y < cut && it.y + it.h > cut) {
-                    Item tail = it;
-                    tail.y = 0;
-                    tail.h = it.y + it.h - cut;
-                    rest.items.push_back(std::move(tail));
-                    it.h = cut - it.y;
-                    keep.push_back(std::move(it));
-                } else if (it.y < cut - kEps || (it.kind == Item::Kind::Rect && it.y + it.h <= cut)) {
-                    keep.push_back(std::move(it));
-                } else {
-                    it.y -= cut;
-                    rest.items.push_back(std::move(it));
-                }
-            }
-            p.items = std::move(keep);
-            p.height = cut;
-            emit(p, y_);
-            newPage();
-            p = std::move(rest);
-        }
+        if (y_ + p.height > bottom_ + kEps) return divide(std::move(p));
         emit(p, y_);
         y_ += p.height;
+    }
+
+    // A band taller than the room left: each page takes the band's lines up
+    // to the first text that does not end on it. The texts are visited in
+    // the order of their tops, each about once, so that a band of many lines
+    // costs time in proportion to them; rectangles reaching over a cut are
+    // divided.
+    void divide(Placed p) {
+        std::vector<Item>& items = p.items;
+        std::vector<size_t> texts, rects; // text items by their tops; rectangles (a few) in order
+        for (size_t i = 0; i < items.size(); ++i)
+            (items[i].kind == Item::Kind::Text ? texts : rects).push_back(i);
+        std::stable_sort(texts.begin(), texts.end(),
+                         [&](size_t a, size_t b) { return items[a].y < items[b].y; });
+        std::vector<char> placed(items.size(), 0);
+        size_t next = 0;  // first text in `texts` not yet placed
+        double shift = 0; // what earlier pages took from the band's top (texts' y is kept as laid out)
+        double height = p.height;
+        while (y_ + height > bottom_ + kEps) {
+            const double avail = bottom_ - y_;
+            double cut = height;
+            for (size_t k = next; k < texts.size(); ++k) {
+                const Item& it = items[texts[k]];
+                const double y = it.y - shift;
+                if (y + it.h > avail + kEps) cut = std::min(cut, y);
+                if (y > avail + kEps) break; // every later text starts lower
+            }
+            if (cut <= kEps || cut >= height) break; // nothing to divide: let it run over the edge
+            Placed page;
+            std::vector<size_t> now; // items on this page, in the band's order
+            for (; next < texts.size() && items[texts[next]].y - shift < cut - kEps; ++next)
+                now.push_back(texts[next]);
+            std::vector<std::pair<size_t, Item>> heads; // upper parts of divided rectangles
+            for (size_t i : rects) {
+                Item& it = items[i];
+                if (placed[i]) continue;
+                if (it.y < cut && it.y + it.h > cut) {
+                    Item head = it;
+                    head.h = cut - it.y;
+                    heads.emplace_back(i, std::move(head));
+                    it.h = it.y + it.h - cut;
+                    it.y = 0;
+                } else if (it.y < cut - kEps || it.y + it.h <= cut) {
+                    now.push_back(i);
+                } else {
+                    it.y -= cut;
+                }
+            }
+            std::sort(now.begin(), now.end());
+            size_t h = 0;
+            for (size_t i : now) {
+                for (; h < heads.size() && heads[h].first < i; ++h)
+                    page.items.push_back(std::move(heads[h].second));
+                Item it = std::move(items[i]);
+                if (it.kind == Item::Kind::Text) it.y -= shift;
+                page.items.push_back(std::move(it));
+                placed[i] = 1;
+            }
+            for (; h < heads.size(); ++h) page.items.push_back(std::move(heads[h].second));
+            page.height = cut;
+            emit(page, y_);
+            newPage();
+            shift += cut;
+            height -= cut;
+        }
+        Placed rest;
+        rest.height = height;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (placed[i]) continue;
+            Item it = std::move(items[i]);
+            if (it.kind == Item::Kind::Text) it.y -= shift;
+            rest.items.push_back(std::move(it));
+        }
+        emit(rest, y_);
+        y_ += rest.height;
     }
 
     Placed layoutBand(const Band& b, const DataSource* src, int rec, int index) {
@@ -391,22 +428,50 @@ std::vector<std::string> breakLines(std::string_view text, double width, const F
     std::vector<std::string> lines;
     auto fits = [&](std::string_view s) { return m.width(s, font) <= width + kEps; };
 
-    // Splits an over-wide word: the longest prefix that fits, at least one character.
+    // Splits an over-wide word: the longest prefix that fits, at least one
+    // character. Each line is searched from where the last one ended and only
+    // as far as it can reach (doubling, then halving), so that a very long
+    // word costs time in proportion to its length.
     auto splitWord = [&](std::string& cur) {
-        while (!fits(cur)) {
-            auto starts = codePointStarts(cur);
-            if (starts.size() <= 2) break;         // a single character wider than the line
-            size_t lo = 1, hi = starts.size() - 2; // number of code points taken
+        std::string_view rest(cur);
+        std::vector<size_t> ends; // ends[k]: bytes of the first k code points of rest
+        // Fills ends up to k code points; false when rest has fewer.
+        auto reach = [&](size_t k) {
+            while (ends.size() <= k) {
+                size_t i = ends.back();
+                if (i >= rest.size()) return false;
+                ++i;
+                while (i < rest.size() && isContinuation(static_cast<unsigned char>(rest[i]))) ++i;
+                ends.push_back(i);
+            }
+            return true;
+        };
+        for (;;) {
+            ends.assign(1, 0);
+            size_t good = 0, bad = 0; // code point counts known to fit, known not to
+            for (size_t k = 1;; k *= 2) {
+                if (!reach(k)) k = ends.size() - 1; // all of rest
+                if (!fits(rest.substr(0, ends[k]))) {
+                    bad = k;
+                    break;
+                }
+                good = k;
+                if (ends[k] == rest.size()) break;
+            }
+            // the rest fits, or is a single character wider than the line
+            if (bad == 0 || (bad == 1 && ends[1] == rest.size())) break;
+            size_t lo = std::max<size_t>(good, 1), hi = bad - 1;
             while (lo < hi) {
-                size_t mid = (lo + hi + 1) / 2;
-                if (fits(std::string_view(cur).substr(0, starts[mid])))
+                const size_t mid = (lo + hi + 1) / 2;
+                if (fits(rest.substr(0, ends[mid])))
                     lo = mid;
                 else
                     hi = mid - 1;
             }
-            lines.push_back(cur.substr(0, starts[lo]));
-            cur.erase(0, starts[lo]);
+            lines.emplace_back(rest.substr(0, ends[lo]));
+            rest.remove_prefix(ends[lo]);
         }
+        cur = std::string(rest);
     };
 
     size_t pos = 0;

@@ -349,6 +349,7 @@ class Extractor {
         const TermDef* self = groupId.empty() ? nullptr : findTerm(groupId);
         const std::string_view membersId = self && *self->sameAs ? std::string_view(self->sameAs) : groupId;
         for (const TermDef* m : membersOf(membersId)) {
+            checkStop();
             const char* p = pathOf(*m, syntax_);
             if (!*p) continue; // no place in this syntax
             if (m->kind == Kind::Group) {
@@ -439,7 +440,12 @@ class Extractor {
         return false;
     }
 
+    void checkStop() const {
+        if (options_.stop && options_.stop->load(std::memory_order_relaxed)) throw Stopped();
+    }
+
     void collectExtras(const dom::Node& n, const std::string& path, std::vector<ExtraEntry>& out) {
+        checkStop();
         for (const auto& [name, value] : n.attributes())
             if (!usedAttrs_.count({n.raw(), name}) && !trim(value).empty())
                 out.push_back({path.empty() ? "@" + name : path + "/@" + name, value});
@@ -475,8 +481,10 @@ void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vecto
 
 } // namespace
 
-TermList extractTerms(const dom::Document& doc) {
-    return extractTerms(doc, ExtractOptions{});
+TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop) {
+    ExtractOptions options;
+    options.stop = stop;
+    return extractTerms(doc, options);
 }
 
 TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {

@@ -17,9 +17,7 @@ std::string_view trim(std::string_view s) {
 }
 
 bool allDigits(std::string_view s) {
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool validDay(int y, int m, int d) {
@@ -47,19 +45,29 @@ std::string germanDecimal(std::string_view text, int minDecimals, bool trimZeros
     std::string_view ip = t.substr(0, dot);
     std::string_view fp = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
     if ((ip.empty() && fp.empty()) || !allDigits(ip) || !allDigits(fp)) return {};
-    std::string frac(fp);
+    // Views only: each step below touches every digit at most once.
+    const auto notZero = [](char c) { return c != '0'; };
     if (trimZeros)
-        while (!frac.empty() && frac.back() == '0') frac.pop_back();
-    while (static_cast<int>(frac.size()) < minDecimals) frac += '0';
-    std::string digits(ip.empty() ? std::string_view("0") : ip);
-    while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
-        grouped += digits[i];
+        fp = fp.substr(0, size_t(std::find_if(fp.rbegin(), fp.rend(), notZero).base() - fp.begin()));
+    const size_t lead = size_t(std::find_if(ip.begin(), ip.end(), notZero) - ip.begin());
+    const std::string_view digits = lead == ip.size() ? std::string_view("0") : ip.substr(lead);
+    const size_t fracSize = std::max(fp.size(), static_cast<size_t>(std::max(minDecimals, 0)));
+    const bool zero = digits == "0" && std::none_of(fp.begin(), fp.end(), notZero);
+    std::string out;
+    out.reserve(1 + digits.size() + digits.size() / 3 + 1 + fracSize);
+    if (!zero) out += sign;
+    // groups of three from the right, the first one shorter
+    size_t group = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    for (size_t i = 0; i < digits.size(); i += group, group = 3) {
+        if (i > 0) out += '.';
+        out.append(digits.data() + i, group);
     }
-    const bool zero = grouped == "0" && frac.find_first_not_of('0') == std::string::npos;
-    return (zero ? "" : sign) + grouped + (frac.empty() ? "" : "," + frac);
+    if (fracSize > 0) {
+        out += ',';
+        out += fp;
+        out.append(fracSize - fp.size(), '0');
+    }
+    return out;
 }
 
 std::string isoDate(std::string_view text, std::string_view format) {

@@ -5,6 +5,8 @@
 #include "dom/xmldoc.h"
 #include "terms/termtable.h"
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,15 +43,22 @@ struct TermList {
 // Reads every term of the document's invoice. Works on any loaded document,
 // whatever a read of its invoice fields said about it; a document that is
 // no invoice gives an unrecognised, empty list.
-TermList extractTerms(const dom::Document& doc);
-// What the reading keeps beyond the terms with a value.
+// What the reading keeps beyond the terms with a value, and when it stops.
 struct ExtractOptions {
     // Groups whose element is there without any term in it (an empty
     // cac:PostalAddress), for the rules that ask whether the element exists;
     // groups that live in their parent's element are kept only with content.
     bool keepEmptyGroups = false;
+    // When given and it becomes true, the reading ends early with Stopped.
+    const std::atomic<bool>* stop = nullptr;
 };
+TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop = nullptr);
 TermList extractTerms(const dom::Document& doc, const ExtractOptions& options);
+
+// The reading was asked to stop.
+struct Stopped : std::runtime_error {
+    Stopped() : std::runtime_error("abgebrochen") {}
+};
 
 // Compiles a path of the table's notation; throws std::logic_error when it
 // is not well-formed.

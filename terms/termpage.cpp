@@ -56,7 +56,9 @@ std::vector<std::string> valueLines(const std::string& text) {
     }
     flush();
     while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-    while (lines.size() > 1 && lines.front().empty()) lines.erase(lines.begin());
+    size_t first = 0;
+    while (first + 1 < lines.size() && lines[first].empty()) ++first;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/panelgrid.h"
 
+#include "viewer/showntext.h"
 #include "viewmodel/poscells.h"
 
 #include <QEnterEvent>
@@ -185,14 +186,15 @@ void PanelGrid::bind() {
         for (int f = 0; f < P_FIELD_COUNT; ++f) {
             QWidget* cell = p->cells[f];
             setBackground(cell, QPalette::Base, color);
+            // a bounded part of a very long text, which would be laid out anew with every repaint
             const QString text = source_->cellText(rec, f);
             if (f == P_TEXT) {
-                const QString shown = memoText(text);
+                const QString shown = shownLines(memoText(text));
                 if (p->memo->toPlainText() != shown) p->memo->setPlainText(shown);
             } else {
                 auto* edit = static_cast<QLineEdit*>(cell);
-                if (edit->text() != text) {
-                    edit->setText(text);
+                if (const QString shown = shownChars(text); edit->text() != shown) {
+                    edit->setText(shown);
                     edit->setCursorPosition(0);
                 }
             }

@@ -41,6 +41,16 @@ QString indent(int depth) {
     return QString(std::max(0, depth - 1) * 4, QLatin1Char(' '));
 }
 
+// A value as a cell or tooltip shows it: a very long one is cut (never inside
+// a UTF-8 character), so that painting a row does not grow with the file.
+QString shown(const std::string& text) {
+    constexpr size_t kMax = 2000;
+    if (text.size() <= kMax) return QString::fromStdString(text);
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return QString::fromUtf8(text.data(), qsizetype(cut)) + QStringLiteral("…");
+}
+
 } // namespace
 
 QString attachmentFileName(const std::string& fileName, const std::string& mimeCode) {
@@ -91,13 +101,13 @@ class TermsModel : public QAbstractTableModel {
         const terms::PageRow& r = rows_[size_t(i.row())];
         switch (role) {
         case Qt::DisplayRole:
-            if (i.column() == 0) return indent(r.depth) + QString::fromStdString(r.caption);
-            if (i.column() == 1) return QString::fromStdString(r.value);
+            if (i.column() == 0) return indent(r.depth) + shown(r.caption);
+            if (i.column() == 1) return shown(r.value);
             return {};
         case Qt::ToolTipRole:
             if (r.kind == terms::PageRow::Section || i.column() == 2) return {};
             if (i.column() == 1 && r.kind == terms::PageRow::Term && r.value.size() > 60)
-                return QString::fromStdString(r.entry->display); // the whole value, also when cut
+                return shown(r.entry->display); // the whole value, also when cut
             return QString::fromStdString(r.id);
         case Qt::FontRole:
             if (r.kind == terms::PageRow::Section || r.kind == terms::PageRow::Group) {
@@ -130,12 +140,13 @@ TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std:
     bar->addWidget(print_);
     bar->addStretch(1);
     layout->addLayout(bar);
-    failureLabel_ = new QLabel(this);
-    failureLabel_->setTextFormat(Qt::PlainText);
-    failureLabel_->setWordWrap(true);
-    failureLabel_->setContentsMargins(8, 0, 8, 6);
-    failureLabel_->hide();
-    layout->addWidget(failureLabel_);
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("termsStatus"));
+    statusLabel_->setTextFormat(Qt::PlainText);
+    statusLabel_->setWordWrap(true);
+    statusLabel_->setContentsMargins(8, 0, 8, 6);
+    statusLabel_->hide();
+    layout->addWidget(statusLabel_);
     tree_ = new QTreeView(this);
     tree_->setObjectName(QStringLiteral("termList"));
     tree_->setRootIsDecorated(false);
@@ -156,28 +167,60 @@ void TermsView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
 }
 
+struct TermsView::Page {
+    std::shared_ptr<const terms::TermList> list;
+    std::vector<terms::PageRow> rows; // point into *list
+    std::string error;
+    bool read = false; // the loader ran
+};
+
+QString TermsView::statusText() const {
+    return statusLabel_->isHidden() ? QString() : statusLabel_->text();
+}
+
 void TermsView::build() {
-    if (built_) return;
-    built_ = true;
-    if (load_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        std::string error;
-        try {
-            list_ = load_(error);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        QApplication::restoreOverrideCursor();
-        load_ = nullptr;
-        if (!list_) {
-            failure_ =
-                QStringLiteral("Die Angaben können nicht gelesen werden: ") + QString::fromStdString(error);
-            failureLabel_->setText(failure_);
-            failureLabel_->show();
-            print_->setEnabled(false);
-        }
+    if (started_) return;
+    started_ = true;
+    if (!load_) {
+        showPage({});
+        return;
     }
-    if (list_) rows_ = terms::buildPage(*list_);
+    statusLabel_->setText(QStringLiteral("Wird gelesen …"));
+    statusLabel_->show();
+    print_->setEnabled(false);
+    // The reading and the rows are widget-free: they run beside the window.
+    beside::run<Page>(
+        this,
+        [load = std::move(load_)](const beside::StopFlag& stop) {
+            Page page;
+            page.read = true;
+            page.list = load(page.error, stop);
+            if (page.list) page.rows = terms::buildPage(*page.list);
+            return page;
+        },
+        [this](beside::Outcome<Page> out) {
+            if (!out.value) {
+                out.value.emplace();
+                out.value->read = true;
+                out.value->error = out.error;
+            }
+            showPage(std::move(*out.value));
+        });
+    load_ = nullptr;
+}
+
+void TermsView::showPage(Page page) {
+    built_ = true;
+    list_ = std::move(page.list);
+    rows_ = std::move(page.rows);
+    statusLabel_->hide();
+    if (page.read && !list_) {
+        failure_ =
+            QStringLiteral("Die Angaben können nicht gelesen werden: ") + QString::fromStdString(page.error);
+        statusLabel_->setText(failure_);
+        statusLabel_->show();
+    }
+    print_->setEnabled(failure_.isEmpty());
     model_ = new TermsModel(rows_, this);
     tree_->setModel(model_);
     tree_->header()->setStretchLastSection(false);
@@ -211,6 +254,11 @@ void TermsView::build() {
             tree_->setIndexWidget(model_->index(i, 2), b);
         }
     }
+    if (pendingTerm_) {
+        const auto [id, path] = *std::exchange(pendingTerm_, std::nullopt);
+        showTerm(id, path);
+    }
+    emit built();
 }
 
 bool TermsView::openAttachment(int row) {
@@ -243,4 +291,50 @@ bool TermsView::openLink(int row) {
         return false;
     Desktop::current().openUrl(url);
     return true;
+}
+
+int TermsView::rowOfTerm(const std::string& termId, const std::string& path) const {
+    auto within = [](const std::string& outer, const std::string& inner) {
+        return !outer.empty() && inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+               inner[outer.size()] == '/';
+    };
+    int exact = -1, sameId = -1, sameIdAround = -1, around = -1;
+    size_t aroundLength = 0;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const terms::PageRow& r = rows_[size_t(i)];
+        if (!r.entry || r.continuation) continue;
+        const std::string& p = r.entry->path;
+        const bool idMatches = !termId.empty() && r.id == termId;
+        if (!path.empty() && p == path) {
+            if (idMatches) return i;
+            if (exact < 0) exact = i;
+        }
+        if (idMatches) {
+            if (sameId < 0) sameId = i;
+            if (sameIdAround < 0 && (within(p, path) || within(path, p))) sameIdAround = i;
+        }
+        if (within(p, path) && p.size() > aroundLength) {
+            around = i;
+            aroundLength = p.size();
+        }
+    }
+    if (exact >= 0) return exact;
+    if (sameIdAround >= 0) return sameIdAround;
+    if (sameId >= 0) return sameId;
+    return around;
+}
+
+void TermsView::showTerm(const QString& termId, const QString& path) {
+    if (!built_) {
+        pendingTerm_.emplace(termId, path);
+        build();
+        return;
+    }
+    const int row = rowOfTerm(termId.toStdString(), path.toStdString());
+    if (row < 0 || !model_) return;
+    const QModelIndex index = model_->index(row, 0);
+    tree_->setCurrentIndex(index);
+    tree_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    tree_->setFocus();
 }

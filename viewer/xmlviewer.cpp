@@ -6,11 +6,15 @@
 #include "report/previewwindow.h"
 #include "report/templatedirs.h"
 #include "tempdir/tempdir.h"
+#include "validate/validate.h"
+#include "viewer/besidejob.h"
+#include "viewer/checkview.h"
 #include "viewer/desktop.h"
 #include "viewer/lenientchoice.h"
 #include "viewer/noticeband.h"
 #include "viewer/panelgrid.h"
 #include "viewer/postablesource.h"
+#include "viewer/showntext.h"
 #include "viewer/termsview.h"
 #include "viewmodel/headerrows.h"
 #include "viewmodel/tablesource.h"
@@ -32,6 +36,7 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -63,7 +68,7 @@ QString displayText(const std::string& s) {
     QString q = QString::fromStdString(s);
     q.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return q;
+    return shownLines(q);
 }
 
 int mulDiv(int v, int m, int d) {
@@ -119,6 +124,9 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    verdict_ = new VerdictBand;
+    verdict_->hide();
+    column->addWidget(verdict_);
     band_ = new NoticeBand;
     column->addWidget(band_);
     column->addWidget(tabs_, 1);
@@ -269,7 +277,9 @@ void TXMLViewer::buildView(const QString& name) {
         btPDF->show();
     }
     t += 40;
-    addTermsTab(QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString());
+    const std::string file = QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString();
+    addTermsTab(file);
+    addCheckTab(file);
     if (er_lenient) addIncompleteBand();
     tables_.NewTempDbf("K");
     AktColor = white;
@@ -326,17 +336,63 @@ void TXMLViewer::addTermsTab(const std::string& file) {
     // Read from the file when the tab is first shown, not kept with the window;
     // a file changed since it was opened would show another invoice's terms.
     const auto opened = fileStamp(file);
-    termsView_ = new TermsView([file, opened](std::string& error) -> std::shared_ptr<const terms::TermList> {
-        if (fs::exists(file) && fileStamp(file) != opened) {
-            error = "Die Datei wurde seit dem Öffnen geändert.";
-            return nullptr;
-        }
-        const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
-        if (!doc) return nullptr;
-        return std::make_shared<const terms::TermList>(terms::extractTerms(*doc));
-    });
+    // Runs on a worker thread: only the file name and its stamp are shared.
+    termsView_ =
+        new TermsView([file, opened](std::string& error,
+                                     const beside::StopFlag& stop) -> std::shared_ptr<const terms::TermList> {
+            if (fs::exists(file) && fileStamp(file) != opened) {
+                error = "Die Datei wurde seit dem Öffnen geändert.";
+                return nullptr;
+            }
+            const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+            if (!doc || stop) return nullptr;
+            return std::make_shared<const terms::TermList>(terms::extractTerms(*doc, &stop));
+        });
     connect(termsView_, &TermsView::printRequested, this, &TXMLViewer::printAllTerms);
+    // A printout asked for while the terms were read follows when they are there.
+    connect(termsView_, &TermsView::built, this, [this] {
+        if (std::exchange(printAllPending_, false)) printAllTerms();
+    });
     tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
+}
+
+void TXMLViewer::addCheckTab(const std::string& file) {
+    checkView_ = new CheckView;
+    tabs_->addTab(checkView_, QStringLiteral("Prüfung"));
+    verdict_->setChecking();
+    verdict_->show();
+    connect(verdict_, &VerdictBand::clicked, this, [this] { tabs_->setCurrentWidget(checkView_); });
+    connect(checkView_, &CheckView::termRequested, this, [this](const QString& id, const QString& path) {
+        tabs_->setCurrentWidget(termsView_);
+        termsView_->showTerm(id, path);
+    });
+    // The check reads the file again beside the window; opening does not wait
+    // for it, and a window closed meanwhile drops it.
+    using Result = std::shared_ptr<const validate::Report>;
+    const auto opened = fileStamp(file);
+    beside::run<Result>(
+        this,
+        [file, opened](const beside::StopFlag& stop) -> Result {
+            if (fs::exists(file) && fileStamp(file) != opened)
+                throw std::runtime_error("Die Datei wurde seit dem Öffnen geändert.");
+            std::string error;
+            const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+            if (!doc) throw std::runtime_error(error);
+            terms::ExtractOptions options;
+            options.keepEmptyGroups = true;
+            options.stop = &stop;
+            const terms::TermList list = terms::extractTerms(*doc, options);
+            return std::make_shared<const validate::Report>(validate::validateDocument(*doc, list, &stop));
+        },
+        [this](beside::Outcome<Result> out) {
+            if (!out.value) {
+                verdict_->setFailed(QString::fromStdString(out.error));
+                checkView_->setFailed(QString::fromStdString(out.error));
+                return;
+            }
+            verdict_->setReport(**out.value);
+            checkView_->setReport(std::move(*out.value));
+        });
 }
 
 bool TXMLViewer::readWithChoice(const InvoiceRead& read) {
@@ -411,7 +467,7 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
     const int h = headerRowHeight(points);
     const QString value = displayText(row.value);
 
-    QLabel* cap = NeuLabel(labLeft, t, 210, h, QString::fromStdString(row.caption));
+    QLabel* cap = NeuLabel(labLeft, t, 210, h, shownChars(QString::fromStdString(row.caption)));
     QLabel* val = nullptr;
     if (!row.isHeading()) {
         val = NeuLabel(labLeft + 210, t, 600, h, value);
@@ -427,7 +483,8 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
         cap->setFont(bold);
     }
     if (row.memo) {
-        const int lh = headerRowLabelHeight(row, h);
+        // as many lines as the label shows of a very long text
+        const int lh = std::min(headerRowLabelHeight(row, h), h * int(value.count(QLatin1Char('\n')) + 1));
         cap->resize(cap->width(), lh);
         if (val) val->resize(val->width(), lh);
     }
@@ -562,7 +619,12 @@ void TXMLViewer::btPDFClick() {
 
 void TXMLViewer::printAllTerms() {
     if (!termsView_) return;
-    termsView_->build();
+    if (!termsView_->isBuilt()) {
+        printAllPending_ = true;
+        termsView_->build();
+        return;
+    }
+    if (!termsView_->failure().isEmpty()) return;
     report::Layout layout = report::builtinLayout();
     std::string error;
     const std::string cTemplate = report::locateTemplate(programDir().string());

@@ -21,6 +21,8 @@ class QTabWidget;
 class PanelGrid;
 class PosTableSource;
 class TermsView;
+class CheckView;
+class VerdictBand;
 struct HeaderRow;
 struct ReadOptions;
 
@@ -70,6 +72,8 @@ class TXMLViewer : public QMdiSubWindow {
     QTabWidget* tabs() const { return tabs_; }
     // "Alle Angaben", once an invoice is shown.
     TermsView* termsView() const { return termsView_; }
+    CheckView* checkView() const { return checkView_; }
+    VerdictBand* verdictBand() const { return verdict_; }
     bool moveForm() const { return lMoveForm; }
     // The band above the header display of an invoice read leniently (null
     // otherwise), its text and the findings it lists.
@@ -93,6 +97,7 @@ class TXMLViewer : public QMdiSubWindow {
     void buildView(const QString& name);
     void fitToScreen();
     void addTermsTab(const std::string& file);
+    void addCheckTab(const std::string& file);
     void buildHeader();
     void addIncompleteBand();
     void fillIncompleteBand();
@@ -111,6 +116,9 @@ class TXMLViewer : public QMdiSubWindow {
     QScrollArea* scroll_;
     QWidget* form_;
     TermsView* termsView_ = nullptr;
+    CheckView* checkView_ = nullptr;
+    VerdictBand* verdict_ = nullptr;
+    bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
     QFrame* paUeb;
     NoticeBand* band_ = nullptr;

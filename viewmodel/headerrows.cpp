@@ -127,8 +127,9 @@ std::vector<HeaderRow> buildHeaderRows() {
 }
 
 std::string incompleteNotice(size_t count) {
-    if (count == 1) return "Unvollständige E-Rechnung: 1 Angabe fehlt oder ist nicht lesbar";
-    return "Unvollständige E-Rechnung: " + std::to_string(count) + " Angaben fehlen oder sind nicht lesbar";
+    if (count == 1) return "Ansicht „Rechnung“ unvollständig: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
+    return "Ansicht „Rechnung“ unvollständig: " + std::to_string(count) +
+           " Angaben fehlen in der Datei oder sind nicht lesbar";
 }
 
 int xmlvNumToken(std::string_view cInput, std::string_view cTrennZeichen) {

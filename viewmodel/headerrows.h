@@ -27,7 +27,8 @@ struct HeaderRow {
 std::vector<HeaderRow> buildHeaderRows();
 
 // The one-line notice of an invoice read leniently with `count` findings:
-// "Unvollständige E-Rechnung: N Angaben fehlen oder sind nicht lesbar".
+// "Ansicht „Rechnung“ unvollständig: N Angaben fehlen in der Datei oder sind
+// nicht lesbar": what the designed view lacks, not a verdict on the invoice.
 std::string incompleteNotice(size_t count);
 
 // Counts the pieces of cInput that end in cTrennZeichen, up to the first

@@ -19,6 +19,7 @@ struct Target {
 const Target kTargets[] = {
     {"fuzz_reader", tarvoFuzzReader},     {"fuzz_embpdf", tarvoFuzzEmbpdf},
     {"fuzz_template", tarvoFuzzTemplate}, {"fuzz_pdf", tarvoFuzzPdf},
+    {"fuzz_lenient", tarvoFuzzLenient},   {"fuzz_terms", tarvoFuzzTerms},
     {"fuzz_validate", tarvoFuzzValidate},
 };
 

@@ -103,3 +103,54 @@ TEST(GermanFormats, GeneralFixedCurrencyDate) {
     EXPECT_EQ(de::formatDate(45366), "15.03.2024");
     EXPECT_EQ(de::formatDate(xmlvastod("0001-01-01")), "01.01.0001");
 }
+
+// Megabytes of digits and characters: the results, not the time (the
+// benchmark bench_textsize measures that).
+TEST(LongTexts, AmountsDatesAndReplacementsOfMegabytes) {
+    constexpr size_t kMB = 1024 * 1024;
+    const struct {
+        const char* what;
+        std::string text;
+        double value;
+    } amounts[] = {
+        {"leading zeros", std::string(kMB, '0') + "1.5", 1.5},
+        {"fraction digits", "1." + std::string(kMB, '5'), 1.5555555555555556},
+        {"fraction zeros", "2." + std::string(kMB, '0'), 2},
+        {"zeros on both sides", std::string(kMB, '0') + "." + std::string(kMB, '0'), 0},
+    };
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(xmlvaBetrag(c.text), c.value);
+    }
+    // beyond what a number can hold, or not a number at all
+    for (const std::string& bad :
+         {std::string(kMB, '9') + ".00", std::string(kMB, '0') + "x", "1." + std::string(kMB, '5') + "."})
+        EXPECT_THROW(xmlvaBetrag(bad), ConversionError);
+
+    EXPECT_EQ(xmlvastod("2024-03-15" + std::string(kMB, 'x')), 45366);
+    // ten characters or more: the day stands in the ninth and tenth
+    EXPECT_THROW(xmlvastod("20240315" + std::string(kMB, 'x')), ConversionError);
+    EXPECT_THROW(xmlvastod(std::string(kMB, '9')), ConversionError);
+
+    const struct {
+        const char* what;
+        std::string in, search, replace, out;
+    } replacements[] = {
+        {"every character", std::string(kMB, '|'), "|", "\r\n", xmlvaCrLf(int(kMB))},
+        {"pairs",
+         [] {
+             std::string s;
+             for (size_t i = 0; i < kMB / 2; ++i) s += "ab";
+             return s;
+         }(),
+         "ab", "c", std::string(kMB / 2, 'c')},
+        // each removal makes the next match: searched from the start again
+        {"nested pairs", std::string(kMB / 2, 'a') + std::string(kMB / 2, 'b'), "ab", "", ""},
+        {"a replacement that completes a match", std::string(kMB / 2, 'a') + std::string(kMB / 2, 'c'), "ac",
+         "c", "c" + std::string(kMB / 2 - 1, 'c')},
+    };
+    for (const auto& c : replacements) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(xmlvaStrTran(c.in, c.search, c.replace) == c.out);
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace report;
 using namespace reporttest;
 
@@ -273,6 +275,65 @@ TEST(Layout, ATextTallerThanAPageIsDividedWithoutLosingLines) {
     ASSERT_EQ(lines.size(), 100u);
     EXPECT_EQ(lines[99], "Zeile 99");
     EXPECT_EQ(named(pages[1], "ppDBText1").at(0).text, "Danach");
+}
+
+// Texts of hundreds of pages: every line once, in order, none below the
+// printable area (the benchmark bench_textsize measures the time).
+TEST(Layout, TextsOfHundredsOfPagesKeepEveryLineInOrder) {
+    const FontSpec f;
+    const std::string word(200000, 'x');
+    const struct {
+        const char* what;
+        std::string text;
+        WordBreak mode;
+        size_t lines;
+    } cases[] = {
+        // 100 mm hold 50 characters of 2 mm
+        {"one long word", word, WordBreak::Chars, 4000},
+        {"one long word of umlauts",
+         [] {
+             std::string s;
+             for (int i = 0; i < 100000; ++i) s += "ä";
+             return s;
+         }(),
+         WordBreak::Chars, 2000},
+        {"a long word after a short one", "kurz " + word, WordBreak::Chars, 4001},
+        {"a long word, words only", "kurz " + word + " lang", WordBreak::Words, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = breakLines(c.text, 100, f, c.mode, measurer);
+        EXPECT_EQ(lines.size(), c.lines);
+        std::string joined;
+        for (const std::string& l : lines) {
+            if (c.mode == WordBreak::Chars) {
+                EXPECT_LE(measurer.width(l, f), 100 + 1e-9);
+            }
+            joined += l;
+        }
+        std::string all = c.text; // the lines without the blanks they were broken at
+        all.erase(std::remove(all.begin(), all.end(), ' '), all.end());
+        EXPECT_TRUE(joined == all);
+    }
+
+    std::string memo;
+    for (int i = 0; i < 20000; ++i) memo += "Zeile " + std::to_string(i) + "\r\n";
+    Table kopf;
+    kopf.add({{"BEZ", text("Rechnungstext")}, {"WERTM", text(memo)}});
+    kopf.add({{"BEZ", text("Danach")}});
+    const auto pages = run(kopf, Table{});
+    ASSERT_GT(pages.size(), 250u);
+    std::vector<std::string> lines, captions;
+    for (const Page& p : pages)
+        for (const auto& it : p.items) {
+            EXPECT_LE(it.y + it.h, kBottom + 1e-9);
+            if (it.name == "ppDBMemo1") lines.push_back(it.text);
+            if (it.name == "ppDBText1") captions.push_back(it.text);
+        }
+    ASSERT_EQ(lines.size(), 20000u);
+    for (int i = 0; i < 20000; i += 997) EXPECT_EQ(lines[size_t(i)], "Zeile " + std::to_string(i));
+    EXPECT_EQ(lines.back(), "Zeile 19999");
+    EXPECT_EQ(captions, (std::vector<std::string>{"Rechnungstext", "Danach"}));
 }
 
 TEST(Layout, NumberFormatsAndBlankZeros) {

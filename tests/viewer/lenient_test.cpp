@@ -84,7 +84,7 @@ TEST_F(LenientViewTest, NoticeBandAboveTheHeaderListsTheFindings) {
     ASSERT_FALSE(v->isClosed());
     QLabel* band = v->incompleteBand();
     ASSERT_NE(band, nullptr);
-    EXPECT_EQ(band->text(), "Unvollständige E-Rechnung: 2 Angaben fehlen oder sind nicht lesbar");
+    EXPECT_EQ(band->text(), "Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
     EXPECT_EQ(band->textFormat(), Qt::PlainText);
     EXPECT_EQ(band->palette().color(QPalette::Window), QColor(255, 248, 196));
     EXPECT_FALSE(band->isHidden());

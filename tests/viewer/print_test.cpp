@@ -269,6 +269,8 @@ TEST_F(PrintTest, BothPrintoutsTakeTheTemplateOfTheUsersDataFolder) {
     QTest::mouseClick(view_->printButton(), Qt::LeftButton);
     ASSERT_NE(view_->termsView(), nullptr);
     QTest::mouseClick(view_->termsView()->printButton(), Qt::LeftButton);
+    // the terms are read beside the window; the printout follows
+    ASSERT_TRUE(QTest::qWaitFor([this] { return desktop.messages.size() >= 2; }, 60000));
     qputenv("XDG_DATA_HOME", oldHome);
 
     ASSERT_EQ(desktop.messages.size(), 2u);

@@ -3,6 +3,7 @@
 #include "viewfixture.h"
 
 #include "report/previewwindow.h"
+#include "viewer/besidejob.h"
 #include "viewer/panelgrid.h"
 #include "viewer/termsview.h"
 #include "viewer/xmlviewer.h"
@@ -12,9 +13,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTreeView>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <gmock/gmock.h>
+#include <memory>
+#include <mutex>
 
 using viewtest::ViewTest;
 
@@ -31,6 +38,17 @@ class TermsViewTest : public ViewTest {
         view_ = new TXMLViewer;
         view_->OpenAndShowXML(QString::fromStdString(write("rechnung.xml", xml)));
         return view_;
+    }
+
+    // Waits until the terms read beside the window are shown.
+    static bool waitBuilt(TermsView* terms) {
+        return QTest::qWaitFor([terms] { return terms->isBuilt(); }, 60000);
+    }
+
+    // Starts the reading and waits for its rows.
+    static void buildNow(TermsView* terms) {
+        terms->build();
+        ASSERT_TRUE(waitBuilt(terms));
     }
 
     // The row whose term id is `id` (first line of its value), or -1.
@@ -59,7 +77,7 @@ std::string replaced(std::string xml, const std::string& from, const std::string
 TEST_F(TermsViewTest, SecondTabListsEveryTermBuiltWhenFirstShown) {
     TXMLViewer* v = open(viewtest::ciiInvoice(3));
     QTabWidget* tabs = v->tabs();
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3); // "Rechnung", "Alle Angaben", "Prüfung"
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Rechnung"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Alle Angaben"));
     EXPECT_EQ(tabs->currentIndex(), 0); // the designed view comes first
@@ -67,8 +85,15 @@ TEST_F(TermsViewTest, SecondTabListsEveryTermBuiltWhenFirstShown) {
     ASSERT_NE(terms, nullptr);
     v->show();
     EXPECT_FALSE(terms->isBuilt());
+    EXPECT_FALSE(terms->isReading());
     tabs->setCurrentIndex(1);
-    EXPECT_TRUE(terms->isBuilt());
+    // read beside the window: meanwhile the tab says so
+    EXPECT_TRUE(terms->isReading());
+    EXPECT_EQ(terms->statusText(), QStringLiteral("Wird gelesen …"));
+    EXPECT_FALSE(terms->printButton()->isEnabled());
+    ASSERT_TRUE(waitBuilt(terms));
+    EXPECT_EQ(terms->statusText(), QString());
+    EXPECT_TRUE(terms->printButton()->isEnabled());
 
     const auto& rows = terms->rows();
     ASSERT_FALSE(rows.empty());
@@ -113,10 +138,11 @@ TEST_F(TermsViewTest, FileGoneOrChangedBeforeTheTabIsShownIsSaidInTheTab) {
         v->show();
         v->tabs()->setCurrentIndex(1);
         TermsView* terms = v->termsView();
-        EXPECT_TRUE(terms->isBuilt());
+        ASSERT_TRUE(waitBuilt(terms));
         EXPECT_TRUE(terms->rows().empty());
         EXPECT_EQ(terms->failure(),
                   QStringLiteral("Die Angaben können nicht gelesen werden: ") + QString::fromUtf8(c.failure));
+        EXPECT_EQ(terms->statusText(), terms->failure());
         EXPECT_FALSE(terms->printButton()->isEnabled());
         delete view_.data();
     }
@@ -126,7 +152,7 @@ TEST_F(TermsViewTest, AttachmentOpensFromTheTemporaryFolderAndGoesWithTheWindow)
     TXMLViewer* v = open(exampleWithPdf());
     TermsView* terms = v->termsView();
     ASSERT_NE(terms, nullptr);
-    terms->build();
+    buildNow(terms);
     const int row = rowOf(*terms, "BT-125");
     ASSERT_GE(row, 0);
     auto* button =
@@ -173,7 +199,7 @@ TEST_F(TermsViewTest, ExternalDocumentsAreLinksOnlyOnTheWeb) {
                                    replaced(link, "%1", uri) + "<cac:AdditionalDocumentReference>");
         TXMLViewer* v = open(doc);
         ASSERT_NE(v->termsView(), nullptr);
-        v->termsView()->build();
+        buildNow(v->termsView());
         const int row = rowOf(*v->termsView(), "BT-124");
         ASSERT_GE(row, 0);
         auto* b = qobject_cast<QPushButton*>(
@@ -192,7 +218,7 @@ TEST_F(TermsViewTest, MarkupInTheInvoiceShowsAsText) {
                                   "<cbc:Note>&lt;b&gt;fett&lt;/b&gt; &lt;img src=x&gt;</cbc:Note>"));
     TermsView* terms = v->termsView();
     ASSERT_NE(terms, nullptr);
-    terms->build();
+    buildNow(terms);
     const int row = rowOf(*terms, "BT-22");
     ASSERT_GE(row, 0);
     const QAbstractItemModel* m = terms->tree()->model();
@@ -202,7 +228,10 @@ TEST_F(TermsViewTest, MarkupInTheInvoiceShowsAsText) {
 TEST_F(TermsViewTest, PrintShowsEveryTermInThePreview) {
     TXMLViewer* v = open(viewtest::ciiInvoice(2));
     ASSERT_NE(v->termsView(), nullptr);
+    // asked for before the terms are read: the preview follows when they are
     QTest::mouseClick(v->termsView()->printButton(), Qt::LeftButton);
+    EXPECT_TRUE(v->findChildren<report::PreviewWindow*>().empty());
+    ASSERT_TRUE(QTest::qWaitFor([v] { return !v->findChildren<report::PreviewWindow*>().empty(); }, 60000));
     const auto previews = v->findChildren<report::PreviewWindow*>();
     ASSERT_EQ(previews.size(), 1);
     std::vector<std::string> texts;
@@ -213,4 +242,123 @@ TEST_F(TermsViewTest, PrintShowsEveryTermInThePreview) {
     EXPECT_THAT(texts, ::testing::Contains("Positionen"));
     EXPECT_THAT(texts, ::testing::Not(::testing::Contains("Pos.Summe/Mw%"))); // no positions part
     for (const auto& p : previews[0]->pages()) EXPECT_EQ(p.section, "");
+}
+
+namespace {
+
+// Holds every job beside the window at its start until released, and
+// records the thread it runs on.
+class HeldJobs {
+  public:
+    HeldJobs() {
+        beside::setStartHook([this] {
+            std::unique_lock<std::mutex> lock(m_);
+            threads_.push_back(QThread::currentThread());
+            cv_.notify_all();
+            cv_.wait(lock, [this] { return released_; });
+        });
+    }
+    ~HeldJobs() {
+        release();
+        beside::waitForAll();
+        beside::setStartHook({});
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_);
+        released_ = true;
+        cv_.notify_all();
+    }
+    // Waits until a job has started (and is held).
+    bool waitStarted() {
+        std::unique_lock<std::mutex> lock(m_);
+        return cv_.wait_for(lock, std::chrono::seconds(60), [this] { return !threads_.empty(); });
+    }
+    std::vector<QThread*> threads() {
+        std::lock_guard<std::mutex> lock(m_);
+        return threads_;
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<QThread*> threads_;
+    bool released_ = false;
+};
+
+} // namespace
+
+// The reading runs on a thread of its own: while it is held, the window
+// takes events, says "Wird gelesen …" and keeps a printout asked for until
+// the terms are there.
+TEST_F(TermsViewTest, TermsAreReadBesideTheWindowWhichStaysResponsive) {
+    HeldJobs held;
+    TXMLViewer* v = open(viewtest::ciiInvoice(3));
+    v->show();
+    v->tabs()->setCurrentIndex(1);
+    TermsView* terms = v->termsView();
+    ASSERT_TRUE(held.waitStarted());
+    // the window's check and the reading of its terms
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.threads().size() == 2; }, 60000));
+    for (QThread* t : held.threads()) {
+        EXPECT_NE(t, QThread::currentThread());
+        EXPECT_NE(t, qApp->thread());
+    }
+
+    // the GUI thread is free: a timer fires and the tabs switch
+    bool fired = false;
+    QTimer::singleShot(0, v, [&] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 60000));
+    v->tabs()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v->grid()->isVisible());
+    v->tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(terms->isReading());
+    EXPECT_EQ(terms->statusText(), QStringLiteral("Wird gelesen …"));
+    EXPECT_TRUE(terms->rows().empty());
+    v->printAllTerms();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v->findChildren<report::PreviewWindow*>().empty());
+
+    held.release();
+    ASSERT_TRUE(waitBuilt(terms));
+    EXPECT_GE(rowOf(*terms, "BT-1"), 0);
+    EXPECT_EQ(held.threads().size(), 2u); // the check, and the terms read once, also for the printout
+    ASSERT_TRUE(QTest::qWaitFor([v] { return !v->findChildren<report::PreviewWindow*>().empty(); }, 60000));
+}
+
+// Closing a window whose terms are being read drops them safely: the work
+// ends beside the gone window, nothing is handed to it (AddressSanitizer
+// watches), and other windows go on.
+TEST_F(TermsViewTest, ClosingTheWindowWhileItsTermsAreReadIsSafe) {
+    for (const bool deleteAtOnce : {true, false}) {
+        SCOPED_TRACE(deleteAtOnce ? "deleted" : "closed");
+        auto held = std::make_unique<HeldJobs>();
+        TXMLViewer* v = open(viewtest::ciiInvoice(200));
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->show();
+        v->tabs()->setCurrentIndex(1);
+        ASSERT_TRUE(held->waitStarted());
+        const QPointer<TermsView> terms = v->termsView();
+        if (deleteAtOnce) {
+            delete v;
+        } else {
+            v->close();
+            flushDeletes();
+        }
+        EXPECT_TRUE(view_.isNull());
+        EXPECT_TRUE(terms.isNull());
+        held->release();
+        beside::waitForAll();
+        QCoreApplication::processEvents(); // whatever the work posted meets no window
+        held.reset();
+
+        // a window opened afterwards reads its terms as before
+        TXMLViewer* next = open(viewtest::ciiInvoice(2));
+        next->show();
+        next->tabs()->setCurrentIndex(1);
+        ASSERT_TRUE(waitBuilt(next->termsView()));
+        EXPECT_GE(rowOf(*next->termsView(), "BT-1"), 0);
+        delete view_.data();
+    }
 }
