@@ -1007,6 +1007,36 @@ bool rateOk(VatFamily::Rate want, const Entry* rateE) {
     return true;
 }
 
+// The sums of each category, over all rates and per valid rate, in one pass
+// over lines, charges and allowances for all the families.
+const CategorySums& categorySums(const Doc& d, const std::string& category, const std::string& rate) {
+    if (!d.vatSummed) {
+        d.vatSummed = true;
+        auto add = [&](std::string_view cat, const std::optional<Decimal>& r, Decimal CategorySums::*into,
+                       const Entry* amount) {
+            const Decimal v = num(amount) ? *num(amount) : Decimal();
+            auto& byRate = d.vatSums[std::string(cat)];
+            for (const std::string& k : {std::string(), r && r->ok() ? r->str() : std::string("?")}) {
+                if (k == "?") continue; // a rate that equals none
+                CategorySums& s = byRate[k];
+                s.*into = s.*into + v;
+                s.any = true;
+            }
+        };
+        for (const Entry* l : d.lines)
+            add(lineCategory(l), lineRate(l), &CategorySums::lines, get(l, "BT-131"));
+        for (const Entry* a : d.charges)
+            add(val(get(a, "BT-102")), num(get(a, "BT-103")), &CategorySums::charges, get(a, "BT-99"));
+        for (const Entry* a : d.allowances)
+            add(val(get(a, "BT-95")), num(get(a, "BT-96")), &CategorySums::allowances, get(a, "BT-92"));
+    }
+    static const CategorySums none;
+    const auto c = d.vatSums.find(category);
+    if (c == d.vatSums.end()) return none;
+    const auto r = c->second.find(rate);
+    return r == c->second.end() ? none : r->second;
+}
+
 void vatFamily(Table& t, const VatFamily& f) {
     const std::string code = f.code;
     const std::string cat = std::string("„") + f.name + "“ (" + f.code + ")";
@@ -1089,40 +1119,11 @@ void vatFamily(Table& t, const VatFamily& f) {
                    : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
                      "Kategorie sein."),
           [f, code, is](Check& c) {
-              // The sums of the category, per rate where the family has rates, in
-              // one pass over lines, charges and allowances ("" holds them all).
-              struct Sums {
-                  Decimal lines, charges, allowances;
-                  bool any = false;
-              };
-              std::map<std::string, Sums> byRate;
-              auto key = [&](const std::optional<Decimal>& r) -> std::optional<std::string> {
-                  if (!f.byRate) return std::string();
-                  if (!r || !r->ok()) return std::nullopt; // a rate that equals none
-                  return r->str();
-              };
-              auto add = [&](std::string_view cat, const std::optional<Decimal>& r, Decimal Sums::*into,
-                             const Entry* amount) {
-                  if (cat != code) return;
-                  const auto k = key(r);
-                  if (!k) return;
-                  Sums& s = byRate[*k];
-                  s.*into = s.*into + (num(amount) ? *num(amount) : Decimal());
-                  s.any = true;
-              };
-              for (const Entry* l : c.doc.lines)
-                  add(lineCategory(l), lineRate(l), &Sums::lines, get(l, "BT-131"));
-              for (const Entry* a : c.doc.charges)
-                  add(val(get(a, "BT-102")), num(get(a, "BT-103")), &Sums::charges, get(a, "BT-99"));
-              for (const Entry* a : c.doc.allowances)
-                  add(val(get(a, "BT-95")), num(get(a, "BT-96")), &Sums::allowances, get(a, "BT-92"));
               for (const Entry* g : c.doc.vat) {
                   if (!is(get(g, "BT-118"))) continue;
                   std::optional<Decimal> rate = f.byRate ? num(get(g, "BT-119")) : std::nullopt;
                   if (f.byRate && !rate) continue; // no rate: nothing to group by
-                  const auto k = key(rate);
-                  Sums none;
-                  const Sums& sums = k && byRate.count(*k) ? byRate.at(*k) : none;
+                  const CategorySums& sums = categorySums(c.doc, code, f.byRate ? rate->str() : "");
                   const Decimal &lines = sums.lines, &charges = sums.charges, &allowances = sums.allowances;
                   const bool any = sums.any;
                   const Entry* baseE = get(g, "BT-116");

@@ -16,6 +16,12 @@ namespace validate::detail {
 
 using Entry = terms::TermEntry;
 
+// What lines, charges and allowances of one VAT category (and rate) add up to.
+struct CategorySums {
+    Decimal lines, charges, allowances;
+    bool any = false;
+};
+
 // The invoice as the rules see it, read once.
 struct Doc {
     const dom::Document* doc = nullptr;
@@ -31,6 +37,11 @@ struct Doc {
     // Elements of the kinds the rules look for, in document order: by local
     // name, "*Ending" for names that end so, "@" for those with attributes.
     std::map<std::string, std::vector<dom::Node>, std::less<>> index;
+
+    // By VAT category, then by rate as written in lowest terms ("" for every
+    // rate); filled on first use by the VAT rules.
+    mutable std::map<std::string, std::map<std::string, CategorySums>> vatSums;
+    mutable bool vatSummed = false;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
     const std::vector<dom::Node>& elements(std::string_view key) const;

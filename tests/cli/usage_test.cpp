@@ -56,8 +56,8 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
 TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
     testutil::TempDir dir;
     const std::string help = run(dir, "--help").out;
-    for (const char* args :
-         {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml", "terms --lenient"}) {
+    for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml",
+                             "terms --lenient", "validate", "validate --json"}) {
         SCOPED_TRACE(args);
         const Result r = run(dir, args);
         EXPECT_EQ(r.code, 2);

@@ -135,6 +135,43 @@ TEST(Rules, PresenceAndCardinality) {
     for (const Case& k : cases) expectOnly(k);
 }
 
+TEST(Rules, PeriodsAndVatSpecials) {
+    const std::string& u = vtest::kUbl;
+    const std::string& c = vtest::kCii;
+    const Case cases[] = {
+        {"period ends before it starts", &u, "<cac:AccountingSupplierParty>",
+         "<cac:InvoicePeriod><cbc:StartDate>2024-05-02</cbc:StartDate><cbc:EndDate>2024-05-01</cbc:EndDate></"
+         "cac:InvoicePeriod><cac:AccountingSupplierParty>",
+         "BR-29"},
+        {"empty period", &u, "<cac:AccountingSupplierParty>",
+         "<cac:InvoicePeriod/><cac:AccountingSupplierParty>", "BR-CO-19"},
+        {"line period without dates", &c, "<ram:SpecifiedTradeSettlementLineMonetarySummation>",
+         "<ram:BillingSpecifiedPeriod/><ram:SpecifiedTradeSettlementLineMonetarySummation>", "BR-CO-20"},
+        {"tax point date and its code", &u, "<cbc:DocumentCurrencyCode>",
+         "<cbc:TaxPointDate>2024-05-01</cbc:TaxPointDate><cac:InvoicePeriod><cbc:DescriptionCode>35</"
+         "cbc:DescriptionCode></cac:InvoicePeriod><cbc:DocumentCurrencyCode>",
+         "BR-CO-03"},
+        {"split payment outside Italy", &u, "<cac:ClassifiedTaxCategory><cbc:ID>S",
+         "<cac:ClassifiedTaxCategory><cbc:ID>B", "BR-B-01"},
+        {"split payment beside standard rate", &u, "<cac:ClassifiedTaxCategory><cbc:ID>S",
+         "<cac:ClassifiedTaxCategory><cbc:ID>B", "BR-B-02"},
+        {"not subject beside another breakdown", &u, "</cac:TaxTotal>",
+         "<cac:TaxSubtotal><cbc:TaxableAmount currencyID=\"EUR\">0</cbc:TaxableAmount><cbc:TaxAmount "
+         "currencyID=\"EUR\">0</cbc:TaxAmount><cac:TaxCategory><cbc:ID>O</cbc:ID><cac:TaxScheme><cbc:ID>VAT</"
+         "cbc:ID></cac:TaxScheme></cac:TaxCategory></cac:TaxSubtotal></cac:TaxTotal>",
+         "BR-O-11"},
+        {"intra-community supply without delivery", &c,
+         "<ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>7</ram:RateApplicablePercent></"
+         "ram:ApplicableTradeTax>\n   <ram:SpecifiedTradePaymentTerms>",
+         "<ram:CategoryCode>K</ram:CategoryCode><ram:RateApplicablePercent>0</ram:RateApplicablePercent></"
+         "ram:ApplicableTradeTax>\n   <ram:SpecifiedTradePaymentTerms>",
+         "BR-IC-11"},
+        {"VAT identifier without country", &c, "schemeID=\"VA\">DE987654321", "schemeID=\"VA\">987654321",
+         "BR-CO-09"},
+    };
+    for (const Case& k : cases) expectOnly(k);
+}
+
 TEST(Rules, SumsWithTheirValues) {
     const std::string& u = vtest::kUbl;
     const std::string& c = vtest::kCii;
