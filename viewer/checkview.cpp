@@ -81,7 +81,8 @@ CheckView::CheckView(QWidget* parent) : QWidget(parent) {
     column->addWidget(status_);
     table_ = new QTableWidget(0, 6, this);
     table_->setHorizontalHeaderLabels({QStringLiteral("Art"), QStringLiteral("Regel"), QStringLiteral("Text"),
-                                       QStringLiteral("Begriff"), QStringLiteral("Wert"), QStringLiteral("Stelle")});
+                                       QStringLiteral("Begriff"), QStringLiteral("Wert"),
+                                       QStringLiteral("Stelle")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -90,7 +91,10 @@ CheckView::CheckView(QWidget* parent) : QWidget(parent) {
     table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table_->horizontalHeader()->setStretchLastSection(false);
     column->addWidget(table_, 1);
-    connect(table_, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* it) { activate(it->row()); });
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_,
+            [this] { table_->resizeRowsToContents(); });
+    connect(table_, &QTableWidget::itemActivated, this,
+            [this](QTableWidgetItem* it) { activate(it->row()); });
     setChecking();
 }
 
@@ -131,9 +135,14 @@ void CheckView::setReport(std::shared_ptr<const validate::Report> report) {
     table_->resizeColumnToContents(1);
     table_->setColumnWidth(3, 110);
     table_->setColumnWidth(4, 220);
-    table_->setColumnWidth(5, 260);
+    table_->setColumnWidth(5, 420);
     table_->resizeRowsToContents();
     table_->setUpdatesEnabled(true);
+}
+
+void CheckView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    table_->resizeRowsToContents();
 }
 
 void CheckView::activate(int row) {

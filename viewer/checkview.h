@@ -62,6 +62,10 @@ class CheckView : public QWidget {
     // The term (first term id of the finding) and the place in the file.
     void termRequested(const QString& termId, const QString& path);
 
+  protected:
+    // Row heights follow the wrapped texts at the width the table has.
+    void showEvent(QShowEvent* e) override;
+
   private:
     std::shared_ptr<const validate::Report> report_;
     QLabel* status_ = nullptr;

@@ -33,7 +33,8 @@ class CheckViewTest : public ViewTest {
     }
 
     static bool waitChecked(TXMLViewer* v) {
-        return QTest::qWaitFor([v] { return v->verdictBand()->state() != VerdictBand::State::Checking; }, 60000);
+        return QTest::qWaitFor([v] { return v->verdictBand()->state() != VerdictBand::State::Checking; },
+                               60000);
     }
 
     QPointer<TXMLViewer> view_;
