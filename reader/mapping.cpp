@@ -192,6 +192,18 @@ bool mapDate(const dom::Node& from, std::string_view path, double& field) {
     return true;
 }
 
+dom::Node firstWhere(const dom::Node& first, bool (*wanted)(const dom::Node&)) {
+    for (dom::Node n = first; n; n = n.nextItem())
+        if (n.isElement() && n.localName() == first.localName() && wanted(n)) return n;
+    return first;
+}
+
+void keepOnlyMail(const dom::Node& address, std::string& field) {
+    if (!address) return;
+    const std::optional<std::string> scheme = address.attribute("schemeID");
+    if (scheme && *scheme != "EM") field.clear();
+}
+
 void mapRows(const dom::Node& from, std::initializer_list<Row> rows) {
     for (const Row& r : rows) {
         if (r.text)

@@ -83,6 +83,14 @@ inline Row date(double& field, std::string_view path) {
 // a row keeps its reset value and the next row follows.
 void mapRows(const dom::Node& from, std::initializer_list<Row> rows);
 
+// The first of the run of `first` and its following siblings of the same
+// name for which `wanted` holds; `first` itself when none does (also none).
+dom::Node firstWhere(const dom::Node& first, bool (*wanted)(const dom::Node&));
+
+// An electronic address counts as an e-mail address only without a scheme
+// or with the scheme "EM"; otherwise `field` is emptied.
+void keepOnlyMail(const dom::Node& address, std::string& field);
+
 // "cac:AccountingSupplierParty / cac:Party / cac:Contact"
 std::string describePath(const dom::Node& parent, std::string_view step);
 

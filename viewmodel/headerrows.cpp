@@ -111,7 +111,9 @@ std::vector<HeaderRow> buildHeaderRows() {
     l.amount("Summe Positionen", er_summe1);
     for (int i = 0; i <= nGRabMax1; ++i)
         if (er_grab[i][IDX_BETRAG] != 0)
-            l.amount("Rabatt " + de::formatGeneral(er_grab[i][IDX_PROZ]) + "%", -er_grab[i][IDX_BETRAG]);
+            l.amount(er_grab[i][IDX_PROZ] == 0 ? std::string("Rabatt")
+                                               : "Rabatt " + de::formatGeneral(er_grab[i][IDX_PROZ]) + "%",
+                     -er_grab[i][IDX_BETRAG]);
     for (int i = 0; i <= nKostMax1; ++i)
         if (er_kosten[i][IDX_BETRAG] != 0) l.amount("Kosten ", er_kosten[i][IDX_BETRAG]);
     l.amount("Summe exkl.Mwst.", er_summe2);
@@ -127,7 +129,8 @@ std::vector<HeaderRow> buildHeaderRows() {
 }
 
 std::string incompleteNotice(size_t count) {
-    if (count == 1) return "Ansicht „Rechnung“ unvollständig: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
+    if (count == 1)
+        return "Ansicht „Rechnung“ unvollständig: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
     return "Ansicht „Rechnung“ unvollständig: " + std::to_string(count) +
            " Angaben fehlen in der Datei oder sind nicht lesbar";
 }

@@ -49,10 +49,18 @@ void mapParty(const dom::Node& party, const PartyFields& f, std::initializer_lis
         if (land || plz || stadt)
             *joinedOrt = land.value_or("") + " " + plz.value_or("") + " " + stadt.value_or("");
     }
+    keepOnlyMail(at(party, "ram:URIUniversalCommunication?/ram:URIID?"), *f.mail);
     mapRows(party, address);
+    // The VAT identifier: the registration whose ID has the scheme "VA",
+    // else the first.
+    const dom::Node registration =
+        firstWhere(at(party, "ram:SpecifiedTaxRegistration?"), [](const dom::Node& r) {
+            const dom::Node id = r.child("ID", ram);
+            return id && id.attribute("schemeID") == std::optional<std::string>("VA");
+        });
+    if (registration) mapRows(registration, {text(*f.ustid, "ram:ID")});
     mapRows(party,
             {
-                text(*f.ustid, "ram:SpecifiedTaxRegistration?/ram:ID"),
                 text(*f.anname, "ram:DefinedTradeContact?/ram:PersonName?"),
                 text(*f.antel,
                      "ram:DefinedTradeContact?/ram:TelephoneUniversalCommunication?/ram:CompleteNumber"),

@@ -25,6 +25,22 @@ void readNotes(const dom::Node& nl1) {
     }
 }
 
+// The tax scheme of a party that holds its VAT identifier: the
+// cac:PartyTaxScheme whose cac:TaxScheme/cbc:ID is "VAT", else the first.
+bool isVatScheme(const dom::Node& scheme) {
+    const dom::Node id = scheme.child("TaxScheme", cac).child("ID", cbc);
+    try {
+        return id && id.text() == "VAT";
+    } catch (const dom::TextError&) {
+        return false;
+    }
+}
+
+void mapVatId(const dom::Node& party, std::string& field) {
+    const dom::Node scheme = firstWhere(at(party, "cac:PartyTaxScheme?"), isVatScheme);
+    if (scheme) mapRows(scheme, {text(field, "cbc:CompanyID?")});
+}
+
 // Steps 1 to 5: document data, seller, buyer, delivery location, payment.
 void readDocumentAndParties(const dom::Node& nl1) {
     mapRows(nl1, {
@@ -63,8 +79,9 @@ void readDocumentAndParties(const dom::Node& nl1) {
     er_li_ort_land = land.value_or("");
     er_li_ort_plz = plz.value_or("");
     er_li_ort_stadt = stadt.value_or("");
+    keepOnlyMail(at(pa, "cbc:EndpointID?"), er_li_mail);
+    mapVatId(pa, er_li_ustid);
     mapRows(pa, {
-                    text(er_li_ustid, "cac:PartyTaxScheme?/cbc:CompanyID?"),
                     text(er_li_anname, "cac:Contact/cbc:Name?"),
                     text(er_li_antel, "cac:Contact/cbc:Telephone?"),
                     text(er_li_anmail, "cac:Contact/cbc:ElectronicMail?"),
@@ -79,7 +96,10 @@ void readDocumentAndParties(const dom::Node& nl1) {
                     text(er_ku_plz, "cac:PostalAddress/cbc:PostalZone"),
                     text(er_ku_ort, "cac:PostalAddress/cbc:CityName"),
                     text(er_ku_land, "cac:PostalAddress/cac:Country/cbc:IdentificationCode"),
-                    text(er_ku_ustid, "cac:PartyTaxScheme?/cbc:CompanyID?"),
+                });
+    keepOnlyMail(at(pa, "cbc:EndpointID?"), er_ku_mail);
+    mapVatId(pa, er_ku_ustid);
+    mapRows(pa, {
                     text(er_ku_anname, "cac:Contact?/cbc:Name?"),
                     text(er_ku_antel, "cac:Contact?/cbc:Telephone?"),
                     text(er_ku_anmail, "cac:Contact?/cbc:ElectronicMail?"),

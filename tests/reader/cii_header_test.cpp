@@ -129,7 +129,7 @@ TEST(CiiHeader, PartyMailFallsBackToContactMail) {
     EXPECT_EQ(er_li_mail, "rechnung@muster-werkzeug.de");
 }
 
-TEST(CiiHeader, FirstTaxRegistrationWhateverItsScheme) {
+TEST(CiiHeader, VatRegistrationBeforeOthers) {
     ASSERT_TRUE(testutil::readXml(invoice({{R"(<ram:ID schemeID="VA">DE123456789</ram:ID>
         </ram:SpecifiedTaxRegistration>)",
                                             R"(<ram:ID schemeID="FC">30/123/45678</ram:ID>
@@ -138,7 +138,7 @@ TEST(CiiHeader, FirstTaxRegistrationWhateverItsScheme) {
           <ram:ID schemeID="VA">DE123456789</ram:ID>
         </ram:SpecifiedTaxRegistration>)"}})))
         << er_detail;
-    EXPECT_EQ(er_li_ustid, "30/123/45678");
+    EXPECT_EQ(er_li_ustid, "DE123456789");
 }
 
 TEST(CiiHeader, EmptyPostcodeKeepsBothBlanks) {

@@ -119,20 +119,19 @@ TEST(UblHeader, SellerLocationKeepsBothBlanksWithEmptyPostalZone) {
     EXPECT_EQ(er_li_ort_stadt, "Köln");
 }
 
-TEST(UblHeader, TaxSchemeOnlyTheFirstCounts) {
+TEST(UblHeader, VatTaxSchemeBeforeOthers) {
     const std::string seller = "<cbc:CompanyID>DE123456789</cbc:CompanyID>";
-    // two schemes: the first one's identifier, whatever its scheme
+    // two schemes: the VAT one's identifier, wherever it stands
     ASSERT_TRUE(
         testutil::readXml(edit(basis(), seller,
                                "<cbc:CompanyID>123/456/789</cbc:CompanyID><cac:TaxScheme><cbc:ID>FC</cbc:ID>"
                                "</cac:TaxScheme></cac:PartyTaxScheme><cac:PartyTaxScheme>" +
                                    seller)));
-    EXPECT_EQ(er_li_ustid, "123/456/789");
-    // a first scheme without identifier leaves the field empty
-    ASSERT_TRUE(testutil::readXml(
-        edit(basis(), seller,
-             "<cac:TaxScheme><cbc:ID>FC</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme><cac:PartyTaxScheme>" +
-                 seller)));
+    EXPECT_EQ(er_li_ustid, "DE123456789");
+    // without a VAT scheme the first counts; without identifier the field stays empty
+    ASSERT_TRUE(
+        testutil::readXml(edit(basis(), seller + "\n        <cac:TaxScheme>\n          <cbc:ID>VAT</cbc:ID>",
+                               "<cac:TaxScheme><cbc:ID>FC</cbc:ID>")));
     EXPECT_EQ(er_li_ustid, "");
 }
 

@@ -97,7 +97,7 @@ TEST(HeaderRows, FullInvoiceInOrder) {
                     "Ansprechpartner", "Name", "Tel.Nr.", "E-Mail", "Empfänger", "E-Mail", "Name", "Strasse",
                     "Ort", "USt.-ID", "Ansprechpartner", "Name", "Tel.Nr.", "E-Mail", "Lieferadresse", "Name",
                     "Strasse", "Ort", "Zahlung/Bankdaten", "Zahlung", "Empfänger", "IBAN", "BIC",
-                    "Belegsummen", "Summe Positionen", "Rabatt 0%", "Rabatt 2,5%", "Kosten ",
+                    "Belegsummen", "Summe Positionen", "Rabatt", "Rabatt 2,5%", "Kosten ",
                     "Summe exkl.Mwst.", "MwSt. 19% (1.000,00 €)", "Summe inkl.Mwst."));
 
     EXPECT_TRUE(rows[0].isHeading());
@@ -115,7 +115,7 @@ TEST(HeaderRows, FullInvoiceInOrder) {
     struct Amount {
         const char* caption;
         const char* value;
-    } amounts[] = {{"Summe Positionen", "1.234,56 €"}, {"Rabatt 0%", "-10,00 €"},
+    } amounts[] = {{"Summe Positionen", "1.234,56 €"}, {"Rabatt", "-10,00 €"},
                    {"Rabatt 2,5%", "-2,68 €"},         {"Kosten ", "5,50 €"},
                    {"Summe exkl.Mwst.", "1.227,39 €"}, {"MwSt. 19% (1.000,00 €)", "190,00 €"},
                    {"Summe inkl.Mwst.", "1.417,39 €"}};
@@ -182,7 +182,7 @@ TEST(HeaderRows, AmountsCarryTheInvoiceCurrency) {
         er_cur = c.cur;
         const auto rows = buildHeaderRows();
         EXPECT_EQ(row(rows, "Summe inkl.Mwst.").value, "1.417,39" + c.suffix);
-        EXPECT_EQ(row(rows, "Rabatt 0%").value, "-10,00" + c.suffix);
+        EXPECT_EQ(row(rows, "Rabatt").value, "-10,00" + c.suffix);
         EXPECT_EQ(row(rows, "MwSt. 19% (1.000,00" + c.suffix + ")").value, "190,00" + c.suffix);
         EXPECT_EQ(row(rows, "Währung").value, c.cur);
     }
@@ -212,7 +212,7 @@ TEST_F(HeaderTable, RecordsOfEveryKindOfRow) {
     };
     EXPECT_EQ(find("Rechnungstext"),
               (KopfRecord{"", "Rechnungstext", "", "", "Zeile 1\r\nZeile 2\r\nZeile 3"}));
-    EXPECT_EQ(find("Rabatt 0%"), (KopfRecord{"", "Rabatt 0%", "", "-10,00 €", ""}));
+    EXPECT_EQ(find("Rabatt"), (KopfRecord{"", "Rabatt", "", "-10,00 €", ""}));
     EXPECT_EQ(find("Kosten"), (KopfRecord{"", "Kosten", "", "5,50 €", ""}));
     EXPECT_EQ(find("MwSt. 19% (1.000,00 €)").WERTR, "190,00 €");
     EXPECT_EQ(find("Name").WERTL, std::string(200, 'x'));
