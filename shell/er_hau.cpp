@@ -78,6 +78,8 @@ Ter_hau::Ter_hau(const QStringList& files, QWidget* parent)
 
 TXMLViewer* Ter_hau::openView(const QString& cFName) {
     if (closing_) return nullptr;
+    // A refused file leaves the window that was active before active again.
+    const QPointer<QMdiSubWindow> before = area_->activeSubWindow();
     auto* view = new TXMLViewer;
     area_->addSubWindow(view);
     dropCloseKey(view);
@@ -90,7 +92,10 @@ TXMLViewer* Ter_hau::openView(const QString& cFName) {
         if (opening_ == 0) close();
         return nullptr;
     }
-    if (!guard || guard->isClosed()) return nullptr;
+    if (!guard || guard->isClosed()) {
+        if (before) area_->setActiveSubWindow(before);
+        return nullptr;
+    }
     view->show();
     return view;
 }

@@ -1,5 +1,7 @@
 #include "viewer/desktop.h"
 
+#include <QFileInfo>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -106,5 +108,18 @@ bool QtDesktop::opensWithThisProgram(const QString& path) {
         if (xdgMime({QStringLiteral("query"), QStringLiteral("default"), type}) ==
             QLatin1String(DESKTOP_ENTRY))
             return true;
+    return false;
+}
+
+bool openInOtherProgram(QWidget* parent, const QString& path) {
+    Desktop& desktop = Desktop::current();
+    if (!desktop.opensWithThisProgram(path) && desktop.openFile(path)) return true;
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    desktop.showMessage(
+        parent,
+        suffix.isEmpty()
+            ? QStringLiteral("Für diese Datei ist kein Anzeigeprogramm eingerichtet.")
+            : QStringLiteral("Für %1-Dateien ist kein Anzeigeprogramm eingerichtet.").arg(suffix),
+        QString());
     return false;
 }

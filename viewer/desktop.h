@@ -52,6 +52,12 @@ class QtDesktop : public Desktop {
     bool opensWithThisProgram(const QString& path) override;
 };
 
+// Hands a file to the desktop's application for its type, never to this
+// program itself (a PDF would only come back as refused): when the desktop
+// has no other application for it, says so ("Für PDF-Dateien ist kein
+// Anzeigeprogramm eingerichtet.") and returns false.
+bool openInOtherProgram(QWidget* parent, const QString& path);
+
 // Filters of the open dialog: invoice files (XML and PDF) first, then each
 // kind and all files.
 inline const char* const INVOICE_FILE_FILTER = "E-Rechnungen (*.xml *.XML *.pdf *.PDF)";

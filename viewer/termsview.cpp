@@ -280,8 +280,7 @@ bool TermsView::openAttachment(int row) {
         return false;
     }
     written_ << QFile::decodeName(path.c_str());
-    desktop.openFile(QFile::decodeName(path.c_str()));
-    return true;
+    return openInOtherProgram(this, QFile::decodeName(path.c_str()));
 }
 
 bool TermsView::openLink(int row) {

@@ -612,9 +612,7 @@ void TXMLViewer::btDruckClick() {
 void TXMLViewer::btPDFClick() {
     const QString& file = cQuellPDF.isEmpty() ? cPDFFile : cQuellPDF;
     if (file.isEmpty()) return;
-    if (!Desktop::current().openFile(file))
-        Desktop::current().showMessage(
-            this, QStringLiteral("Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet."), QString());
+    openInOtherProgram(this, file);
 }
 
 void TXMLViewer::printAllTerms() {

@@ -204,3 +204,22 @@ TEST_F(MainWindowTest, ClosingTheMainWindowClosesEveryViewAndDeletesTheirFiles) 
     for (const auto& v : views) EXPECT_TRUE(v.isNull());
     EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
 }
+
+// A refused file leaves the window that was active active, also when it was
+// not the first one.
+TEST_F(MainWindowTest, RefusedFileLeavesTheActiveWindowAsItWas) {
+    start(QString::fromStdString(invoice("a.xml", "R-1")));
+    main_->openView(QString::fromStdString(invoice("b.xml", "R-2")));
+    main_->openView(QString::fromStdString(invoice("c.xml", "R-3")));
+    QMdiArea* area = main_->mdiArea();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    area->setActiveSubWindow(windows[1]);
+    ASSERT_EQ(area->activeSubWindow(), windows[1]);
+
+    const std::string bad = write("Report.pdf", "%PDF-1.4\n%%EOF\n");
+    main_->openView(QString::fromStdString(bad));
+    flushDeletes();
+    EXPECT_EQ(titles(), (QStringList{"R-1", "R-2", "R-3"}));
+    EXPECT_EQ(area->activeSubWindow(), windows[1]);
+}

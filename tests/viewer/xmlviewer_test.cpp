@@ -327,3 +327,18 @@ TEST_F(ViewerTest, ValueWiderThanItsLabelShowsWholeInTheTooltip) {
     EXPECT_TRUE(narrow->toolTip().isEmpty());
     delete v.data();
 }
+
+// When the desktop's default for PDF files is this program, "PDF anzeigen"
+// never hands the PDF back to it: it says there is no viewer instead.
+TEST_F(ViewerTest, PdfButtonNeverHandsThePdfBackToThisProgram) {
+    const std::string example = std::string(TARVO_EXAMPLES) + "/rechnung-ubl-pdf.xml";
+    desktop.defaultIsThisProgram = true;
+    QPointer<TXMLViewer> v = open(example);
+    ASSERT_NE(v->pdfButton(), nullptr);
+    QTest::mouseClick(v->pdfButton(), Qt::LeftButton);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet.");
+    EXPECT_EQ(desktop.defaultAsked, QStringList{v->pdfFile()});
+    delete v.data();
+}
