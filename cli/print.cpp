@@ -69,7 +69,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         const report::Layout all = allTermsLayout(layout);
         const TermPageSource kopf(rows);
         const EmptySource pos;
-        report::PdfStream pdf(opt.pdf, all.settings.printJobName);
+        report::PdfStream pdf(opt.pdf, printoutName(er_rnr, true).title);
         report::layoutIntoPdf(all, kopf, pos, pdf);
         if (!pdf.finish(error)) {
             err << error << "\n";
@@ -103,7 +103,7 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
             report::addTitleNotice(layout, incompleteNotice(er_findings.size()));
         const TableSource kopf(tables.kopf()), pos(tables.pos(), er_cur);
         // Pages go into the PDF as they are laid out; none is kept.
-        report::PdfStream pdf(opt.pdf, layout.settings.printJobName);
+        report::PdfStream pdf(opt.pdf, printoutName(er_rnr, false).title);
         report::layoutIntoPdf(layout, kopf, pos, pdf);
         tables.closeAndRemove();
         if (!pdf.finish(error)) {

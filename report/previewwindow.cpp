@@ -407,10 +407,13 @@ void PreviewWindow::onPrint() {
 
 PreviewWindow* createPrintPreview(const std::string& templatePath, const DataSource& kopf,
                                   const DataSource& pos, std::string& error, QWidget* parent,
-                                  const std::string& notice) {
+                                  const std::string& notice, const std::string& title,
+                                  const std::string& fileName) {
     Layout layout = builtinLayout();
     if (!templatePath.empty() && !loadTemplate(templatePath, layout, error)) return nullptr;
     if (!notice.empty()) addTitleNotice(layout, notice);
+    if (!title.empty()) layout.settings.printJobName = title;
+    if (!fileName.empty()) layout.settings.exportFile = fileName;
     QtTextMeasurer measurer;
     auto pages = layoutReport(layout, kopf, pos, measurer);
     return new PreviewWindow(std::move(pages), layout.settings, parent);

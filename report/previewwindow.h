@@ -89,8 +89,11 @@ class PreviewWindow : public QWidget {
 // window, not yet shown. When the template cannot be read, returns null and a
 // German message in `error`; nothing else changes.
 // `notice`, when not empty, is printed under the title (addTitleNotice).
+// `title`, when given, names the document (outline, PDF title, print job)
+// and `fileName` is the file name proposed for the PDF export.
 PreviewWindow* createPrintPreview(const std::string& templatePath, const DataSource& kopf,
                                   const DataSource& pos, std::string& error, QWidget* parent = nullptr,
-                                  const std::string& notice = std::string());
+                                  const std::string& notice = std::string(), const std::string& title = {},
+                                  const std::string& fileName = {});
 
 } // namespace report

@@ -295,6 +295,7 @@ void TXMLViewer::buildView(const QString& name) {
     posSource_ = std::make_unique<PosTableSource>(tables_.pos(), cCur);
     ctrlPos->setSource(posSource_.get());
     placeGrid();
+    rnr_ = er_rnr;
     setWindowTitle(QString::fromStdString(er_rnr));
 }
 
@@ -594,7 +595,9 @@ void TXMLViewer::btDruckClick() {
     std::string error;
     report::PreviewWindow* preview = nullptr;
     try {
-        preview = report::createPrintPreview(cTemplate, kopf, pos, error, this, noticeText_.toStdString());
+        const PrintoutName name = printoutName(rnr_, false);
+        preview = report::createPrintPreview(cTemplate, kopf, pos, error, this, noticeText_.toStdString(),
+                                             name.title, name.fileName);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -631,6 +634,9 @@ void TXMLViewer::printAllTerms() {
         return;
     }
     layout = allTermsLayout(std::move(layout));
+    const PrintoutName name = printoutName(rnr_, true);
+    layout.settings.printJobName = name.title;
+    layout.settings.exportFile = name.fileName;
     const TermPageSource kopf(termsView_->rows());
     const EmptySource pos;
     report::QtTextMeasurer measurer;

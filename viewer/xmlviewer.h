@@ -142,4 +142,5 @@ class TXMLViewer : public QMdiSubWindow {
     bool closed_ = false;
     bool cleaned_ = false;
     bool tablesWritten_ = false; // both tables whole on disk
+    std::string rnr_;            // the invoice number, for the printouts' names
 };

@@ -176,3 +176,19 @@ std::vector<KopfRecord> readKopf(const xbase::Table& kopf) {
                        kopf.text(r, "wertm")});
     return out;
 }
+
+PrintoutName printoutName(const std::string& invoiceNumber, bool allTerms) {
+    const std::string kind = allTerms ? "Alle Angaben" : "Rechnung";
+    std::string safe;
+    for (const char c : invoiceNumber) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool bad =
+            u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>| ").find(c) != std::string_view::npos;
+        safe += bad ? '_' : c;
+    }
+    std::string stem = kind;
+    for (char& c : stem)
+        if (c == ' ') c = '_';
+    if (!safe.empty()) stem += "_" + safe;
+    return {invoiceNumber.empty() ? kind : kind + " " + invoiceNumber, stem + ".pdf"};
+}

@@ -31,6 +31,15 @@ std::vector<HeaderRow> buildHeaderRows();
 // nicht lesbar": what the designed view lacks, not a verdict on the invoice.
 std::string incompleteNotice(size_t count);
 
+// Names of an invoice's printout: the document's title ("Rechnung R-1",
+// "Alle Angaben R-1") and the PDF file name proposed for it
+// ("Rechnung_R-1.pdf", "Alle_Angaben_R-1.pdf"; characters a file name cannot
+// hold become "_").
+struct PrintoutName {
+    std::string title, fileName;
+};
+PrintoutName printoutName(const std::string& invoiceNumber, bool allTerms);
+
 // Counts the pieces of cInput that end in cTrennZeichen, up to the first
 // empty piece.
 int xmlvNumToken(std::string_view cInput, std::string_view cTrennZeichen);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <gmock/gmock.h>
 
 using viewtest::ViewTest;
@@ -103,6 +104,21 @@ TEST_F(PrintTest, ClickShowsAPreviewOfTheWindowsTwoTables) {
     EXPECT_EQ(readKopf(*v->tables().kopf()), kopf);
     EXPECT_EQ(v->tables().pos()->count(), 3);
     EXPECT_EQ(tempFiles(), tempBefore);
+}
+
+// The preview names the printout after the invoice: the outline's entry and
+// the file name proposed for the PDF.
+TEST_F(PrintTest, PrintoutIsNamedAfterTheInvoice) {
+    TXMLViewer* v = openWithTemplate(1, "R-2024/7");
+    v->btDruckClick();
+    ASSERT_EQ(previews().size(), 1);
+    report::PreviewWindow* p = previews().front();
+    EXPECT_TRUE(p->defaultPdfPath().endsWith(QStringLiteral("/Rechnung_R-2024_7.pdf")))
+        << p->defaultPdfPath().toStdString();
+    auto* outline = p->findChild<QTreeWidget*>(QStringLiteral("tvGliederung"));
+    ASSERT_NE(outline, nullptr);
+    ASSERT_GE(outline->topLevelItemCount(), 1);
+    EXPECT_EQ(outline->topLevelItem(0)->text(0), QStringLiteral("Rechnung R-2024/7"));
 }
 
 TEST_F(PrintTest, TemplateIsLoadedAgainOnEveryClick) {

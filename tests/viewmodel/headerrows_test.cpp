@@ -97,8 +97,8 @@ TEST(HeaderRows, FullInvoiceInOrder) {
                     "Ansprechpartner", "Name", "Tel.Nr.", "E-Mail", "Empfänger", "E-Mail", "Name", "Strasse",
                     "Ort", "USt.-ID", "Ansprechpartner", "Name", "Tel.Nr.", "E-Mail", "Lieferadresse", "Name",
                     "Strasse", "Ort", "Zahlung/Bankdaten", "Zahlung", "Empfänger", "IBAN", "BIC",
-                    "Belegsummen", "Summe Positionen", "Rabatt", "Rabatt 2,5%", "Kosten ",
-                    "Summe exkl.Mwst.", "MwSt. 19% (1.000,00 €)", "Summe inkl.Mwst."));
+                    "Belegsummen", "Summe Positionen", "Rabatt", "Rabatt 2,5%", "Kosten ", "Summe exkl.Mwst.",
+                    "MwSt. 19% (1.000,00 €)", "Summe inkl.Mwst."));
 
     EXPECT_TRUE(rows[0].isHeading());
     EXPECT_EQ(row(rows, "Datum").value, "15.03.2023");
@@ -235,4 +235,23 @@ TEST_F(HeaderTable, EmptyInvoiceTextStillWritesItsRecord) {
         std::count_if(recs.begin(), recs.end(), [](const KopfRecord& k) { return k.BEZ == "Rechnungstext"; }),
         1);
     tables.closeAndRemove();
+}
+
+TEST(PrintoutName, GermanNamesFromTheInvoiceNumber) {
+    const struct {
+        std::string number;
+        bool allTerms;
+        std::string title, fileName;
+    } cases[] = {
+        {"R-2024-1", false, "Rechnung R-2024-1", "Rechnung_R-2024-1.pdf"},
+        {"R-2024-1", true, "Alle Angaben R-2024-1", "Alle_Angaben_R-2024-1.pdf"},
+        {"2024/17 A:b", false, "Rechnung 2024/17 A:b", "Rechnung_2024_17_A_b.pdf"},
+        {"Größe\t1", false, "Rechnung Größe\t1", "Rechnung_Größe_1.pdf"},
+        {"", false, "Rechnung", "Rechnung.pdf"},
+    };
+    for (const auto& c : cases) {
+        const PrintoutName n = printoutName(c.number, c.allTerms);
+        EXPECT_EQ(n.title, c.title);
+        EXPECT_EQ(n.fileName, c.fileName);
+    }
 }
