@@ -5,8 +5,13 @@
 
 #include <QString>
 
-// Button of the refusal message box that opens the invoice leniently.
+// Buttons of the refusal message box: open the invoice leniently, once or
+// from now on (the setting is switched on); and the line that says what
+// they do, under the message.
 inline const char* const SHOW_ANYWAY_BUTTON = "Trotzdem anzeigen";
+inline const char* const ALWAYS_SHOW_BUTTON = "Immer anzeigen";
+inline const char* const SHOW_ANYWAY_HINT =
+    "„Trotzdem anzeigen“ zeigt die Rechnung mit allem, was die Datei enthält; was fehlt, bleibt leer.";
 
 bool alwaysShowIncomplete();
 void setAlwaysShowIncomplete(bool on);

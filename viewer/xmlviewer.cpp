@@ -406,10 +406,13 @@ bool TXMLViewer::readWithChoice(const InvoiceRead& read) {
         return false;
     }
     if (!alwaysShowIncomplete()) {
-        const int choice = Desktop::current().askMessage(this, QString::fromStdString(er_error),
-                                                         QString::fromStdString(er_detail),
-                                                         {QString::fromUtf8(SHOW_ANYWAY_BUTTON)});
-        if (!alive || choice != 1) return false;
+        const int choice = Desktop::current().askMessage(
+            this,
+            QString::fromStdString(er_error) + QStringLiteral("\n\n") + QString::fromUtf8(SHOW_ANYWAY_HINT),
+            QString::fromStdString(er_detail),
+            {QString::fromUtf8(SHOW_ANYWAY_BUTTON), QString::fromUtf8(ALWAYS_SHOW_BUTTON)});
+        if (!alive || (choice != 1 && choice != 2)) return false;
+        if (choice == 2) setAlwaysShowIncomplete(true);
     }
     ReadOptions lenient;
     lenient.lenient = true;

@@ -49,6 +49,7 @@ TEST_F(LenientViewTest, RefusalOffersTrotzdemAnzeigenOnlyForARecognisedRoot) {
     } cases[] = {
         {"incomplete, OK", incompleteInvoice(), 0, true, false},
         {"incomplete, Trotzdem anzeigen", incompleteInvoice(), 1, true, true},
+        {"incomplete, Immer anzeigen", incompleteInvoice(), 2, true, true},
         {"no invoice", "<Bestellung/>", 1, false, false},
         {"not well-formed", "<rsm:CrossIndustryInvoice", 1, false, false},
     };
@@ -63,7 +64,12 @@ TEST_F(LenientViewTest, RefusalOffersTrotzdemAnzeigenOnlyForARecognisedRoot) {
         const auto& m = desktop.messages[0];
         EXPECT_TRUE(m.text.startsWith(QString::fromUtf8(c.offered ? "Fehler beim Lesen von " : "")));
         EXPECT_FALSE(m.details.isEmpty());
-        EXPECT_EQ(m.buttons, c.offered ? QStringList{"Trotzdem anzeigen"} : QStringList{});
+        EXPECT_EQ(m.buttons,
+                  c.offered ? QStringList({"Trotzdem anzeigen", "Immer anzeigen"}) : QStringList{});
+        // the box says what the first button does; only "Immer anzeigen" keeps the choice
+        EXPECT_EQ(m.text.contains(QString::fromUtf8(SHOW_ANYWAY_HINT)), c.offered);
+        EXPECT_EQ(alwaysShowIncomplete(), c.answer == 2 && c.offered);
+        setAlwaysShowIncomplete(false);
         EXPECT_EQ(desktop.messages.size(), 1u);
         ASSERT_TRUE(v);
         EXPECT_EQ(v->isClosed(), !c.opens);
@@ -84,7 +90,8 @@ TEST_F(LenientViewTest, NoticeBandAboveTheHeaderListsTheFindings) {
     ASSERT_FALSE(v->isClosed());
     QLabel* band = v->incompleteBand();
     ASSERT_NE(band, nullptr);
-    EXPECT_EQ(band->text(), "Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
+    EXPECT_EQ(band->text(),
+              "Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
     EXPECT_EQ(band->textFormat(), Qt::PlainText);
     EXPECT_EQ(band->palette().color(QPalette::Window), QColor(255, 248, 196));
     EXPECT_FALSE(band->isHidden());
