@@ -46,7 +46,7 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
-    o["rules"] = "EN 16931";
+    o["rules"] = validate::rulesApplied(v.report);
     json findings = json::array();
     for (const validate::Finding& f : v.report.findings) {
         json j = json::object();
@@ -81,10 +81,12 @@ std::string verdictText(const FileVerdict& v) {
     const validate::Report& r = v.report;
     const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
     std::string verdict = validate::verdictText(r);
-    // the syntax after "EN 16931", before the counts
-    const std::string head = "EN 16931";
-    if (const size_t at = verdict.find(head); at != std::string::npos)
-        verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+    // the syntax after the rules' name, before the counts
+    for (const std::string head : {"EN 16931", "XRechnung 3.0"})
+        if (const size_t at = verdict.find(head); at != std::string::npos) {
+            verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+            break;
+        }
     out << verdict;
     if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
     out << "\n";

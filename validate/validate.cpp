@@ -105,12 +105,26 @@ int Report::warnings() const {
     return int(findings.size()) - errors();
 }
 
+int Report::xrechnungErrors() const {
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.xrechnung && f.severity == Finding::Severity::Fatal;
+    }));
+}
+
+std::string rulesApplied(const Report& r) {
+    return r.xrechnung ? "EN 16931 + XRechnung 3.0" : "EN 16931";
+}
+
 const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
 std::string verdictText(const Report& r) {
     if (r.cancelled) return "Prüfung abgebrochen";
+    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
+    if (r.xrechnung && r.errors() == r.xrechnungErrors())
+        return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
+               std::to_string(r.errors()) + " Fehler";
     if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
     const int w = r.warnings();
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
@@ -152,6 +166,13 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.vat = all(d.inv, "BG-23");
     index(list.invoice, d);
     if (d.root) indexElements(d);
+    if (!d.all("BT-24").empty()) {
+        const std::string_view id = val(d.all("BT-24").front());
+        d.xrechnung = id.starts_with(kXRechnungId);
+        d.xrExtension = id == kXRechnungExtensionId;
+        d.xrCvd = id == kXRechnungCvdId;
+    }
+    rep.xrechnung = d.xrechnung;
 
     std::vector<Finding> fatal, warn;
     const PathScope places;
@@ -161,6 +182,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             break;
         }
         if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
+        if (r.xrechnung && !d.xrechnung) continue;
         Check c(d);
         r.run(c);
         if (c.hits.empty()) continue;
@@ -175,6 +197,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             f.path = std::move(h.path);
             f.expected = std::move(h.expected);
             f.found = std::move(h.found);
+            f.xrechnung = r.xrechnung;
             (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
         }
     }
