@@ -52,6 +52,7 @@ json verdictJson(const FileVerdict& v) {
         json j = json::object();
         j["rule"] = f.rule;
         j["severity"] = f.severity == validate::Finding::Severity::Fatal ? "fatal" : "warning";
+        if (f.superseded) j["superseded"] = true;
         j["text"] = f.text;
         j["terms"] = f.terms;
         j["path"] = f.path;
@@ -91,7 +92,8 @@ std::string verdictText(const FileVerdict& v) {
     if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
     out << "\n";
     for (const validate::Finding& f : r.findings) {
-        out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text << "\n";
+        out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text
+            << (f.superseded ? " (für diese XRechnung durch eine eigene Regel ersetzt)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
         if (!f.expected.empty() || !f.found.empty())
             out << "    Angegeben: " << (f.found.empty() ? "–" : f.found)

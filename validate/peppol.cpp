@@ -304,6 +304,20 @@ void allowanceRules(PTable& t) {
           });
 }
 
+// The price base quantities of a line (BT-149): in CII of the net and the gross price.
+std::vector<Node> baseQuantities(const Places& p, const Node& l) {
+    std::vector<Node> out;
+    if (p.ubl) {
+        out.push_back(at(l, {"Price", "BaseQuantity"}));
+    } else {
+        const Node a = childNamed(l, "SpecifiedLineTradeAgreement");
+        out.push_back(at(a, {"NetPriceProductTradePrice", "BasisQuantity"}));
+        out.push_back(at(a, {"GrossPriceProductTradePrice", "BasisQuantity"}));
+    }
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Node& n) { return !n; }), out.end());
+    return out;
+}
+
 void lineRules(PTable& t) {
     struct Line {
         Node node;
@@ -366,28 +380,25 @@ void lineRules(PTable& t) {
           });
     t.add("PEPPOL-EN16931-R121", "{BT-149} muss größer als null sein.", [](Check& c) {
         const Places p(c.doc);
-        for (const Node& l : p.lines()) {
-            const Node b = p.ubl ? at(l, {"Price", "BaseQuantity"})
-                                 : at(l, {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice", "BasisQuantity"});
-            if (!b) continue;
-            const auto v = number(b);
-            if (!v || !v->ok() || v->sign() <= 0) c.fail(placeOf(b), {}, value(b));
-        }
+        for (const Node& l : p.lines())
+            for (const Node& b : baseQuantities(p, l)) {
+                const auto v = number(b);
+                if (!v || !v->ok() || v->sign() <= 0) c.fail(placeOf(b), {}, value(b));
+            }
     });
     t.add("PEPPOL-EN16931-R130", "Die Einheit von {BT-149} muss die von {BT-129} sein.", [](Check& c) {
         const Places p(c.doc);
         for (const Node& l : p.lines()) {
-            Node b, q;
+            Node q;
             if (p.ubl) {
-                b = at(l, {"Price", "BaseQuantity"});
                 q = childNamed(l, "InvoicedQuantity");
                 if (!q) q = childNamed(l, "CreditedQuantity");
             } else {
-                b = at(l, {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice", "BasisQuantity"});
                 q = at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
             }
-            if (!b || !b.attribute("unitCode")) continue;
-            if (attr(b, "unitCode") != attr(q, "unitCode")) c.fail(placeOf(b), attr(q, "unitCode"), attr(b, "unitCode"));
+            for (const Node& b : baseQuantities(p, l))
+                if (b.attribute("unitCode") && attr(b, "unitCode") != attr(q, "unitCode"))
+                    c.fail(placeOf(b), attr(q, "unitCode"), attr(b, "unitCode"));
         }
     });
     t.add("PEPPOL-EN16931-R101", "Eine Objektreferenz der Position ({BT-128}) muss den Dokumentart-Code 130 tragen.",

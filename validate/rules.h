@@ -79,6 +79,9 @@ const std::vector<Rule>& rules();
 // The rules of XRechnung 3.0 and the Peppol rules it takes over.
 void xrechnungRules(std::vector<Rule>& rows);
 
+// A rule of EN 16931 that this invoice's kind of XRechnung replaces.
+bool supersededInXRechnung(const Doc& d, std::string_view rule);
+
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);
 

@@ -97,12 +97,15 @@ std::string expand(std::string_view text, std::vector<std::string>* ids) {
 using namespace detail;
 
 int Report::errors() const {
-    return int(std::count_if(findings.begin(), findings.end(),
-                             [](const Finding& f) { return f.severity == Finding::Severity::Fatal; }));
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.severity == Finding::Severity::Fatal && !f.superseded;
+    }));
 }
 
 int Report::warnings() const {
-    return int(findings.size()) - errors();
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.severity == Finding::Severity::Warning && !f.superseded;
+    }));
 }
 
 int Report::xrechnungErrors() const {
@@ -198,6 +201,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             f.expected = std::move(h.expected);
             f.found = std::move(h.found);
             f.xrechnung = r.xrechnung;
+            f.superseded = supersededInXRechnung(d, r.id);
             (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
         }
     }

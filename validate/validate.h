@@ -23,6 +23,9 @@ struct Finding {
     std::string path;               // where, from below the root, as the term list writes it
     std::string expected, found;    // a computing rule: the computed and the stated value
     bool xrechnung = false;         // a rule of XRechnung, not of EN 16931
+    // A rule of EN 16931 that the XRechnung extension or its variant for
+    // clean vehicles replaces by its own: reported, not counted.
+    bool superseded = false;
 };
 
 struct Report {
@@ -36,6 +39,7 @@ struct Report {
     int errors() const;
     int warnings() const;
     int xrechnungErrors() const; // fatal findings of XRechnung rules
+    // errors() and warnings() leave superseded findings aside
 };
 
 // Checks `doc` with the terms already read from it, best read with

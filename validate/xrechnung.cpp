@@ -689,7 +689,10 @@ void extensionRules(XTable& t) {
         return false;
     };
     schemeRule("BR-DEX-04", "einer Partei-Kennung", false, [=](const Doc& d, const Node& n) {
-        if (d.ubl) return n.localName() == "ID" && parentIs(n, "PartyIdentification");
+        if (d.ubl)
+            return n.localName() == "ID" && parentIs(n, "PartyIdentification") &&
+                   !(attr(n, "schemeID") == "SEPA" &&
+                     (below(n, "AccountingSupplierParty") || below(n, "PayeeParty")));
         return n.localName() == "GlobalID" && !below(n, "SpecifiedTradeProduct") && !below(n, "ShipToTradeParty");
     });
     schemeRule("BR-DEX-05", "einer Registerkennung", false, [=](const Doc& d, const Node& n) {
@@ -877,6 +880,17 @@ void cvdRules(XTable& t) {
 }
 
 } // namespace
+
+bool supersededInXRechnung(const Doc& d, std::string_view rule) {
+    // the extension's own lists of schemes (BR-DEX-01, -04 … -08) and its
+    // payable amount with third-party payments (BR-DEX-09)
+    if (d.xrExtension &&
+        (oneOf(rule, {"BR-CL-10", "BR-CL-11", "BR-CL-21", "BR-CL-24", "BR-CL-25", "BR-CL-26"}) ||
+         (d.ubl && rule == "BR-CO-16")))
+        return true;
+    // the clean-vehicle classification scheme CVD (BR-TMP-CVD-01)
+    return d.xrCvd && rule == "BR-CL-13";
+}
 
 void xrechnungRules(std::vector<Rule>& rows) {
     XTable t{rows};
