@@ -56,7 +56,8 @@ struct Places {
         return out;
     }
     std::string currency() const {
-        return value(ubl ? childNamed(root, "DocumentCurrencyCode") : childNamed(settlement, "InvoiceCurrencyCode"));
+        return value(ubl ? childNamed(root, "DocumentCurrencyCode")
+                         : childNamed(settlement, "InvoiceCurrencyCode"));
     }
     std::string taxCurrency() const {
         return value(ubl ? childNamed(root, "TaxCurrencyCode") : childNamed(settlement, "TaxCurrencyCode"));
@@ -71,8 +72,8 @@ struct Places {
         } else {
             out = childrenNamed(settlement, "SpecifiedTradeAllowanceCharge");
             for (const Node& l : lines())
-                for (const Node& ac :
-                     childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"), "SpecifiedTradeAllowanceCharge"))
+                for (const Node& ac : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
+                                                    "SpecifiedTradeAllowanceCharge"))
                     out.push_back(ac);
         }
         return out;
@@ -159,19 +160,23 @@ void documentRules(PTable& t) {
         if (p.ubl) {
             for (const Node& tt : childrenNamed(p.root, "TaxTotal")) {
                 (childNamed(tt, "TaxSubtotal") ? r.withSub : r.withoutSub)++;
-                if (const Node a = childNamed(tt, "TaxAmount")) r.amounts.emplace_back(attr(a, "currencyID"), a);
+                if (const Node a = childNamed(tt, "TaxAmount"))
+                    r.amounts.emplace_back(attr(a, "currencyID"), a);
             }
         } else {
-            for (const Node& a : childrenNamed(childNamed(p.settlement, "SpecifiedTradeSettlementHeaderMonetarySummation"),
-                                               "TaxTotalAmount"))
+            for (const Node& a :
+                 childrenNamed(childNamed(p.settlement, "SpecifiedTradeSettlementHeaderMonetarySummation"),
+                               "TaxTotalAmount"))
                 r.amounts.emplace_back(attr(a, "currencyID"), a);
         }
         return r;
     };
     auto inCurrency = [](const Totals& t, const std::string& cur) {
-        return std::count_if(t.amounts.begin(), t.amounts.end(), [&](const auto& a) { return a.first == cur; });
+        return std::count_if(t.amounts.begin(), t.amounts.end(),
+                             [&](const auto& a) { return a.first == cur; });
     };
-    t.add("PEPPOL-EN16931-R053", "{BT-110} darf nur einmal angegeben sein (eine Steuersumme mit Aufschlüsselung).",
+    t.add("PEPPOL-EN16931-R053",
+          "{BT-110} darf nur einmal angegeben sein (eine Steuersumme mit Aufschlüsselung).",
           [totals, inCurrency](Check& c) {
               const Places p(c.doc);
               const Totals tt = totals(p);
@@ -196,28 +201,35 @@ void documentRules(PTable& t) {
               if (tax.empty()) return;
               std::optional<Decimal> inDoc, inTax;
               for (const auto& [cur, a] : totals(p).amounts) {
-                  if (cur == p.currency() && !inDoc) inDoc = number(a);
-                  else if (cur == tax && !inTax) inTax = number(a);
+                  if (cur == p.currency() && !inDoc)
+                      inDoc = number(a);
+                  else if (cur == tax && !inTax)
+                      inTax = number(a);
               }
               if (!inDoc || !inTax || !inDoc->ok() || !inTax->ok()) return;
-              if ((inDoc->sign() < 0) != (inTax->sign() < 0)) c.fail("", {}, inDoc->str() + " / " + inTax->str());
+              if ((inDoc->sign() < 0) != (inTax->sign() < 0))
+                  c.fail("", {}, inDoc->str() + " / " + inTax->str());
           });
     t.add("PEPPOL-EN16931-R061", "Bei {BT-81} 49 oder 59 (Lastschrift) muss {BT-89} angegeben sein.",
           [](Check& c) {
               const Places p(c.doc);
-              for (const Node& pm : p.ubl ? childrenNamed(p.root, "PaymentMeans")
-                                          : childrenNamed(p.settlement, "SpecifiedTradeSettlementPaymentMeans")) {
+              for (const Node& pm :
+                   p.ubl ? childrenNamed(p.root, "PaymentMeans")
+                         : childrenNamed(p.settlement, "SpecifiedTradeSettlementPaymentMeans")) {
                   const std::string code = value(childNamed(pm, p.ubl ? "PaymentMeansCode" : "TypeCode"));
                   if (code != "49" && code != "59") continue;
-                  const Node m = p.ubl ? at(pm, {"PaymentMandate", "ID"})
-                                       : at(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"});
+                  const Node m =
+                      p.ubl ? at(pm, {"PaymentMandate", "ID"})
+                            : at(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"});
                   if (value(m).empty()) c.fail(placeOf(pm));
               }
           });
 }
 
 void allowanceRules(PTable& t) {
-    auto base = [](const Doc& d, const Node& ac) { return childNamed(ac, d.ubl ? "BaseAmount" : "BasisAmount"); };
+    auto base = [](const Doc& d, const Node& ac) {
+        return childNamed(ac, d.ubl ? "BaseAmount" : "BasisAmount");
+    };
     auto percent = [](const Doc& d, const Node& ac) {
         return childNamed(ac, d.ubl ? "MultiplierFactorNumeric" : "CalculationPercent");
     };
@@ -235,49 +247,55 @@ void allowanceRules(PTable& t) {
                   if (!within(amount, want, slack(p))) c.fail(placeOf(ac), want.str(2), amount.str());
               }
           });
-    t.add("PEPPOL-EN16931-R041", "Ist der Prozentsatz eines Nachlasses oder Zuschlags angegeben, muss auch der "
-                                 "Grundbetrag angegeben sein.",
+    t.add("PEPPOL-EN16931-R041",
+          "Ist der Prozentsatz eines Nachlasses oder Zuschlags angegeben, muss auch der "
+          "Grundbetrag angegeben sein.",
           [base, percent](Check& c) {
               for (const Node& ac : Places(c.doc).allowanceCharges())
                   if (percent(c.doc, ac) && !base(c.doc, ac)) c.fail(placeOf(ac));
           });
-    t.add("PEPPOL-EN16931-R042", "Ist der Grundbetrag eines Nachlasses oder Zuschlags angegeben, muss auch der "
-                                 "Prozentsatz angegeben sein.",
+    t.add("PEPPOL-EN16931-R042",
+          "Ist der Grundbetrag eines Nachlasses oder Zuschlags angegeben, muss auch der "
+          "Prozentsatz angegeben sein.",
           [base, percent](Check& c) {
               for (const Node& ac : Places(c.doc).allowanceCharges())
                   if (base(c.doc, ac) && !percent(c.doc, ac)) c.fail(placeOf(ac));
           });
-    t.add("PEPPOL-EN16931-R043", "Die Kennzeichnung als Nachlass oder Zuschlag muss „true“ oder „false“ sein.",
-          [](Check& c) {
-              for (const Node& ac : Places(c.doc).allowanceCharges()) {
-                  const std::string v = indicator(c.doc, ac);
-                  if (v != "true" && v != "false") c.fail(placeOf(ac), {}, v);
-              }
-          },
-          Only::UBL);
-    t.add("PEPPOL-EN16931-R043-1", "Die Kennzeichnung als Nachlass oder Zuschlag muss „true“ oder „false“ sein.",
-          [](Check& c) {
-              for (const Node& ac : Places(c.doc).allowanceCharges()) {
-                  const std::string v = indicator(c.doc, ac);
-                  if (v != "true" && v != "false") c.fail(placeOf(ac), {}, v);
-              }
-          },
-          Only::CII);
-    t.add("PEPPOL-EN16931-R043-2",
-          "Die Kennzeichnung eines Nachlasses auf den Preis muss „true“ oder „false“ sein.",
-          [](Check& c) {
-              for (const Node& ac : Places(c.doc).priceAllowances()) {
-                  const std::string v = indicator(c.doc, ac);
-                  if (v != "true" && v != "false") c.fail(placeOf(ac), {}, v);
-              }
-          },
-          Only::CII);
+    t.add(
+        "PEPPOL-EN16931-R043", "Die Kennzeichnung als Nachlass oder Zuschlag muss „true“ oder „false“ sein.",
+        [](Check& c) {
+            for (const Node& ac : Places(c.doc).allowanceCharges()) {
+                const std::string v = indicator(c.doc, ac);
+                if (v != "true" && v != "false") c.fail(placeOf(ac), {}, v);
+            }
+        },
+        Only::UBL);
+    t.add(
+        "PEPPOL-EN16931-R043-1",
+        "Die Kennzeichnung als Nachlass oder Zuschlag muss „true“ oder „false“ sein.",
+        [](Check& c) {
+            for (const Node& ac : Places(c.doc).allowanceCharges()) {
+                const std::string v = indicator(c.doc, ac);
+                if (v != "true" && v != "false") c.fail(placeOf(ac), {}, v);
+            }
+        },
+        Only::CII);
+    t.add(
+        "PEPPOL-EN16931-R043-2",
+        "Die Kennzeichnung eines Nachlasses auf den Preis muss „true“ oder „false“ sein.",
+        [](Check& c) {
+            for (const Node& ac : Places(c.doc).priceAllowances()) {
+                const std::string v = indicator(c.doc, ac);
+                if (v != "true" && v != "false") c.fail(placeOf(ac), {}, v);
+            }
+        },
+        Only::CII);
     t.add("PEPPOL-EN16931-R044", "Auf den Preis ist nur ein Nachlass zulässig, kein Zuschlag.", [](Check& c) {
         for (const Node& ac : Places(c.doc).priceAllowances())
             if (indicator(c.doc, ac) != "false") c.fail(placeOf(ac), {}, indicator(c.doc, ac));
     });
-    t.add("PEPPOL-EN16931-R046", "{BT-146} muss {BT-148} abzüglich {BT-147} sein, wenn {BT-148} angegeben ist.",
-          [](Check& c) {
+    t.add("PEPPOL-EN16931-R046",
+          "{BT-146} muss {BT-148} abzüglich {BT-147} sein, wenn {BT-148} angegeben ist.", [](Check& c) {
               for (const Node& l : Places(c.doc).lines()) {
                   std::optional<Decimal> gross, net;
                   Decimal off;
@@ -367,7 +385,8 @@ void lineRules(PTable& t) {
         return out;
     };
     t.add("PEPPOL-EN16931-R120",
-          "{BT-131} muss {BT-129} × {BT-146} / {BT-149} zuzüglich der Zuschläge und abzüglich der Nachlässe der "
+          "{BT-131} muss {BT-129} × {BT-146} / {BT-149} zuzüglich der Zuschläge und abzüglich der Nachlässe "
+          "der "
           "Position sein.",
           [lines](Check& c) {
               const Decimal s = slack(Places(c.doc));
@@ -401,13 +420,14 @@ void lineRules(PTable& t) {
                     c.fail(placeOf(b), attr(q, "unitCode"), attr(b, "unitCode"));
         }
     });
-    t.add("PEPPOL-EN16931-R101", "Eine Objektreferenz der Position ({BT-128}) muss den Dokumentart-Code 130 tragen.",
-          [](Check& c) {
+    t.add("PEPPOL-EN16931-R101",
+          "Eine Objektreferenz der Position ({BT-128}) muss den Dokumentart-Code 130 tragen.", [](Check& c) {
               const Places p(c.doc);
               for (const Node& l : p.lines()) {
                   const std::vector<Node> refs =
                       p.ubl ? childrenNamed(l, "DocumentReference")
-                            : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"), "AdditionalReferencedDocument");
+                            : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
+                                            "AdditionalReferencedDocument");
                   for (const Node& r : refs) {
                       const std::string code = value(childNamed(r, p.ubl ? "DocumentTypeCode" : "TypeCode"));
                       if (code != "130") c.fail(placeOf(r), "130", code);
@@ -415,13 +435,15 @@ void lineRules(PTable& t) {
               }
           });
     // the line's period within the invoice's
-    auto periods = [](const Doc& d, bool start, const std::function<void(const Node&, std::string, std::string)>& fn) {
+    auto periods = [](const Doc& d, bool start,
+                      const std::function<void(const Node&, std::string, std::string)>& fn) {
         const Places p(d);
         auto date = [&](const Node& period) {
             if (d.ubl) return value(childNamed(period, start ? "StartDate" : "EndDate"));
             return value(at(period, {start ? "StartDateTime" : "EndDateTime", "DateTimeString"}));
         };
-        const Node head = d.ubl ? childNamed(p.root, "InvoicePeriod") : childNamed(p.settlement, "BillingSpecifiedPeriod");
+        const Node head =
+            d.ubl ? childNamed(p.root, "InvoicePeriod") : childNamed(p.settlement, "BillingSpecifiedPeriod");
         const std::string h = date(head);
         if (h.empty()) return;
         for (const Node& l : p.lines()) {
@@ -431,11 +453,12 @@ void lineRules(PTable& t) {
             if (!v.empty()) fn(per, h, v);
         }
     };
-    t.add("PEPPOL-EN16931-R110", "{BT-134} muss im Rechnungszeitraum liegen (nicht vor {BT-73}).", [periods](Check& c) {
-        periods(c.doc, true, [&](const Node& per, std::string h, std::string v) {
-            if (v < h) c.fail(placeOf(per), h, v);
-        });
-    });
+    t.add("PEPPOL-EN16931-R110", "{BT-134} muss im Rechnungszeitraum liegen (nicht vor {BT-73}).",
+          [periods](Check& c) {
+              periods(c.doc, true, [&](const Node& per, std::string h, std::string v) {
+                  if (v < h) c.fail(placeOf(per), h, v);
+              });
+          });
     t.add("PEPPOL-EN16931-R111", "{BT-135} muss im Rechnungszeitraum liegen (nicht nach {BT-74}).",
           [periods](Check& c) {
               periods(c.doc, false, [&](const Node& per, std::string h, std::string v) {

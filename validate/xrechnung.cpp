@@ -2,8 +2,8 @@
 // and its variant for clean vehicles, and the Peppol rules XRechnung takes
 // over. They read the document itself: many look at places the terms do not
 // name (the payment means' sub-elements, price-level allowances).
-#include "validate/rules.h"
 #include "validate/codelists.h"
+#include "validate/rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +12,9 @@
 namespace validate::detail {
 
 const char* const kXRechnungId = "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0";
-const char* const kXRechnungExtensionId = "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0"
-                                          "#conformant#urn:xeinkauf.de:kosit:extension:xrechnung_3.0";
+const char* const kXRechnungExtensionId =
+    "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0"
+    "#conformant#urn:xeinkauf.de:kosit:extension:xrechnung_3.0";
 const char* const kXRechnungCvdId = "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0"
                                     "#compliant#urn:xeinkauf.de:kosit:xrechnung:cvd_0.9";
 
@@ -80,10 +81,12 @@ struct Places {
         settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
     }
     Node seller() const {
-        return ubl ? at(root, {"AccountingSupplierParty", "Party"}) : childNamed(agreement, "SellerTradeParty");
+        return ubl ? at(root, {"AccountingSupplierParty", "Party"})
+                   : childNamed(agreement, "SellerTradeParty");
     }
     Node buyer() const {
-        return ubl ? at(root, {"AccountingCustomerParty", "Party"}) : childNamed(agreement, "BuyerTradeParty");
+        return ubl ? at(root, {"AccountingCustomerParty", "Party"})
+                   : childNamed(agreement, "BuyerTradeParty");
     }
     std::vector<Node> lines() const {
         if (!ubl) return childrenNamed(trade, "IncludedSupplyChainTradeLineItem");
@@ -164,7 +167,8 @@ bool ibanOk(std::string_view raw) {
 }
 
 bool digits(std::string_view s, size_t min = 1) {
-    return s.size() >= min && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return s.size() >= min &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // "12" "." two digits, optionally after a minus.
@@ -198,7 +202,8 @@ bool skontoLine(std::string_view s) {
     }
     if (parts.size() < 2 || parts.size() > 3 || !digits(parts[0])) return false;
     if (!parts[1].starts_with("PROZENT=") || !amountTwoPlaces(parts[1].substr(8), false)) return false;
-    return parts.size() == 2 || (parts[2].starts_with("BASISBETRAG=") && amountTwoPlaces(parts[2].substr(12), true));
+    return parts.size() == 2 ||
+           (parts[2].starts_with("BASISBETRAG=") && amountTwoPlaces(parts[2].substr(12), true));
 }
 
 // The payment terms' text as Skonto statements need it: every line that
@@ -248,7 +253,8 @@ namespace {
 
 struct XTable {
     std::vector<Rule>& rows;
-    void add(std::string id, Sev sev, std::string text, std::function<void(Check&)> run, Only only = Only::Any) {
+    void add(std::string id, Sev sev, std::string text, std::function<void(Check&)> run,
+             Only only = Only::Any) {
         Rule r{std::move(id), sev, only, std::move(text), std::move(run)};
         r.xrechnung = true;
         rows.push_back(std::move(r));
@@ -311,7 +317,8 @@ void presence(XTable& t) {
         return childNamed(p.seller(), p.ubl ? "Contact" : "DefinedTradeContact");
     };
     auto phone = [](const Doc& d, const Node& k) {
-        return d.ubl ? childNamed(k, "Telephone") : at(k, {"TelephoneUniversalCommunication", "CompleteNumber"});
+        return d.ubl ? childNamed(k, "Telephone")
+                     : at(k, {"TelephoneUniversalCommunication", "CompleteNumber"});
     };
     auto mail = [](const Doc& d, const Node& k) {
         return d.ubl ? childNamed(k, "ElectronicMail") : at(k, {"EmailURIUniversalCommunication", "URIID"});
@@ -331,10 +338,11 @@ void presence(XTable& t) {
         const Node k = contact(c.doc);
         if (k && !filled(mail(c.doc, k))) c.fail(placeOf(k));
     });
-    t.add("BR-DE-27", Sev::Warning, "{BT-42} soll mindestens drei Ziffern enthalten.", [contact, phone](Check& c) {
-        const Node k = contact(c.doc);
-        if (k && !phoneLike(value(phone(c.doc, k)))) c.fail(placeOf(k), {}, value(phone(c.doc, k)));
-    });
+    t.add("BR-DE-27", Sev::Warning, "{BT-42} soll mindestens drei Ziffern enthalten.",
+          [contact, phone](Check& c) {
+              const Node k = contact(c.doc);
+              if (k && !phoneLike(value(phone(c.doc, k)))) c.fail(placeOf(k), {}, value(phone(c.doc, k)));
+          });
     t.add("BR-DE-28", Sev::Warning,
           "{BT-43} soll genau ein @ enthalten, davor und danach Zeichen ohne Leerzeichen, danach einen "
           "Domänennamen mit Punkt, der weder mit einem Punkt beginnt noch endet.",
@@ -386,8 +394,8 @@ void invoiceRules(XTable& t) {
                              needsVatId(value(childNamed(tax, "CategoryCode")));
                   };
                   for (const Node& l : p.lines())
-                      for (const Node& tax : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
-                                                           "ApplicableTradeTax"))
+                      for (const Node& tax :
+                           childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"), "ApplicableTradeTax"))
                           if (vatCat(tax)) needs = true;
                   for (const Node& ac : childrenNamed(p.settlement, "SpecifiedTradeAllowanceCharge"))
                       if (vatCat(childNamed(ac, "CategoryTradeTax"))) needs = true;
@@ -403,21 +411,23 @@ void invoiceRules(XTable& t) {
     t.add("BR-DE-17", Sev::Warning,
           "{BT-3} soll einer der Codes 326, 380, 384, 389, 381, 875, 876 oder 877 sein.", [](Check& c) {
               const std::string code = Places(c.doc).typeCode();
-              if (!oneOf(code, {"326", "380", "384", "389", "381", "875", "876", "877"})) c.fail("", {}, code);
+              if (!oneOf(code, {"326", "380", "384", "389", "381", "875", "876", "877"}))
+                  c.fail("", {}, code);
           });
-    t.add("BR-DE-18", Sev::Fatal,
-          "Skonto-Angaben in {BT-20} müssen die Form #SKONTO#TAGE=n#PROZENT=n.nn# haben, wahlweise mit "
-          "BASISBETRAG=n.nn# dahinter, in Großbuchstaben, ohne zusätzliche Leerzeichen, jede in einer eigenen "
-          "Zeile, und mit einem Zeilenumbruch nach der letzten.",
-          [](Check& c) {
-              const Places p(c.doc);
-              const std::vector<Node> terms = p.ubl ? childrenNamed(p.root, "PaymentTerms")
-                                                    : childrenNamed(p.settlement, "SpecifiedTradePaymentTerms");
-              for (const Node& pt : terms) {
-                  const Node note = childNamed(pt, p.ubl ? "Note" : "Description");
-                  if (note && !skontoTextOk(textIn(note))) c.fail(placeOf(note));
-              }
-          });
+    t.add(
+        "BR-DE-18", Sev::Fatal,
+        "Skonto-Angaben in {BT-20} müssen die Form #SKONTO#TAGE=n#PROZENT=n.nn# haben, wahlweise mit "
+        "BASISBETRAG=n.nn# dahinter, in Großbuchstaben, ohne zusätzliche Leerzeichen, jede in einer eigenen "
+        "Zeile, und mit einem Zeilenumbruch nach der letzten.",
+        [](Check& c) {
+            const Places p(c.doc);
+            const std::vector<Node> terms = p.ubl ? childrenNamed(p.root, "PaymentTerms")
+                                                  : childrenNamed(p.settlement, "SpecifiedTradePaymentTerms");
+            for (const Node& pt : terms) {
+                const Node note = childNamed(pt, p.ubl ? "Note" : "Description");
+                if (note && !skontoTextOk(textIn(note))) c.fail(placeOf(note));
+            }
+        });
     t.add("BR-DE-21", Sev::Warning, "{BT-24} soll die Kennung von XRechnung 3.0 sein.", [](Check& c) {
         const std::string_view id = val(c.doc.all("BT-24").empty() ? nullptr : c.doc.all("BT-24").front());
         if (id != kXRechnungId && id != kXRechnungExtensionId && id != kXRechnungCvdId)
@@ -441,11 +451,13 @@ void invoiceRules(XTable& t) {
                   c.fail("");
           });
     t.add("BR-DE-TMP-32", Sev::Warning,
-          "Das Liefer- oder Leistungsdatum soll angegeben sein: {BT-72}, {BG-14} oder in jeder Position {BG-26}.",
+          "Das Liefer- oder Leistungsdatum soll angegeben sein: {BT-72}, {BG-14} oder in jeder Position "
+          "{BG-26}.",
           [](Check& c) {
               const Places p(c.doc);
               if (p.ubl) {
-                  if (at(p.root, {"Delivery", "ActualDeliveryDate"}) || childNamed(p.root, "InvoicePeriod")) return;
+                  if (at(p.root, {"Delivery", "ActualDeliveryDate"}) || childNamed(p.root, "InvoicePeriod"))
+                      return;
                   for (const Node& l : p.lines())
                       if (!childNamed(l, "InvoicePeriod")) return c.fail("");
               } else {
@@ -453,7 +465,8 @@ void invoiceRules(XTable& t) {
                       childNamed(p.settlement, "BillingSpecifiedPeriod"))
                       return;
                   for (const Node& l : p.lines())
-                      if (!at(l, {"SpecifiedLineTradeSettlement", "BillingSpecifiedPeriod"})) return c.fail("");
+                      if (!at(l, {"SpecifiedLineTradeSettlement", "BillingSpecifiedPeriod"}))
+                          return c.fail("");
               }
           });
     t.add("BR-TMP-2", Sev::Warning, "{BT-124} soll eine absolute Adresse mit Schema sein (etwa https://…).",
@@ -471,20 +484,22 @@ void invoiceRules(XTable& t) {
                               if (!urlLike(textIn(u))) c.fail(placeOf(u), {}, value(u));
               }
           });
-    t.add("BR-TMP-3", Sev::Fatal,
-          "Sind Basismengen für Brutto- und Nettopreis angegeben ({BT-149}), müssen sie gleich sein, auch in der "
-          "Einheit ({BT-150}).",
-          [](Check& c) {
-              for (const Node& l : Places(c.doc).lines()) {
-                  const Node a = childNamed(l, "SpecifiedLineTradeAgreement");
-                  const Node g = at(a, {"GrossPriceProductTradePrice", "BasisQuantity"});
-                  const Node n = at(a, {"NetPriceProductTradePrice", "BasisQuantity"});
-                  if (!g || !n) continue;
-                  const auto gu = g.attribute("unitCode"), nu = n.attribute("unitCode");
-                  if (textIn(g) != textIn(n) || (gu && nu && *gu != *nu)) c.fail(placeOf(l));
-              }
-          },
-          Only::CII);
+    t.add(
+        "BR-TMP-3", Sev::Fatal,
+        "Sind Basismengen für Brutto- und Nettopreis angegeben ({BT-149}), müssen sie gleich sein, auch in "
+        "der "
+        "Einheit ({BT-150}).",
+        [](Check& c) {
+            for (const Node& l : Places(c.doc).lines()) {
+                const Node a = childNamed(l, "SpecifiedLineTradeAgreement");
+                const Node g = at(a, {"GrossPriceProductTradePrice", "BasisQuantity"});
+                const Node n = at(a, {"NetPriceProductTradePrice", "BasisQuantity"});
+                if (!g || !n) continue;
+                const auto gu = g.attribute("unitCode"), nu = n.attribute("unitCode");
+                if (textIn(g) != textIn(n) || (gu && nu && *gu != *nu)) c.fail(placeOf(l));
+            }
+        },
+        Only::CII);
 }
 
 void paymentRules(XTable& t) {
@@ -601,14 +616,16 @@ void paymentRules(XTable& t) {
         r.any = r.mandate || r.creditor || r.account;
         return r;
     };
-    t.add("BR-DE-30", Sev::Fatal, "Wenn {BG-19} angegeben ist, muss {BT-90} angegeben sein.", [debit](Check& c) {
-        const Debit d = debit(c.doc);
-        if (d.any && !d.creditor) c.fail("");
-    });
-    t.add("BR-DE-31", Sev::Fatal, "Wenn {BG-19} angegeben ist, muss {BT-91} angegeben sein.", [debit](Check& c) {
-        const Debit d = debit(c.doc);
-        if (d.any && !d.account) c.fail("");
-    });
+    t.add("BR-DE-30", Sev::Fatal, "Wenn {BG-19} angegeben ist, muss {BT-90} angegeben sein.",
+          [debit](Check& c) {
+              const Debit d = debit(c.doc);
+              if (d.any && !d.creditor) c.fail("");
+          });
+    t.add("BR-DE-31", Sev::Fatal, "Wenn {BG-19} angegeben ist, muss {BT-91} angegeben sein.",
+          [debit](Check& c) {
+              const Debit d = debit(c.doc);
+              if (d.any && !d.account) c.fail("");
+          });
 }
 
 // The ISO 6523 and EAS lists of the extension: the standard's plus XR01…XR03.
@@ -618,53 +635,56 @@ bool extensionScheme(const std::string& scheme, bool eas) {
 }
 
 void extensionRules(XTable& t) {
-    t.add("BR-DEX-01", Sev::Fatal,
-          "{BT-125} hat einen unzulässigen MIME-Code; in der Erweiterung sind application/pdf, image/png, "
-          "image/jpeg, text/csv, die Tabellenformate von Office und OpenDocument und application/xml zulässig.",
-          [](Check& c) {
-              if (!c.doc.xrExtension) return;
-              for (const Node& n : c.doc.elements("*BinaryObject")) {
-                  const std::string_view l = n.localName();
-                  if (l != "EmbeddedDocumentBinaryObject" && l != "AttachmentBinaryObject") continue;
-                  const auto m = n.attribute("mimeCode");
-                  if (!m || !oneOf(*m, {"application/pdf", "image/png", "image/jpeg", "text/csv",
-                                        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
-                                        "application/vnd.oasis.opendocument.spreadsheet", "application/xml"}))
-                      c.fail(placeOf(n), {}, m.value_or(""));
-              }
-          });
+    t.add(
+        "BR-DEX-01", Sev::Fatal,
+        "{BT-125} hat einen unzulässigen MIME-Code; in der Erweiterung sind application/pdf, image/png, "
+        "image/jpeg, text/csv, die Tabellenformate von Office und OpenDocument und application/xml zulässig.",
+        [](Check& c) {
+            if (!c.doc.xrExtension) return;
+            for (const Node& n : c.doc.elements("*BinaryObject")) {
+                const std::string_view l = n.localName();
+                if (l != "EmbeddedDocumentBinaryObject" && l != "AttachmentBinaryObject") continue;
+                const auto m = n.attribute("mimeCode");
+                if (!m || !oneOf(*m, {"application/pdf", "image/png", "image/jpeg", "text/csv",
+                                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                                      "application/vnd.oasis.opendocument.spreadsheet", "application/xml"}))
+                    c.fail(placeOf(n), {}, m.value_or(""));
+            }
+        });
     // sub-lines (UBL invoice only)
-    t.add("BR-DEX-02", Sev::Warning,
-          "Der {BT-131} einer Position oder Unterposition soll die Summe der Nettobeträge ihrer direkten "
-          "Unterpositionen sein.",
-          [](Check& c) {
-              if (!c.doc.xrExtension || c.doc.creditNote) return;
-              std::vector<Node> todo = childrenNamed(c.doc.root, "InvoiceLine");
-              while (!todo.empty()) {
-                  const Node l = todo.back();
-                  todo.pop_back();
-                  const std::vector<Node> subs = childrenNamed(l, "SubInvoiceLine");
-                  if (subs.empty()) continue;
-                  Decimal s;
-                  for (const Node& sub : subs) {
-                      s = s + number(childNamed(sub, "LineExtensionAmount")).value_or(Decimal::invalid());
-                      todo.push_back(sub);
-                  }
-                  const auto own = number(childNamed(l, "LineExtensionAmount"));
-                  if (!own || !(*own == s)) c.fail(placeOf(l), s.ok() ? s.str() : "", own ? own->str() : "");
-              }
-          },
-          Only::UBL);
-    t.add("BR-DEX-03", Sev::Fatal, "Eine Unterposition muss genau eine Angabe zur Umsatzsteuer enthalten.",
-          [](Check& c) {
-              if (!c.doc.xrExtension) return;
-              eachBelow(c.doc.root, [&](const Node& n) {
-                  if (n.localName() != "SubInvoiceLine") return;
-                  const Node item = childNamed(n, "Item");
-                  if (item && childrenNamed(item, "ClassifiedTaxCategory").size() != 1) c.fail(placeOf(n));
-              });
-          },
-          Only::UBL);
+    t.add(
+        "BR-DEX-02", Sev::Warning,
+        "Der {BT-131} einer Position oder Unterposition soll die Summe der Nettobeträge ihrer direkten "
+        "Unterpositionen sein.",
+        [](Check& c) {
+            if (!c.doc.xrExtension || c.doc.creditNote) return;
+            std::vector<Node> todo = childrenNamed(c.doc.root, "InvoiceLine");
+            while (!todo.empty()) {
+                const Node l = todo.back();
+                todo.pop_back();
+                const std::vector<Node> subs = childrenNamed(l, "SubInvoiceLine");
+                if (subs.empty()) continue;
+                Decimal s;
+                for (const Node& sub : subs) {
+                    s = s + number(childNamed(sub, "LineExtensionAmount")).value_or(Decimal::invalid());
+                    todo.push_back(sub);
+                }
+                const auto own = number(childNamed(l, "LineExtensionAmount"));
+                if (!own || !(*own == s)) c.fail(placeOf(l), s.ok() ? s.str() : "", own ? own->str() : "");
+            }
+        },
+        Only::UBL);
+    t.add(
+        "BR-DEX-03", Sev::Fatal, "Eine Unterposition muss genau eine Angabe zur Umsatzsteuer enthalten.",
+        [](Check& c) {
+            if (!c.doc.xrExtension) return;
+            eachBelow(c.doc.root, [&](const Node& n) {
+                if (n.localName() != "SubInvoiceLine") return;
+                const Node item = childNamed(n, "Item");
+                if (item && childrenNamed(item, "ClassifiedTaxCategory").size() != 1) c.fail(placeOf(n));
+            });
+        },
+        Only::UBL);
     auto schemeRule = [&t](const char* id, const char* what, bool eas,
                            std::function<bool(const Doc&, const Node&)> where) {
         t.add(id, Sev::Fatal,
@@ -682,7 +702,9 @@ void extensionRules(XTable& t) {
                   }
               });
     };
-    auto parentIs = [](const Node& n, std::string_view p) { return n.parent() && n.parent().localName() == p; };
+    auto parentIs = [](const Node& n, std::string_view p) {
+        return n.parent() && n.parent().localName() == p;
+    };
     auto below = [](const Node& n, std::string_view a) {
         for (Node p = n.parent(); p && p.isElement(); p = p.parent())
             if (p.localName() == a) return true;
@@ -693,7 +715,8 @@ void extensionRules(XTable& t) {
             return n.localName() == "ID" && parentIs(n, "PartyIdentification") &&
                    !(attr(n, "schemeID") == "SEPA" &&
                      (below(n, "AccountingSupplierParty") || below(n, "PayeeParty")));
-        return n.localName() == "GlobalID" && !below(n, "SpecifiedTradeProduct") && !below(n, "ShipToTradeParty");
+        return n.localName() == "GlobalID" && !below(n, "SpecifiedTradeProduct") &&
+               !below(n, "ShipToTradeParty");
     });
     schemeRule("BR-DEX-05", "einer Registerkennung", false, [=](const Doc& d, const Node& n) {
         if (d.ubl) return n.localName() == "CompanyID" && parentIs(n, "PartyLegalEntity");
@@ -709,27 +732,29 @@ void extensionRules(XTable& t) {
     });
     schemeRule("BR-DEX-08", "eines Lieferorts", false, [=](const Doc& d, const Node& n) {
         if (d.ubl) return n.localName() == "ID" && parentIs(n, "DeliveryLocation");
-        return n.localName() == "GlobalID" && parentIs(n, "ShipToTradeParty") && below(n, "ApplicableHeaderTradeDelivery");
+        return n.localName() == "GlobalID" && parentIs(n, "ShipToTradeParty") &&
+               below(n, "ApplicableHeaderTradeDelivery");
     });
-    t.add("BR-DEX-09", Sev::Fatal,
-          "{BT-115} muss {BT-112} abzüglich {BT-113} zuzüglich {BT-114} zuzüglich der Zahlungen Dritter sein.",
-          [](Check& c) {
-              if (!c.doc.xrExtension) return;
-              for (const Node& tot : childrenNamed(c.doc.root, "LegalMonetaryTotal")) {
-                  const auto payable = number(childNamed(tot, "PayableAmount"));
-                  const auto incl = number(childNamed(tot, "TaxInclusiveAmount"));
-                  if (!payable || !incl) continue;
-                  const Decimal prepaid = number(childNamed(tot, "PrepaidAmount")).value_or(Decimal());
-                  const Decimal rounding = number(childNamed(tot, "PayableRoundingAmount")).value_or(Decimal());
-                  Decimal third;
-                  for (const Node& pp : childrenNamed(c.doc.root, "PrepaidPayment"))
-                      if (const auto a = number(childNamed(pp, "PaidAmount"))) third = third + *a;
-                  const Decimal want = (*incl - prepaid + third).rounded(2);
-                  if (!((*payable - rounding).rounded(2) == want))
-                      c.fail(placeOf(tot), (want + rounding).str(), payable->str());
-              }
-          },
-          Only::UBL);
+    t.add(
+        "BR-DEX-09", Sev::Fatal,
+        "{BT-115} muss {BT-112} abzüglich {BT-113} zuzüglich {BT-114} zuzüglich der Zahlungen Dritter sein.",
+        [](Check& c) {
+            if (!c.doc.xrExtension) return;
+            for (const Node& tot : childrenNamed(c.doc.root, "LegalMonetaryTotal")) {
+                const auto payable = number(childNamed(tot, "PayableAmount"));
+                const auto incl = number(childNamed(tot, "TaxInclusiveAmount"));
+                if (!payable || !incl) continue;
+                const Decimal prepaid = number(childNamed(tot, "PrepaidAmount")).value_or(Decimal());
+                const Decimal rounding = number(childNamed(tot, "PayableRoundingAmount")).value_or(Decimal());
+                Decimal third;
+                for (const Node& pp : childrenNamed(c.doc.root, "PrepaidPayment"))
+                    if (const auto a = number(childNamed(pp, "PaidAmount"))) third = third + *a;
+                const Decimal want = (*incl - prepaid + third).rounded(2);
+                if (!((*payable - rounding).rounded(2) == want))
+                    c.fail(placeOf(tot), (want + rounding).str(), payable->str());
+            }
+        },
+        Only::UBL);
     struct Third {
         const char* id;
         const char* text;
@@ -755,23 +780,25 @@ void extensionRules(XTable& t) {
          }},
     };
     for (const Third& th : thirds)
-        t.add(th.id, Sev::Fatal, th.text,
-              [ok = th.ok](Check& c) {
-                  if (!c.doc.xrExtension || c.doc.creditNote) return;
-                  for (const Node& pp : childrenNamed(c.doc.root, "PrepaidPayment"))
-                      if (!ok(pp, c.doc)) c.fail(placeOf(pp));
-              },
-              Only::UBL);
-    t.add("BR-DEX-15", Sev::Warning, "Unterpositionen (ParentLineID) sind in CII nicht vorgesehen.",
-          [](Check& c) {
-              if (!c.doc.xrExtension) return;
-              bool any = false;
-              eachBelow(c.doc.root, [&](const Node& n) { any = any || n.localName() == "ParentLineID"; });
-              if (!any) return;
-              for (const Node& l : Places(c.doc).lines())
-                  if (const Node a = childNamed(l, "AssociatedDocumentLineDocument")) c.fail(placeOf(a));
-          },
-          Only::CII);
+        t.add(
+            th.id, Sev::Fatal, th.text,
+            [ok = th.ok](Check& c) {
+                if (!c.doc.xrExtension || c.doc.creditNote) return;
+                for (const Node& pp : childrenNamed(c.doc.root, "PrepaidPayment"))
+                    if (!ok(pp, c.doc)) c.fail(placeOf(pp));
+            },
+            Only::UBL);
+    t.add(
+        "BR-DEX-15", Sev::Warning, "Unterpositionen (ParentLineID) sind in CII nicht vorgesehen.",
+        [](Check& c) {
+            if (!c.doc.xrExtension) return;
+            bool any = false;
+            eachBelow(c.doc.root, [&](const Node& n) { any = any || n.localName() == "ParentLineID"; });
+            if (!any) return;
+            for (const Node& l : Places(c.doc).lines())
+                if (const Node a = childNamed(l, "AssociatedDocumentLineDocument")) c.fail(placeOf(a));
+        },
+        Only::CII);
 }
 
 void cvdRules(XTable& t) {
@@ -805,10 +832,12 @@ void cvdRules(XTable& t) {
         return out;
     };
     auto countClass = [](const Item& it) {
-        return std::count_if(it.classes.begin(), it.classes.end(), [](const auto& c) { return c.first == "CVD"; });
+        return std::count_if(it.classes.begin(), it.classes.end(),
+                             [](const auto& c) { return c.first == "CVD"; });
     };
     auto countCva = [](const Item& it) {
-        return std::count_if(it.attrs.begin(), it.attrs.end(), [](const auto& a) { return a.first == "cva"; });
+        return std::count_if(it.attrs.begin(), it.attrs.end(),
+                             [](const auto& a) { return a.first == "cva"; });
     };
     t.add("BR-DE-CVD-01", Sev::Fatal, "In einer Rechnung für saubere Fahrzeuge muss {BT-12} angegeben sein.",
           [](Check& c) {
@@ -827,7 +856,8 @@ void cvdRules(XTable& t) {
                   return;
               }
               for (const Node& r : childrenNamed(p.agreement, "AdditionalReferencedDocument"))
-                  if (value(childNamed(r, "TypeCode")) == "50" && filled(childNamed(r, "IssuerAssignedID"))) return;
+                  if (value(childNamed(r, "TypeCode")) == "50" && filled(childNamed(r, "IssuerAssignedID")))
+                      return;
               c.fail("");
           });
     t.add("BR-DE-CVD-03", Sev::Fatal,
@@ -847,8 +877,8 @@ void cvdRules(XTable& t) {
                       if (scheme == "CVD" && !oneOf(value(code), {"M1", "M2", "M3", "N1", "N2", "N3"}))
                           c.fail(placeOf(code), {}, value(code));
           });
-    t.add("BR-DE-CVD-05", Sev::Fatal, "Der {BT-161} zum {BT-160} „cva“ muss clean, zero-emission oder other sein.",
-          [items](Check& c) {
+    t.add("BR-DE-CVD-05", Sev::Fatal,
+          "Der {BT-161} zum {BT-160} „cva“ muss clean, zero-emission oder other sein.", [items](Check& c) {
               if (!c.doc.xrCvd) return;
               for (const Item& it : items(c.doc))
                   for (const auto& [name, v] : it.attrs)
@@ -869,12 +899,13 @@ void cvdRules(XTable& t) {
               for (const Item& it : items(c.doc))
                   if (countCva(it) > 0 && countClass(it) != 1) c.fail(placeOf(it.node));
           });
-    t.add("BR-TMP-CVD-01", Sev::Fatal, "Das Schema einer {BT-158} muss aus UNTDID 7143 stammen oder CVD sein.",
-          [items](Check& c) {
+    t.add("BR-TMP-CVD-01", Sev::Fatal,
+          "Das Schema einer {BT-158} muss aus UNTDID 7143 stammen oder CVD sein.", [items](Check& c) {
               if (!c.doc.xrCvd) return;
               for (const Item& it : items(c.doc))
                   for (const auto& [scheme, code] : it.classes)
-                      if (scheme != "CVD" && (scheme.find(' ') != std::string::npos || !listed(Codes::ItemClassification, scheme)))
+                      if (scheme != "CVD" && (scheme.find(' ') != std::string::npos ||
+                                              !listed(Codes::ItemClassification, scheme)))
                           c.fail(placeOf(code), {}, scheme);
           });
 }
