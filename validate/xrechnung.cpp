@@ -3,6 +3,8 @@
 // over. They read the document itself: many look at places the terms do not
 // name (the payment means' sub-elements, price-level allowances).
 #include "validate/codelists.h"
+
+#include "terms/skonto.h"
 #include "validate/rules.h"
 
 #include <algorithm>
@@ -166,44 +168,14 @@ bool ibanOk(std::string_view raw) {
     return rest == 1;
 }
 
-bool digits(std::string_view s, size_t min = 1) {
-    return s.size() >= min &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// "12" "." two digits, optionally after a minus.
-bool amountTwoPlaces(std::string_view s, bool minus) {
-    if (minus && !s.empty() && s[0] == '-') s.remove_prefix(1);
-    const size_t dot = s.find('.');
-    return dot != std::string_view::npos && digits(s.substr(0, dot)) && s.size() - dot == 3 &&
-           digits(s.substr(dot + 1));
-}
-
 } // namespace
 
-// One line of payment terms that is a Skonto statement:
-// "#SKONTO#TAGE=14#PROZENT=2.00#" with an optional "BASISBETRAG=-12.00#".
 } // namespace validate::detail
 
 namespace validate {
 
 bool skontoLine(std::string_view s) {
-    using namespace detail;
-    if (!s.starts_with("#SKONTO#TAGE=") || !s.ends_with('#')) return false;
-    s.remove_prefix(13);
-    s.remove_suffix(1);
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t h = s.find('#', start);
-        parts.push_back(s.substr(start, h == std::string_view::npos ? std::string_view::npos : h - start));
-        if (h == std::string_view::npos) break;
-        start = h + 1;
-    }
-    if (parts.size() < 2 || parts.size() > 3 || !digits(parts[0])) return false;
-    if (!parts[1].starts_with("PROZENT=") || !amountTwoPlaces(parts[1].substr(8), false)) return false;
-    return parts.size() == 2 ||
-           (parts[2].starts_with("BASISBETRAG=") && amountTwoPlaces(parts[2].substr(12), true));
+    return terms::parseSkonto(s).has_value();
 }
 
 // The payment terms' text as Skonto statements need it: every line that
