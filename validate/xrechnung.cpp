@@ -237,7 +237,7 @@ void presence(XTable& t) {
     t.add("BR-DE-1", Sev::Fatal, "Eine XRechnung muss {BG-16} enthalten.", [](Check& c) {
         if (Places(c.doc).paymentMeans().empty()) c.fail("");
     });
-    t.add("BR-DE-15", Sev::Fatal, "{BT-10} muss angegeben sein.", [](Check& c) {
+    t.add("BR-DE-15", Sev::Fatal, "Die {BT-10} muss angegeben sein.", [](Check& c) {
         const Places p(c.doc);
         if (!filled(p.ubl ? childNamed(p.root, "BuyerReference") : childNamed(p.agreement, "BuyerReference")))
             c.fail("");
