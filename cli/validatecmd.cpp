@@ -46,12 +46,13 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
-    o["rules"] = "EN 16931";
+    o["rules"] = validate::rulesApplied(v.report);
     json findings = json::array();
     for (const validate::Finding& f : v.report.findings) {
         json j = json::object();
         j["rule"] = f.rule;
         j["severity"] = f.severity == validate::Finding::Severity::Fatal ? "fatal" : "warning";
+        if (f.superseded) j["superseded"] = true;
         j["text"] = f.text;
         j["terms"] = f.terms;
         j["path"] = f.path;
@@ -81,15 +82,18 @@ std::string verdictText(const FileVerdict& v) {
     const validate::Report& r = v.report;
     const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
     std::string verdict = validate::verdictText(r);
-    // the syntax after "EN 16931", before the counts
-    const std::string head = "EN 16931";
-    if (const size_t at = verdict.find(head); at != std::string::npos)
-        verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+    // the syntax after the rules' name, before the counts
+    for (const std::string head : {"EN 16931", "XRechnung 3.0"})
+        if (const size_t at = verdict.find(head); at != std::string::npos) {
+            verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+            break;
+        }
     out << verdict;
     if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
     out << "\n";
     for (const validate::Finding& f : r.findings) {
-        out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text << "\n";
+        out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text
+            << (f.superseded ? " (für diese XRechnung durch eine eigene Regel ersetzt)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
         if (!f.expected.empty() || !f.found.empty())
             out << "    Angegeben: " << (f.found.empty() ? "–" : f.found)

@@ -1,4 +1,5 @@
 #include "terms/termpage.h"
+#include "terms/skonto.h"
 
 #include <map>
 
@@ -119,25 +120,37 @@ std::vector<PageRow> buildPage(const TermList& list) {
     std::vector<PageRow> out;
     std::vector<std::vector<const TermEntry*>> bySection(kSections.size());
     for (const TermEntry& c : list.invoice.children) bySection[sectionOf(c)].push_back(&c);
+    // Skonto statements of the payment terms, in words under "Zahlung"
+    std::vector<PageRow> skonto;
+    std::string currency;
+    for (const TermEntry& c : list.invoice.children)
+        if (c.def && std::string_view(c.def->id) == "BT-5") currency = c.value;
+    for (const TermEntry& c : list.invoice.children)
+        if (c.def && std::string_view(c.def->id) == "BT-20")
+            for (const Skonto& k : skontoLines(c.value))
+                skonto.push_back(
+                    {PageRow::Term, 1, "Skonto", describeSkonto(k, currency), "BT-20", &c, false});
     for (size_t s = 0; s < kSections.size(); ++s) {
         const auto& entries = bySection[s];
-        if (entries.empty()) continue;
+        const bool payment = std::string_view(kSections[s].title) == "Zahlung";
+        if (entries.empty() && !(payment && !skonto.empty())) continue;
         out.push_back({PageRow::Section, 0, kSections[s].title, "", "", nullptr, false});
         // A section that is one group occurring once shows its content without a group heading.
         const bool plain = entries.size() == 1 && entries[0]->isGroup() && kSections[s].groups.size() == 1;
         if (plain) {
             addChildren(*entries[0], 1, out);
-            continue;
+        } else {
+            std::map<std::string_view, int> total, seen;
+            for (const TermEntry* e : entries)
+                if (e->isGroup()) ++total[e->def->id];
+            for (const TermEntry* e : entries) {
+                if (e->isGroup())
+                    addGroup(*e, total[e->def->id] > 1 ? ++seen[e->def->id] : 0, 1, out);
+                else
+                    addTerm(*e, 1, out);
+            }
         }
-        std::map<std::string_view, int> total, seen;
-        for (const TermEntry* e : entries)
-            if (e->isGroup()) ++total[e->def->id];
-        for (const TermEntry* e : entries) {
-            if (e->isGroup())
-                addGroup(*e, total[e->def->id] > 1 ? ++seen[e->def->id] : 0, 1, out);
-            else
-                addTerm(*e, 1, out);
-        }
+        if (payment) out.insert(out.end(), skonto.begin(), skonto.end());
     }
     if (!list.extras.empty()) {
         out.push_back({PageRow::Section, 0, kExtras, "", "", nullptr, false});

@@ -2036,6 +2036,7 @@ std::vector<Rule> build() {
     syntaxValues(t);
     ciiDataTypes(t);
     extras(t);
+    xrechnungRules(t.rows);
     return std::move(t.rows);
 }
 
@@ -2070,6 +2071,22 @@ void indexElements(Doc& d) {
             if (l.ends_with(e)) d.index[std::string("*") + e].push_back(n);
         if (!n.attributes().empty()) d.index["@"].push_back(n);
     });
+}
+
+dom::Node childNamed(const dom::Node& n, std::string_view local) {
+    return kid(n, local);
+}
+std::vector<dom::Node> childrenNamed(const dom::Node& n, std::string_view local) {
+    return kids(n, local);
+}
+std::string textIn(const dom::Node& n) {
+    return textOf(n);
+}
+std::string placeOf(const dom::Node& n) {
+    return pathOf(n);
+}
+void eachBelow(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
+    walk(n, fn);
 }
 
 PathScope::PathScope() : index_(new SiblingIndex) {

@@ -43,6 +43,10 @@ struct Doc {
     mutable std::map<std::string, std::map<std::string, CategorySums>> vatSums;
     mutable bool vatSummed = false;
 
+    // The specification identifier (BT-24) names XRechnung 3.0; its
+    // extension; its variant for clean vehicles.
+    bool xrechnung = false, xrExtension = false, xrCvd = false;
+
     const std::vector<const Entry*>& all(std::string_view id) const;
     const std::vector<dom::Node>& elements(std::string_view key) const;
 };
@@ -67,9 +71,31 @@ struct Rule {
     Only only = Only::Any;
     std::string text; // with the term ids in braces: "{BT-106}"
     std::function<void(Check&)> run;
+    bool xrechnung = false; // only for an XRechnung (BT-24)
 };
 
 const std::vector<Rule>& rules();
+
+// The rules of XRechnung 3.0 and the Peppol rules it takes over.
+void xrechnungRules(std::vector<Rule>& rows);
+
+// A rule of EN 16931 that this invoice's kind of XRechnung replaces.
+bool supersededInXRechnung(const Doc& d, std::string_view rule);
+
+// The Peppol rules XRechnung takes over.
+void peppolRules(std::vector<Rule>& rows);
+
+// The specification identifiers of XRechnung 3.0.
+extern const char* const kXRechnungId;
+extern const char* const kXRechnungExtensionId;
+extern const char* const kXRechnungCvdId;
+
+// Elements of the document for rule files beside the main table.
+dom::Node childNamed(const dom::Node& n, std::string_view local);
+std::vector<dom::Node> childrenNamed(const dom::Node& n, std::string_view local);
+std::string textIn(const dom::Node& n); // its text, whole
+std::string placeOf(const dom::Node& n);
+void eachBelow(const dom::Node& n, const std::function<void(const dom::Node&)>& fn);
 
 // Fills Doc::index in one pass over the document.
 void indexElements(Doc& d);

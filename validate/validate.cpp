@@ -97,12 +97,25 @@ std::string expand(std::string_view text, std::vector<std::string>* ids) {
 using namespace detail;
 
 int Report::errors() const {
-    return int(std::count_if(findings.begin(), findings.end(),
-                             [](const Finding& f) { return f.severity == Finding::Severity::Fatal; }));
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.severity == Finding::Severity::Fatal && !f.superseded;
+    }));
 }
 
 int Report::warnings() const {
-    return int(findings.size()) - errors();
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.severity == Finding::Severity::Warning && !f.superseded;
+    }));
+}
+
+int Report::xrechnungErrors() const {
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.xrechnung && f.severity == Finding::Severity::Fatal;
+    }));
+}
+
+std::string rulesApplied(const Report& r) {
+    return r.xrechnung ? "EN 16931 + XRechnung 3.0" : "EN 16931";
 }
 
 const char* severityName(Finding::Severity s) {
@@ -111,6 +124,10 @@ const char* severityName(Finding::Severity s) {
 
 std::string verdictText(const Report& r) {
     if (r.cancelled) return "Prüfung abgebrochen";
+    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
+    if (r.xrechnung && r.errors() == r.xrechnungErrors())
+        return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
+               std::to_string(r.errors()) + " Fehler";
     if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
     const int w = r.warnings();
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
@@ -152,6 +169,13 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.vat = all(d.inv, "BG-23");
     index(list.invoice, d);
     if (d.root) indexElements(d);
+    if (!d.all("BT-24").empty()) {
+        const std::string_view id = val(d.all("BT-24").front());
+        d.xrechnung = id.starts_with(kXRechnungId);
+        d.xrExtension = id == kXRechnungExtensionId;
+        d.xrCvd = id == kXRechnungCvdId;
+    }
+    rep.xrechnung = d.xrechnung;
 
     std::vector<Finding> fatal, warn;
     const PathScope places;
@@ -161,6 +185,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             break;
         }
         if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
+        if (r.xrechnung && !d.xrechnung) continue;
         Check c(d);
         r.run(c);
         if (c.hits.empty()) continue;
@@ -175,6 +200,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             f.path = std::move(h.path);
             f.expected = std::move(h.expected);
             f.found = std::move(h.found);
+            f.xrechnung = r.xrechnung;
+            f.superseded = supersededInXRechnung(d, r.id);
             (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
         }
     }

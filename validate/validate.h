@@ -22,6 +22,10 @@ struct Finding {
     std::vector<std::string> terms; // "BT-106", "BG-25", …
     std::string path;               // where, from below the root, as the term list writes it
     std::string expected, found;    // a computing rule: the computed and the stated value
+    bool xrechnung = false;         // a rule of XRechnung, not of EN 16931
+    // A rule of EN 16931 that the XRechnung extension or its variant for
+    // clean vehicles replaces by its own: reported, not counted.
+    bool superseded = false;
 };
 
 struct Report {
@@ -29,10 +33,13 @@ struct Report {
     terms::Syntax syntax = terms::Syntax::UBL;
     bool creditNote = false;       // a UBL CreditNote
     bool cancelled = false;        // stopped before all rules ran
+    bool xrechnung = false;        // the rules of XRechnung 3.0 were applied too
     std::vector<Finding> findings; // fatal findings first, then in rule order
     bool valid() const { return recognised && !cancelled && errors() == 0; }
     int errors() const;
     int warnings() const;
+    int xrechnungErrors() const; // fatal findings of XRechnung rules
+    // errors() and warnings() leave superseded findings aside
 };
 
 // Checks `doc` with the terms already read from it, best read with
@@ -50,9 +57,22 @@ const char* severityName(Finding::Severity s);
 // The verdict in words, as the view window's band and the command-line tool
 // say it: "Gültige E-Rechnung nach EN 16931" or "Ungültige E-Rechnung nach
 // EN 16931: 2 Fehler, 1 Warnung" (a checked invoice; a cancelled check says so).
+// For an XRechnung: "Gültige XRechnung 3.0" or "Gültige E-Rechnung nach
+// EN 16931, aber keine gültige XRechnung 3.0: 2 Fehler".
 std::string verdictText(const Report& r);
 
 // The ids of all rules that are checked, in the order they run.
 std::vector<std::string> ruleIds();
+
+// Skonto statements in the payment terms (BT-20), as XRechnung writes them:
+// "#SKONTO#TAGE=14#PROZENT=2.00#", optionally "BASISBETRAG=100.00#" before
+// the end. skontoLine checks one line (spaces collapsed); skontoTextOk a
+// whole text: each line that begins with "#" a statement, a line break after
+// the last.
+bool skontoLine(std::string_view line);
+bool skontoTextOk(std::string_view text);
+
+// "EN 16931" or "EN 16931 + XRechnung 3.0"
+std::string rulesApplied(const Report& r);
 
 } // namespace validate

@@ -136,3 +136,28 @@ TEST(CliValidate, GermanReport) {
     EXPECT_NE(r.out.find("Angegeben: EUX"), std::string::npos);
     EXPECT_LT(r.out.find(good), r.out.find(bad));
 }
+
+TEST(CliValidate, XRechnungNamesItsRules) {
+    Files f;
+    // EN 16931 is satisfied, XRechnung is not (no buyer reference, no seller contact, …)
+    const std::string xr = f.write(
+        "xr.xml", vtest::with(vtest::kUbl, "<cbc:CustomizationID>urn:cen.eu:en16931:2017<",
+                              "<cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:"
+                              "xrechnung_3.0<"));
+    testutil::ShellRun r = validateCmd("--json " + xr);
+    EXPECT_EQ(r.status, 1);
+    auto v = lines(r.out);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0]["rules"], "EN 16931 + XRechnung 3.0");
+    EXPECT_EQ(v[0]["valid"], false);
+    bool buyerReference = false;
+    for (const auto& finding : v[0]["findings"])
+        buyerReference = buyerReference || finding["rule"] == "BR-DE-15";
+    EXPECT_TRUE(buyerReference) << r.out;
+
+    r = validateCmd(xr);
+    EXPECT_NE(r.out.find(xr + ": Gültige E-Rechnung nach EN 16931 (UBL), aber keine gültige XRechnung 3.0: "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Fehler BR-DE-15: Die Käuferreferenz"), std::string::npos) << r.out;
+}
