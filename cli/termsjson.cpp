@@ -16,6 +16,7 @@ json build(const terms::TermList& list, bool take) {
     auto text = [take](const std::string& s) {
         return take ? json(std::move(const_cast<std::string&>(s))) : json(s);
     };
+    auto shortText = [](const terms::ShortText& s) { return json(s.str()); };
     json out = json::array();
     for (const terms::FlatTerm& f : terms::flatten(list)) {
         const terms::TermEntry& e = *f.entry;
@@ -25,12 +26,12 @@ json build(const terms::TermList& list, bool take) {
         o["group"] = f.group ? json(f.group->id) : json(nullptr);
         o["value"] = e.isGroup() ? json(nullptr) : text(e.value);
         o["display"] = text(e.display);
-        if (!e.scheme.empty()) o["scheme"] = text(e.scheme);
-        if (!e.schemeVersion.empty()) o["schemeVersion"] = text(e.schemeVersion);
-        if (!e.unit.empty()) o["unit"] = text(e.unit);
-        if (!e.currency.empty()) o["currency"] = text(e.currency);
-        if (!e.mime.empty()) o["mimeCode"] = text(e.mime);
-        if (!e.fileName.empty()) o["filename"] = text(e.fileName);
+        if (!e.scheme.empty()) o["scheme"] = shortText(e.scheme);
+        if (!e.schemeVersion.empty()) o["schemeVersion"] = shortText(e.schemeVersion);
+        if (!e.unit.empty()) o["unit"] = shortText(e.unit);
+        if (!e.currency.empty()) o["currency"] = shortText(e.currency);
+        if (!e.mime.empty()) o["mimeCode"] = shortText(e.mime);
+        if (!e.fileName.empty()) o["filename"] = shortText(e.fileName);
         o["path"] = text(e.path);
         out.push_back(std::move(o));
     }

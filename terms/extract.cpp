@@ -396,7 +396,7 @@ class Extractor {
     }
 
     // Reads an attribute of the value's element into a role, taking it.
-    void attribute(const dom::Node& n, const char* name, std::string& into) {
+    void attribute(const dom::Node& n, const char* name, ShortText& into) {
         if (!into.empty()) return;
         const int k = attributeSlot(n, name);
         if (k >= 0) {
