@@ -436,6 +436,8 @@ class Extractor {
                 g.children.push_back(std::move(e));
             }
         }
+        // a group holds what it found and no more: its room grew by doubling
+        g.children.shrink_to_fit();
         return !g.children.empty();
     }
 
