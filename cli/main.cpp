@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
             if (args.size() != 1 || args[0].empty() || args[0].starts_with("--")) return usage();
             bool ok = false;
             std::string message;
-            const auto list = termsOfFile(args[0], ok, message, read);
-            writeJson(std::cout, list);
+            const terms::TermList list = termListOfFile(args[0], ok, message, read);
+            writeTermsJson(std::cout, list);
             if (!ok) std::cerr << message << "\n";
             return ok ? 0 : 1;
         }

@@ -3,6 +3,8 @@
 #include "reader/xmlva.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 using json = nlohmann::ordered_json;
 
@@ -14,6 +16,7 @@ json build(const terms::TermList& list, bool take) {
     auto text = [take](const std::string& s) {
         return take ? json(std::move(const_cast<std::string&>(s))) : json(s);
     };
+    auto shortText = [](const terms::ShortText& s) { return json(s.str()); };
     json out = json::array();
     for (const terms::FlatTerm& f : terms::flatten(list)) {
         const terms::TermEntry& e = *f.entry;
@@ -23,12 +26,12 @@ json build(const terms::TermList& list, bool take) {
         o["group"] = f.group ? json(f.group->id) : json(nullptr);
         o["value"] = e.isGroup() ? json(nullptr) : text(e.value);
         o["display"] = text(e.display);
-        if (!e.scheme.empty()) o["scheme"] = text(e.scheme);
-        if (!e.schemeVersion.empty()) o["schemeVersion"] = text(e.schemeVersion);
-        if (!e.unit.empty()) o["unit"] = text(e.unit);
-        if (!e.currency.empty()) o["currency"] = text(e.currency);
-        if (!e.mime.empty()) o["mimeCode"] = text(e.mime);
-        if (!e.fileName.empty()) o["filename"] = text(e.fileName);
+        if (!e.scheme.empty()) o["scheme"] = shortText(e.scheme);
+        if (!e.schemeVersion.empty()) o["schemeVersion"] = shortText(e.schemeVersion);
+        if (!e.unit.empty()) o["unit"] = shortText(e.unit);
+        if (!e.currency.empty()) o["currency"] = shortText(e.currency);
+        if (!e.mime.empty()) o["mimeCode"] = shortText(e.mime);
+        if (!e.fileName.empty()) o["filename"] = shortText(e.fileName);
         o["path"] = text(e.path);
         out.push_back(std::move(o));
     }
@@ -97,19 +100,22 @@ class JsonWriter {
 
   private:
     void pad(unsigned n) {
-        for (unsigned i = 0; i < n; ++i) out_.put(' ');
+        static const char spaces[] = "        ";
+        for (; n > 8; n -= 8) out_.write(spaces, 8);
+        out_.write(spaces, std::streamsize(n));
     }
 
-    void string(const std::string& s) {
-        if (!plain(s)) return lib_.dump(json(s), true, false, 2, 0);
+    void string(std::string_view s) {
+        if (!plain(s)) return lib_.dump(json(std::string(s)), true, false, 2, 0);
         out_.put('"');
         out_.write(s.data(), std::streamsize(s.size()));
         out_.put('"');
     }
 
+  public:
     // Whether the library would write `s` as it stands: well-formed UTF-8
     // without control characters, quotes or backslashes.
-    static bool plain(const std::string& s) {
+    static bool plain(std::string_view s) {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const size_t n = s.size();
         for (size_t i = 0; i < n;) {
@@ -146,8 +152,94 @@ class JsonWriter {
         return true;
     }
 
+  private:
     std::ostream& out_;
     nlohmann::detail::serializer<json> lib_;
+};
+
+// The term list as writeJson(out, termsJson(list)) writes it, object by
+// object, without building the JSON; the text is gathered in pieces of some
+// 64 KiB before it goes to the stream.
+class TermsWriter {
+  public:
+    explicit TermsWriter(std::ostream& out)
+        : out_(out), lib_(nlohmann::detail::output_adapter<char>(buf_), ' ', json::error_handler_t::replace) {
+    }
+
+    void write(const terms::TermList& list) {
+        for (const terms::FlatTerm& f : terms::flatten(list)) {
+            const terms::TermEntry& e = *f.entry;
+            open();
+            field("id", e.def->id);
+            field("name", e.def->name);
+            if (f.group)
+                field("group", f.group->id);
+            else
+                nullField("group");
+            if (e.isGroup())
+                nullField("value");
+            else
+                field("value", e.value);
+            field("display", e.display);
+            if (!e.scheme.empty()) field("scheme", e.scheme);
+            if (!e.schemeVersion.empty()) field("schemeVersion", e.schemeVersion);
+            if (!e.unit.empty()) field("unit", e.unit);
+            if (!e.currency.empty()) field("currency", e.currency);
+            if (!e.mime.empty()) field("mimeCode", e.mime);
+            if (!e.fileName.empty()) field("filename", e.fileName);
+            field("path", e.path);
+            close();
+        }
+        for (const terms::ExtraEntry& x : list.extras) {
+            open();
+            nullField("id");
+            field("name", "Weitere Angabe");
+            nullField("group");
+            field("value", x.value);
+            field("display", x.value);
+            field("path", x.path);
+            close();
+        }
+        buf_ += first_ ? "[]\n" : "\n]\n";
+        flush();
+    }
+
+  private:
+    void open() {
+        buf_ += first_ ? "[\n  {\n" : ",\n  {\n";
+        first_ = false;
+        fields_ = 0;
+    }
+    void close() {
+        buf_ += "\n  }";
+        if (buf_.size() >= 65536) flush();
+    }
+    void key(std::string_view k) {
+        buf_ += fields_++ ? ",\n    \"" : "    \"";
+        buf_ += k;
+        buf_ += "\": ";
+    }
+    void field(std::string_view k, std::string_view v) {
+        key(k);
+        if (!JsonWriter::plain(v)) return lib_.dump(json(std::string(v)), true, false, 2, 0);
+        buf_ += '"';
+        buf_ += v;
+        buf_ += '"';
+    }
+    void nullField(std::string_view k) {
+        key(k);
+        buf_ += "null";
+    }
+    void flush() {
+        out_.write(buf_.data(), std::streamsize(buf_.size()));
+        buf_.clear();
+    }
+
+    std::ostream& out_;
+    std::string buf_;
+    nlohmann::detail::serializer<json> lib_;
+    bool first_ = true;
+    unsigned fields_ = 0; // members written of the current object
 };
 
 } // namespace
@@ -157,13 +249,20 @@ void writeJson(std::ostream& out, const json& j) {
     out << "\n";
 }
 
-json termsOfFile(const std::string& file, bool& ok, std::string& message, const ReadOptions& read) {
+void writeTermsJson(std::ostream& out, const terms::TermList& list) {
+    TermsWriter(out).write(list);
+}
+
+terms::TermList termListOfFile(const std::string& file, bool& ok, std::string& message,
+                               const ReadOptions& read) {
     ERechXMLGuard invoice;
     ok = ReadERechXML(file, read);
     message.clear();
     if (!ok) message = er_error + (er_detail.empty() ? "" : "\n" + er_detail);
-    if (!er_ixml) return json::array();
-    terms::TermList list = terms::extractTerms(*er_ixml);
-    invoice.close(); // the document goes before its texts are copied once more
-    return termsJson(std::move(list));
+    if (!er_ixml) return {};
+    return terms::extractTerms(*er_ixml);
+}
+
+json termsOfFile(const std::string& file, bool& ok, std::string& message, const ReadOptions& read) {
+    return termsJson(termListOfFile(file, ok, message, read));
 }

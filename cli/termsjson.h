@@ -23,3 +23,11 @@ void writeJson(std::ostream& out, const nlohmann::ordered_json& j);
 // read refused the invoice (its message then goes to `message`).
 nlohmann::ordered_json termsOfFile(const std::string& file, bool& ok, std::string& message,
                                    const ReadOptions& read = {});
+
+// Writes the list as writeJson(out, termsJson(list)) does, straight from the
+// list (no JSON held in memory).
+void writeTermsJson(std::ostream& out, const terms::TermList& list);
+// What termsOfFile lists, as the term list; the document is released before
+// it returns.
+terms::TermList termListOfFile(const std::string& file, bool& ok, std::string& message,
+                               const ReadOptions& read = {});

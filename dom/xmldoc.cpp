@@ -579,6 +579,18 @@ std::string Node::text() const {
     return std::string(s.chars(c.off, c.len));
 }
 
+std::optional<std::string_view> Node::textView() const {
+    if (!doc_) return std::nullopt;
+    const Document::Store& s = *doc_->s_;
+    const Rec& r = s.nodes[i_];
+    if (r.kind == NodeKind::Document) return std::string_view();
+    if (r.kind != NodeKind::Element) return s.chars(r.off, r.len);
+    if (r.first == kNil) return std::string_view();
+    const Rec& c = s.nodes[r.first];
+    if (c.next != kNil || (c.kind != NodeKind::Text && c.kind != NodeKind::CData)) return std::nullopt;
+    return s.chars(c.off, c.len);
+}
+
 std::optional<std::string> Node::attribute(std::string_view qname) const {
     if (!isElement()) return std::nullopt;
     const Document::Store& s = *doc_->s_;
@@ -602,6 +614,30 @@ std::vector<std::pair<std::string, std::string>> Node::attributes() const {
 
 const void* Node::raw() const {
     return doc_ ? static_cast<const void*>(&doc_->s_->nodes[i_]) : nullptr;
+}
+
+uint32_t Node::nameId() const {
+    return isElement() ? rec(*doc_->s_, i_).name : 0;
+}
+
+std::string_view Node::qualifiedName() const {
+    return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].qualified)
+                       : std::string_view();
+}
+
+uint32_t Node::attributeCount() const {
+    return isElement() ? rec(*doc_->s_, i_).len : 0;
+}
+
+std::string_view Node::attributeName(uint32_t k) const {
+    const Document::Store& s = *doc_->s_;
+    return s.names[s.attrs[s.nodes[i_].off + k].name].qualified;
+}
+
+std::string_view Node::attributeValue(uint32_t k) const {
+    const Document::Store& s = *doc_->s_;
+    const Attr& a = s.attrs[s.nodes[i_].off + k];
+    return s.chars(a.off, a.len);
 }
 
 int Node::line() const {
@@ -691,6 +727,14 @@ Node Node::detached() const {
 Document::Document(std::unique_ptr<Store> s) : s_(std::move(s)) {}
 
 Document::~Document() = default;
+
+uint32_t Document::nodeCount() const {
+    return uint32_t(s_->nodes.size());
+}
+
+uint32_t Document::nameCount() const {
+    return uint32_t(s_->names.size());
+}
 
 Node Document::node() const {
     return Node(shared_from_this(), 0);

@@ -67,6 +67,8 @@ class Node {
     // Empty for an element without children, the characters of a single text
     // or CDATA child, the value of a non-element; throws TextError otherwise.
     std::string text() const;
+    // What text() gives, without copying; nothing where text() throws.
+    std::optional<std::string_view> textView() const;
 
     // Attribute by qualified name as written, or nothing.
     std::optional<std::string> attribute(std::string_view qname) const;
@@ -84,6 +86,18 @@ class Node {
     // Identity of the node: equal for all references to the same node of the
     // same document, null for none (for sets of nodes already seen).
     const void* raw() const;
+    // Number of the node in its document (0 for the document node), below
+    // Document::nodeCount(): for tables indexed by node.
+    uint32_t index() const { return i_; }
+    // Number of the element's qualified name in its document: equal numbers,
+    // equal names (for counting same-named siblings); 0 for other kinds.
+    uint32_t nameId() const;
+    // The element's qualified name as written, without copying ("" for other kinds).
+    std::string_view qualifiedName() const;
+    // Number of attributes of an element; the name and value of the k-th one.
+    uint32_t attributeCount() const;
+    std::string_view attributeName(uint32_t k) const;
+    std::string_view attributeValue(uint32_t k) const;
 
     // A copy of this node and everything below it in a small document of its
     // own, so that the large document it came from can be released.
@@ -116,6 +130,10 @@ class Document : public std::enable_shared_from_this<Document> {
     Node node() const;
     std::vector<Node> children() const { return node().children(); }
     Node childByName(std::string_view name) const { return node().childByName(name); }
+    // Nodes in all, the document node included (see Node::index).
+    uint32_t nodeCount() const;
+    // Distinct element names (see Node::nameId).
+    uint32_t nameCount() const;
 
     struct Store;
 

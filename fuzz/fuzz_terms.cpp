@@ -52,6 +52,9 @@ int tarvoFuzzTerms(const uint8_t* data, size_t size) {
     writeJson(streamed, j);
     if (streamed.str() != j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n")
         fail("the streamed JSON differs from the library's");
+    std::ostringstream straight;
+    writeTermsJson(straight, list);
+    if (straight.str() != streamed.str()) fail("the JSON written from the list differs");
     if (termsJson(std::move(list)) != j) fail("the JSON of the moved list differs");
     return 0;
 }

@@ -159,22 +159,33 @@ Path compile(std::string_view text) {
     return p;
 }
 
-// Paths are compiled once and kept for the program's life.
-const Path& compiled(const char* text) {
-    static std::mutex m;
-    static std::unordered_map<const char*, Path> cache;
-    std::lock_guard<std::mutex> lock(m);
-    auto it = cache.find(text);
-    if (it == cache.end()) it = cache.emplace(text, compile(text)).first;
-    return it->second;
+// Paths are compiled once, all of them at the first use, and kept for the
+// program's life: a reading looks them up without a lock.
+struct Compiled {
+    std::vector<Path> ubl, cii; // by row of the term table
+    Compiled() {
+        const std::vector<TermDef>& table = termTable();
+        ubl.reserve(table.size());
+        cii.reserve(table.size());
+        for (const TermDef& d : table) {
+            ubl.push_back(*d.ubl ? compile(d.ubl) : Path());
+            cii.push_back(*d.cii ? compile(d.cii) : Path());
+        }
+    }
+};
+
+const Path& compiled(const TermDef& d, Syntax syntax) {
+    static const Compiled all;
+    const size_t row = size_t(&d - termTable().data());
+    return syntax == Syntax::UBL ? all.ubl[row] : all.cii[row];
 }
 
 // ---- evaluation ----
 
 struct Hit {
-    dom::Node node;   // the element (for an attribute: its element)
-    std::string attr; // the attribute's name, empty for an element
-    std::string path; // written path from below the root
+    dom::Node node;        // the element (for an attribute: its element)
+    std::string_view attr; // the attribute's name (of a compiled path or a literal), empty for an element
+    std::string path;      // written path from below the root
 };
 
 std::string_view trim(std::string_view s) {
@@ -187,14 +198,25 @@ std::string_view trim(std::string_view s) {
 // The text of an element, also when comments or several text nodes make
 // it up.
 std::string textOf(const dom::Node& n) {
-    try {
-        return n.text();
-    } catch (const dom::TextError&) {
-        std::string out;
-        for (const dom::Node& c : n.children())
-            if (c.kind() == dom::NodeKind::Text || c.kind() == dom::NodeKind::CData) out += c.text();
-        return out;
-    }
+    if (const std::optional<std::string_view> t = n.textView()) return std::string(*t);
+    std::string out;
+    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        if (c.kind() == dom::NodeKind::Text || c.kind() == dom::NodeKind::CData) out += *c.textView();
+    return out;
+}
+
+// Whether the text of an element is blank, without copying it.
+bool blankText(const dom::Node& n) {
+    if (const std::optional<std::string_view> t = n.textView()) return trim(*t).empty();
+    return trim(textOf(n)).empty();
+}
+
+// The slot of an attribute among its element's attributes, or -1.
+int attributeSlot(const dom::Node& n, std::string_view name) {
+    const uint32_t count = n.attributeCount();
+    for (uint32_t k = 0; k < count; ++k)
+        if (n.attributeName(k) == name) return int(k);
+    return -1;
 }
 
 std::string parentPath(const std::string& p) {
@@ -215,8 +237,9 @@ std::string joinPath(const std::string& a, const std::string& b) {
 
 class Extractor {
   public:
-    Extractor(dom::Node root, Syntax syntax, const ExtractOptions& options)
-        : root_(std::move(root)), syntax_(syntax), options_(options) {}
+    Extractor(const dom::Document& doc, dom::Node root, Syntax syntax, const ExtractOptions& options)
+        : root_(std::move(root)), syntax_(syntax), options_(options), usedElements_(doc.nodeCount()),
+          nameCount_(doc.nameCount()) {}
 
     TermList run() {
         TermList list;
@@ -225,13 +248,15 @@ class Extractor {
         // Values that other terms' places refer to, read without taking them.
         for (const char* id : {"BT-5", "BT-6"}) {
             const TermDef* d = findTerm(id);
-            const char* p = pathOf(*d, syntax_);
-            if (!*p) continue;
-            auto hits = eval(compiled(p), root_, "", false);
+            if (!*pathOf(*d, syntax_)) continue;
+            auto hits = eval(compiled(*d, syntax_), root_, "", false);
             if (!hits.empty()) vars_[id] = std::string(trim(valueOf(hits.front())));
         }
+        currency_ = vars_["BT-5"];
         fillGroup(list.invoice, "", root_, "");
-        collectExtras(root_, "", list.extras);
+        std::sort(usedAttrs_.begin(), usedAttrs_.end());
+        std::string path;
+        collectExtras(root_, path, list.extras);
         return list;
     }
 
@@ -240,23 +265,58 @@ class Extractor {
     Syntax syntax_;
     ExtractOptions options_;
     std::map<std::string, std::string> vars_;
-    std::unordered_set<const void*> usedElements_;
-    std::set<std::pair<const void*, std::string>> usedAttrs_;
+    std::string currency_; // BT-5
+    // What the terms took: elements by node number, attributes as node
+    // number and slot (sorted before the further data are collected).
+    std::vector<bool> usedElements_;
+    std::vector<uint64_t> usedAttrs_;
+    uint32_t nameCount_;
+    // Per path step, whether each element name of the document matches it
+    // (-1 not yet known): the siblings of a large invoice are tested by number.
+    std::unordered_map<const Step*, std::vector<int8_t>> stepNames_;
 
     std::string valueOf(const Hit& h) const {
-        if (!h.attr.empty()) return h.node.attribute(h.attr).value_or("");
+        if (!h.attr.empty()) {
+            const int k = attributeSlot(h.node, h.attr);
+            return k < 0 ? std::string() : std::string(h.node.attributeValue(uint32_t(k)));
+        }
         return textOf(h.node);
+    }
+
+    static uint64_t attrKey(const dom::Node& n, int slot) {
+        return uint64_t(n.index()) << 32 | uint32_t(slot);
+    }
+
+    void takeAttr(const dom::Node& n, std::string_view name) {
+        const int k = attributeSlot(n, name);
+        if (k >= 0) usedAttrs_.push_back(attrKey(n, k));
     }
 
     void take(const Hit& h) {
         if (h.attr.empty())
-            usedElements_.insert(h.node.raw());
+            usedElements_[h.node.index()] = true;
         else
-            usedAttrs_.emplace(h.node.raw(), h.attr);
+            takeAttr(h.node, h.attr);
+    }
+
+    bool attrUsed(const dom::Node& n, uint32_t slot) const {
+        return std::binary_search(usedAttrs_.begin(), usedAttrs_.end(), attrKey(n, int(slot)));
+    }
+
+    std::vector<int8_t>& namesOf(const Step& st) {
+        std::vector<int8_t>& known = stepNames_[&st];
+        if (known.empty()) known.assign(nameCount_, -1);
+        return known;
+    }
+
+    static bool matches(std::vector<int8_t>& known, const Step& st, const dom::Node& c) {
+        int8_t& m = known[c.nameId()];
+        if (m < 0) m = c.localName() == st.local && dom::uriEquals(c.namespaceURI(), st.uri);
+        return m != 0;
     }
 
     bool test(const Pred& p, const dom::Node& n, bool takeMatches) {
-        std::vector<Hit> hits = evalSteps(p.sub, 0, {Hit{n, "", ""}}, false);
+        std::vector<Hit> hits = evalSteps(p.sub, 0, {Hit{n, {}, {}}}, false);
         if (p.op == Pred::Exists) return !hits.empty();
         if (p.op == Pred::Missing) return hits.empty();
         std::vector<std::string> want = p.values;
@@ -298,24 +358,23 @@ class Extractor {
                 case Step::Parent: {
                     dom::Node p = h.node.parent();
                     if (p && p.isElement() && passes(st, p, takeMatches))
-                        next.push_back(Hit{p, "", parentPath(h.path)});
+                        next.push_back(Hit{p, {}, parentPath(h.path)});
                     break;
                 }
                 case Step::Attr:
-                    if (h.node.attribute(st.local))
+                    if (attributeSlot(h.node, st.local) >= 0)
                         next.push_back(Hit{h.node, st.local, h.path + "/@" + st.local});
                     break;
                 case Step::Child: {
+                    std::vector<int8_t>& known = namesOf(st);
                     std::vector<dom::Node> same;
                     for (dom::Node c = h.node.firstChild(); c; c = c.nextSibling())
-                        if (c.isElement() && c.localName() == st.local &&
-                            dom::uriEquals(c.namespaceURI(), st.uri))
-                            same.push_back(c);
+                        if (c.isElement() && matches(known, st, c)) same.push_back(c);
                     for (size_t k = 0; k < same.size(); ++k) {
                         if (!passes(st, same[k], takeMatches)) continue;
-                        std::string name = same[k].nodeName();
+                        std::string name(same[k].qualifiedName());
                         if (same.size() > 1) indexName(name, k + 1);
-                        next.push_back(Hit{same[k], "", joinPath(h.path, name)});
+                        next.push_back(Hit{same[k], {}, joinPath(h.path, name)});
                     }
                     break;
                 }
@@ -330,18 +389,19 @@ class Extractor {
                           bool takeMatches) {
         std::vector<Hit> out;
         for (const Alt& a : path) {
-            Hit start = a.absolute ? Hit{root_, "", ""} : Hit{ctx, "", ctxPath};
+            Hit start = a.absolute ? Hit{root_, {}, {}} : Hit{ctx, {}, ctxPath};
             for (Hit& h : evalSteps(a.steps, 0, {start}, takeMatches)) out.push_back(std::move(h));
         }
         return out;
     }
 
     // Reads an attribute of the value's element into a role, taking it.
-    void attribute(const dom::Node& n, const char* name, std::string& into) {
+    void attribute(const dom::Node& n, const char* name, ShortText& into) {
         if (!into.empty()) return;
-        if (auto v = n.attribute(name)) {
-            into = *v;
-            usedAttrs_.emplace(n.raw(), name);
+        const int k = attributeSlot(n, name);
+        if (k >= 0) {
+            into = n.attributeValue(uint32_t(k));
+            usedAttrs_.push_back(attrKey(n, k));
         }
     }
 
@@ -353,7 +413,7 @@ class Extractor {
             const char* p = pathOf(*m, syntax_);
             if (!*p) continue; // no place in this syntax
             if (m->kind == Kind::Group) {
-                for (const Hit& h : eval(compiled(p), ctx, ctxPath, true)) {
+                for (const Hit& h : eval(compiled(*m, syntax_), ctx, ctxPath, true)) {
                     TermEntry sub;
                     sub.def = m;
                     sub.path = h.path;
@@ -364,26 +424,27 @@ class Extractor {
                 }
                 continue;
             }
-            for (const Hit& h : eval(compiled(p), ctx, ctxPath, true)) {
+            for (Hit& h : eval(compiled(*m, syntax_), ctx, ctxPath, true)) {
                 take(h);
                 TermEntry e;
                 e.def = m;
-                e.path = h.path;
+                e.path = std::move(h.path);
                 e.value = valueOf(h);
                 if (h.attr.empty()) readAttributes(*m, h, e);
                 if (trim(e.value).empty() && e.scheme.empty() && e.fileName.empty()) continue;
-                describe(e, vars_["BT-5"]);
+                describe(e, currency_);
                 g.children.push_back(std::move(e));
             }
         }
+        // a group holds what it found and no more: its room grew by doubling
+        g.children.shrink_to_fit();
         return !g.children.empty();
     }
 
     void readAttributes(const TermDef& m, const Hit& h, TermEntry& e) {
         for (const TermDef* a : attributesOf(m.id)) {
-            const char* ap = pathOf(*a, syntax_);
-            if (!*ap) continue;
-            auto hits = eval(compiled(ap), h.node, h.path, true);
+            if (!*pathOf(*a, syntax_)) continue;
+            auto hits = eval(compiled(*a, syntax_), h.node, h.path, true);
             if (hits.empty()) continue;
             take(hits.front());
             const std::string v = valueOf(hits.front());
@@ -434,9 +495,11 @@ class Extractor {
     bool fixed(const dom::Node& n) const {
         const dom::Node p = n.parent();
         if (!p || !p.isElement()) return false;
-        const std::string key = std::string(p.localName()) + "/" + std::string(n.localName());
+        const std::string_view parent = p.localName(), local = n.localName();
         for (const std::string& f : fixedElements(syntax_))
-            if (f == key) return true;
+            if (f.size() == parent.size() + 1 + local.size() && f.starts_with(parent) &&
+                f[parent.size()] == '/' && f.ends_with(local))
+                return true;
         return false;
     }
 
@@ -444,30 +507,49 @@ class Extractor {
         if (options_.stop && options_.stop->load(std::memory_order_relaxed)) throw Stopped();
     }
 
-    void collectExtras(const dom::Node& n, const std::string& path, std::vector<ExtraEntry>& out) {
+    // `path` is the element's path; it is extended for the children and
+    // given back as it came.
+    void collectExtras(const dom::Node& n, std::string& path, std::vector<ExtraEntry>& out) {
         checkStop();
-        for (const auto& [name, value] : n.attributes())
-            if (!usedAttrs_.count({n.raw(), name}) && !trim(value).empty())
-                out.push_back({path.empty() ? "@" + name : path + "/@" + name, value});
-        std::unordered_map<std::string, int> count;
-        bool leaf = true;
+        const uint32_t attrs = n.attributeCount();
+        for (uint32_t k = 0; k < attrs; ++k) {
+            const std::string_view value = n.attributeValue(k);
+            if (trim(value).empty() || attrUsed(n, k)) continue;
+            const std::string_view name = n.attributeName(k);
+            out.push_back({path.empty() ? "@" + std::string(name) : path + "/@" + std::string(name),
+                           std::string(value)});
+        }
+        // same-named children by name number: (name, count, seen)
+        struct Count {
+            uint32_t name, count, seen;
+        };
+        std::vector<Count> count;
         for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
             if (c.isElement()) {
-                leaf = false;
-                ++count[c.nodeName()];
+                const uint32_t id = c.nameId();
+                auto it =
+                    std::find_if(count.begin(), count.end(), [id](const Count& x) { return x.name == id; });
+                if (it == count.end())
+                    count.push_back({id, 1, 0});
+                else
+                    ++it->count;
             }
-        if (leaf) {
-            if (path.empty() || usedElements_.count(n.raw()) || fixed(n)) return;
-            const std::string t = textOf(n);
-            if (!trim(t).empty()) out.push_back({path, t});
+        if (count.empty()) {
+            if (path.empty() || usedElements_[n.index()] || fixed(n) || blankText(n)) return;
+            out.push_back({path, textOf(n)});
             return;
         }
-        std::unordered_map<std::string, int> seen;
+        const size_t base = path.size();
         for (dom::Node c = n.firstChild(); c; c = c.nextSibling()) {
             if (!c.isElement()) continue;
-            std::string name = c.nodeName();
-            if (count[name] > 1) indexName(name, ++seen[name]);
-            collectExtras(c, joinPath(path, name), out);
+            const uint32_t id = c.nameId();
+            Count& k =
+                *std::find_if(count.begin(), count.end(), [id](const Count& x) { return x.name == id; });
+            if (base > 0) path += '/';
+            path += c.qualifiedName();
+            if (k.count > 1) indexName(path, ++k.seen);
+            collectExtras(c, path, out);
+            path.resize(base);
         }
     }
 };
@@ -490,7 +572,7 @@ TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop) {
 TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {
     const syntax::Root root = syntax::findRoot(doc, syntax::Rule::Namespace);
     if (!root) return {};
-    return Extractor(root.node, root.syntax, options).run();
+    return Extractor(doc, root.node, root.syntax, options).run();
 }
 
 void checkPath(std::string_view path) {

@@ -6,12 +6,61 @@
 #include "terms/termtable.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace terms {
+
+// A short text beside a value (an attribute's): one pointer, nothing
+// allocated while empty, so that the many entries of a large invoice stay
+// small. Reads as a std::string_view.
+class ShortText {
+  public:
+    ShortText() = default;
+    ShortText(std::string_view s) { assign(s); }
+    ShortText(const ShortText& o) { assign(o.view()); }
+    ShortText(ShortText&&) noexcept = default;
+    ShortText& operator=(const ShortText& o) {
+        if (this != &o) assign(o.view());
+        return *this;
+    }
+    ShortText& operator=(ShortText&&) noexcept = default;
+    ShortText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+
+    bool empty() const { return !p_; }
+    std::string_view view() const {
+        if (!p_) return {};
+        uint32_t n;
+        std::memcpy(&n, p_.get(), sizeof n);
+        return {p_.get() + sizeof n, n};
+    }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    friend bool operator==(const ShortText& a, std::string_view b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const ShortText& t) { return out << t.view(); }
+
+  private:
+    void assign(std::string_view s) {
+        if (s.empty()) {
+            p_.reset();
+            return;
+        }
+        const auto n = uint32_t(s.size());
+        p_.reset(new char[sizeof n + s.size()]);
+        std::memcpy(p_.get(), &n, sizeof n);
+        std::memcpy(p_.get() + sizeof n, s.data(), s.size());
+    }
+    std::unique_ptr<char[]> p_; // the length, then the characters
+};
 
 // One occurrence of a term, or of a group with what it holds.
 struct TermEntry {
@@ -20,8 +69,8 @@ struct TermEntry {
     std::string value;            // the text as written; dates as YYYY-MM-DD
     std::string display;          // as the screen shows it (German)
     // What attributes (or neighbour elements) say about the value.
-    std::string scheme, schemeVersion, unit, currency, mime, fileName;
-    std::string format;              // of a CII date ("102")
+    ShortText scheme, schemeVersion, unit, currency, mime, fileName;
+    ShortText format;                // of a CII date ("102")
     std::vector<TermEntry> children; // groups: terms and sub-groups in order
 
     bool isGroup() const { return def && def->kind == Kind::Group; }

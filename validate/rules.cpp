@@ -18,6 +18,14 @@ using Sev = Finding::Severity;
 
 // ---- reading ----
 
+// Whether an element has an attribute of that written name (no copy of its value).
+bool hasAttr(const dom::Node& n, std::string_view name) {
+    const uint32_t count = n.attributeCount();
+    for (uint32_t k = 0; k < count; ++k)
+        if (n.attributeName(k) == name) return true;
+    return false;
+}
+
 bool has(const Entry* g, std::string_view id) {
     return get(g, id) != nullptr;
 }
@@ -265,7 +273,7 @@ void codeLists(Table& t) {
                       if (!c.doc.ubl && id != "BT-110" && id != "BT-111") continue;
                       if (!c.doc.ubl && e->currency.empty()) continue;
                       if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
-                      if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency);
+                      if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency.str());
                   }
               }
           });
@@ -384,7 +392,7 @@ void codeLists(Table& t) {
     t.add("BR-CL-24", "Der {BT-125-1} muss einer der zugelassenen MIME-Codes sein.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-125"))
             if (!e->mime.empty() && !listed(Codes::Mime, e->mime))
-                c.fail(e->path + "/@mimeCode", "", e->mime);
+                c.fail(e->path + "/@mimeCode", "", e->mime.str());
     });
     codeRule(t, "BR-CL-25",
              "Das Schema einer elektronischen Adresse ({BT-34-1}, {BT-49-1}) muss ein Code aus der EAS-Liste "
@@ -1549,7 +1557,7 @@ void syntaxRules(Table& t) {
             b.id, std::string("Eine angehängte Unterlage muss das Attribut „") + b.attr + "“ haben (UBL).",
             [attr](Check& c) {
                 each(c.doc, "*BinaryObject", [&](const dom::Node& n) {
-                    if (n.localName().ends_with("BinaryObject") && !n.attribute(attr)) c.fail(pathOf(n));
+                    if (n.localName().ends_with("BinaryObject") && !hasAttr(n, attr)) c.fail(pathOf(n));
                 });
             },
             Only::UBL);
@@ -1561,7 +1569,7 @@ void syntaxRules(Table& t) {
             each(c.doc, "*Amount", [&](const dom::Node& n) {
                 if (n.prefix() != "ram" && n.namespaceURI() != syntax::ram) return;
                 if (n.localName().ends_with("Amount") && n.localName() != "TaxTotalAmount" &&
-                    n.attribute("currencyID"))
+                    hasAttr(n, "currencyID"))
                     c.fail(pathOf(n) + "/@currencyID");
             });
         },
@@ -1594,7 +1602,7 @@ void syntaxRules(Table& t) {
             id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
             [attr](Check& c) {
                 bool found = false;
-                each(c.doc, "@", [&](const dom::Node& n) { found = found || n.attribute(attr).has_value(); });
+                each(c.doc, "@", [&](const dom::Node& n) { found = found || hasAttr(n, attr); });
                 if (found) c.fail("");
             },
             Only::UBL, Sev::Warning);
@@ -1768,7 +1776,7 @@ void ciiDataTypes(Table& t) {
                     return;
                 }
                 each(c.doc, "@", [&](const dom::Node& n) {
-                    if (n.attribute(attr) && attrPlace(c.doc, n, where)) c.fail(pathOf(n) + "/@" + attr);
+                    if (hasAttr(n, attr) && attrPlace(c.doc, n, where)) c.fail(pathOf(n) + "/@" + attr);
                 });
             },
             Only::CII);
@@ -1782,7 +1790,7 @@ void ciiDataTypes(Table& t) {
                     at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"}).attribute("unitCode").has_value();
             if (billed) return;
             each(c.doc, "@", [&](const dom::Node& n) {
-                if (inRam(n) && n.localName().ends_with("Quantity") && n.attribute("unitCode"))
+                if (inRam(n) && n.localName().ends_with("Quantity") && hasAttr(n, "unitCode"))
                     c.fail(pathOf(n) + "/@unitCode");
             });
         },
@@ -2064,12 +2072,20 @@ void indexElements(Doc& d) {
     static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
                                           "Quantity"};
     d.index.clear();
+    // the lists of the endings and of "@", found once
+    std::vector<std::vector<dom::Node>*> ending;
+    for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
+    std::vector<dom::Node>& attributed = d.index["@"];
     walk(d.root, [&](const dom::Node& n) {
         const std::string_view l = n.localName();
-        if (names.count(l)) d.index[std::string(l)].push_back(n);
-        for (const char* e : endings)
-            if (l.ends_with(e)) d.index[std::string("*") + e].push_back(n);
-        if (!n.attributes().empty()) d.index["@"].push_back(n);
+        if (names.count(l)) {
+            auto it = d.index.find(l);
+            if (it == d.index.end()) it = d.index.emplace(std::string(l), std::vector<dom::Node>()).first;
+            it->second.push_back(n);
+        }
+        for (size_t k = 0; k < std::size(endings); ++k)
+            if (l.ends_with(endings[k])) ending[k]->push_back(n);
+        if (n.attributeCount() > 0) attributed.push_back(n);
     });
 }
 

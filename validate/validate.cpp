@@ -37,10 +37,23 @@ void Check::fail(std::string path, std::string expected, std::string found) {
     hits.push_back({std::move(path), std::move(expected), std::move(found)});
 }
 
+namespace {
+
+// Whether an entry is of the term `id`, without measuring the table's text first.
+bool isTerm(const Entry& e, std::string_view id) {
+    if (!e.def) return false;
+    const char* p = e.def->id;
+    for (const char ch : id)
+        if (*p++ != ch) return false;
+    return *p == 0;
+}
+
+} // namespace
+
 const Entry* get(const Entry* g, std::string_view id) {
     if (!g) return nullptr;
     for (const Entry& c : g->children)
-        if (c.def && id == c.def->id) return &c;
+        if (isTerm(c, id)) return &c;
     return nullptr;
 }
 
@@ -48,7 +61,7 @@ std::vector<const Entry*> all(const Entry* g, std::string_view id) {
     std::vector<const Entry*> out;
     if (!g) return out;
     for (const Entry& c : g->children)
-        if (c.def && id == c.def->id) out.push_back(&c);
+        if (isTerm(c, id)) out.push_back(&c);
     return out;
 }
 

@@ -237,7 +237,7 @@ void TermsView::showPage(Page page) {
         if (id == "BT-125") {
             auto* b = new QPushButton(QStringLiteral("Öffnen"));
             b->setObjectName(QStringLiteral("attachmentOpen"));
-            if (attachmentFileName(r.entry->fileName, r.entry->mime).isEmpty()) {
+            if (attachmentFileName(r.entry->fileName.str(), r.entry->mime.str()).isEmpty()) {
                 b->setEnabled(false);
                 b->setToolTip(QStringLiteral("Diese Art von Anlage wird nicht geöffnet."));
             }
@@ -265,7 +265,7 @@ bool TermsView::openAttachment(int row) {
     if (row < 0 || row >= int(rows_.size()) || !rows_[size_t(row)].entry) return false;
     const terms::TermEntry& e = *rows_[size_t(row)].entry;
     Desktop& desktop = Desktop::current();
-    const QString name = attachmentFileName(e.fileName, e.mime);
+    const QString name = attachmentFileName(e.fileName.str(), e.mime.str());
     if (name.isEmpty()) return false;
     std::string path;
     try {

@@ -50,3 +50,32 @@ TEST(JsonWriter, WritesWhatTheLibraryWrites) {
             << out.str().substr(0, 200);
     }
 }
+
+// The term list written straight from the list is the JSON of the list,
+// written: groups, attributes, further data, escapes, broken UTF-8, nothing.
+TEST(JsonWriter, TermListStraightAsItsJson) {
+    const char* const cases[] = {
+        "<x/>",
+        "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\""
+        " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\""
+        " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" extra=\"a\">"
+        "<cbc:ID>R \"1\"\\</cbc:ID><cbc:Note>a\tb\xc3</cbc:Note><cbc:Note>B\xc3\xbcro</cbc:Note>"
+        "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode><cbc:Unknown>x</cbc:Unknown>"
+        "<cac:AccountingSupplierParty><cac:Party><cbc:EndpointID schemeID=\"EM\">a@b</cbc:EndpointID>"
+        "</cac:Party></cac:AccountingSupplierParty>"
+        "<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity unitCode=\"H87\">2</cbc:InvoicedQuantity>"
+        "<cbc:LineExtensionAmount currencyID=\"EUR\">3.5</cbc:LineExtensionAmount></cac:InvoiceLine>"
+        "<cac:InvoiceLine><cbc:ID>2</cbc:ID></cac:InvoiceLine></ubl:Invoice>",
+    };
+    for (const char* xml : cases) {
+        SCOPED_TRACE(xml);
+        dom::LoadError err;
+        const auto doc = dom::Document::loadMemory(xml, err);
+        ASSERT_TRUE(doc) << err.message;
+        const terms::TermList list = terms::extractTerms(*doc);
+        std::ostringstream straight, built;
+        writeTermsJson(straight, list);
+        writeJson(built, termsJson(list));
+        EXPECT_EQ(straight.str(), built.str());
+    }
+}
