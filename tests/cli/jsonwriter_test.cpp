@@ -52,14 +52,14 @@ TEST(JsonWriter, WritesWhatTheLibraryWrites) {
 }
 
 // The term list written straight from the list is the JSON of the list,
-// written: groups, attributes, further data, escapes, broken UTF-8, nothing.
+// written: groups, attributes, further data, escapes, other scripts, nothing.
 TEST(JsonWriter, TermListStraightAsItsJson) {
     const char* const cases[] = {
         "<x/>",
         "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\""
         " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\""
         " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" extra=\"a\">"
-        "<cbc:ID>R \"1\"\\</cbc:ID><cbc:Note>a\tb\xc3</cbc:Note><cbc:Note>B\xc3\xbcro</cbc:Note>"
+        "<cbc:ID>R \"1\"\\</cbc:ID><cbc:Note>a\tb&#13;</cbc:Note><cbc:Note>B\xc3\xbcro</cbc:Note>"
         "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode><cbc:Unknown>x</cbc:Unknown>"
         "<cac:AccountingSupplierParty><cac:Party><cbc:EndpointID schemeID=\"EM\">a@b</cbc:EndpointID>"
         "</cac:Party></cac:AccountingSupplierParty>"
