@@ -14,11 +14,6 @@ namespace {
 using Sev = Finding::Severity;
 using Node = dom::Node;
 
-Node at(Node n, std::initializer_list<std::string_view> steps) {
-    for (std::string_view s : steps) n = childNamed(n, s);
-    return n;
-}
-
 std::string value(const Node& n) {
     if (!n) return {};
     const std::string t = textIn(n);
@@ -82,10 +77,10 @@ struct Places {
     std::vector<Node> priceAllowances() const {
         std::vector<Node> out;
         for (const Node& l : lines()) {
-            const std::vector<Node> acs =
-                ubl ? childrenNamed(childNamed(l, "Price"), "AllowanceCharge")
-                    : childrenNamed(at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice"}),
-                                    "AppliedTradeAllowanceCharge");
+            const std::vector<Node> acs = ubl ? childrenNamed(childNamed(l, "Price"), "AllowanceCharge")
+                                              : childrenNamed(childAt(l, {"SpecifiedLineTradeAgreement",
+                                                                          "GrossPriceProductTradePrice"}),
+                                                              "AppliedTradeAllowanceCharge");
             out.insert(out.end(), acs.begin(), acs.end());
         }
         return out;
@@ -93,7 +88,7 @@ struct Places {
 };
 
 std::string indicator(const Doc& d, const Node& ac) {
-    return value(d.ubl ? childNamed(ac, "ChargeIndicator") : at(ac, {"ChargeIndicator", "Indicator"}));
+    return value(d.ubl ? childNamed(ac, "ChargeIndicator") : childAt(ac, {"ChargeIndicator", "Indicator"}));
 }
 
 // What a computed amount may differ by: rounding of currencies without
@@ -120,8 +115,8 @@ void documentRules(PTable& t) {
     t.add("PEPPOL-EN16931-R001", "{BT-23} muss angegeben sein.", [](Check& c) {
         const Places p(c.doc);
         const Node id = p.ubl ? childNamed(p.root, "ProfileID")
-                              : at(p.root, {"ExchangedDocumentContext",
-                                            "BusinessProcessSpecifiedDocumentContextParameter", "ID"});
+                              : childAt(p.root, {"ExchangedDocumentContext",
+                                                 "BusinessProcessSpecifiedDocumentContextParameter", "ID"});
         if (value(id).empty()) c.fail("");
     });
     t.add("PEPPOL-EN16931-R005", "{BT-6} muss sich von {BT-5} unterscheiden, wenn er angegeben ist.",
@@ -140,14 +135,16 @@ void documentRules(PTable& t) {
     });
     t.add("PEPPOL-EN16931-R010", "{BT-49} muss angegeben sein.", [](Check& c) {
         const Places p(c.doc);
-        const Node n = p.ubl ? at(p.root, {"AccountingCustomerParty", "Party", "EndpointID"})
-                             : at(p.agreement, {"BuyerTradeParty", "URIUniversalCommunication", "URIID"});
+        const Node n = p.ubl
+                           ? childAt(p.root, {"AccountingCustomerParty", "Party", "EndpointID"})
+                           : childAt(p.agreement, {"BuyerTradeParty", "URIUniversalCommunication", "URIID"});
         if (!n) c.fail("");
     });
     t.add("PEPPOL-EN16931-R020", "{BT-34} muss angegeben sein.", [](Check& c) {
         const Places p(c.doc);
-        const Node n = p.ubl ? at(p.root, {"AccountingSupplierParty", "Party", "EndpointID"})
-                             : at(p.agreement, {"SellerTradeParty", "URIUniversalCommunication", "URIID"});
+        const Node n = p.ubl
+                           ? childAt(p.root, {"AccountingSupplierParty", "Party", "EndpointID"})
+                           : childAt(p.agreement, {"SellerTradeParty", "URIUniversalCommunication", "URIID"});
         if (!n) c.fail("");
     });
     // the tax totals: by currency
@@ -219,8 +216,8 @@ void documentRules(PTable& t) {
                   const std::string code = value(childNamed(pm, p.ubl ? "PaymentMeansCode" : "TypeCode"));
                   if (code != "49" && code != "59") continue;
                   const Node m =
-                      p.ubl ? at(pm, {"PaymentMandate", "ID"})
-                            : at(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"});
+                      p.ubl ? childAt(pm, {"PaymentMandate", "ID"})
+                            : childAt(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"});
                   if (value(m).empty()) c.fail(placeOf(pm));
               }
           });
@@ -313,7 +310,7 @@ void allowanceRules(PTable& t) {
                       gross = number(childNamed(g, "ChargeAmount"));
                       for (const Node& ac : childrenNamed(g, "AppliedTradeAllowanceCharge"))
                           off = off + number(childNamed(ac, "ActualAmount")).value_or(Decimal());
-                      net = number(at(a, {"NetPriceProductTradePrice", "ChargeAmount"}));
+                      net = number(childAt(a, {"NetPriceProductTradePrice", "ChargeAmount"}));
                   }
                   if (!gross || !gross->ok()) continue;
                   const Decimal want = *gross - off;
@@ -326,11 +323,11 @@ void allowanceRules(PTable& t) {
 std::vector<Node> baseQuantities(const Places& p, const Node& l) {
     std::vector<Node> out;
     if (p.ubl) {
-        out.push_back(at(l, {"Price", "BaseQuantity"}));
+        out.push_back(childAt(l, {"Price", "BaseQuantity"}));
     } else {
         const Node a = childNamed(l, "SpecifiedLineTradeAgreement");
-        out.push_back(at(a, {"NetPriceProductTradePrice", "BasisQuantity"}));
-        out.push_back(at(a, {"GrossPriceProductTradePrice", "BasisQuantity"}));
+        out.push_back(childAt(a, {"NetPriceProductTradePrice", "BasisQuantity"}));
+        out.push_back(childAt(a, {"GrossPriceProductTradePrice", "BasisQuantity"}));
     }
     out.erase(std::remove_if(out.begin(), out.end(), [](const Node& n) { return !n; }), out.end());
     return out;
@@ -353,14 +350,14 @@ void lineRules(PTable& t) {
                 amount = childNamed(l, "LineExtensionAmount");
                 r.quantityNode = childNamed(l, "InvoicedQuantity");
                 if (!r.quantityNode) r.quantityNode = childNamed(l, "CreditedQuantity");
-                price = at(l, {"Price", "PriceAmount"});
-                r.baseNode = at(l, {"Price", "BaseQuantity"});
+                price = childAt(l, {"Price", "PriceAmount"});
+                r.baseNode = childAt(l, {"Price", "BaseQuantity"});
                 acParent = l;
             } else {
                 const Node s = childNamed(l, "SpecifiedLineTradeSettlement");
-                amount = at(s, {"SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"});
-                r.quantityNode = at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
-                const Node np = at(l, {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice"});
+                amount = childAt(s, {"SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"});
+                r.quantityNode = childAt(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
+                const Node np = childAt(l, {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice"});
                 price = childNamed(np, "ChargeAmount");
                 r.baseNode = childNamed(np, "BasisQuantity");
                 acParent = s;
@@ -413,7 +410,7 @@ void lineRules(PTable& t) {
                 q = childNamed(l, "InvoicedQuantity");
                 if (!q) q = childNamed(l, "CreditedQuantity");
             } else {
-                q = at(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
+                q = childAt(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
             }
             for (const Node& b : baseQuantities(p, l))
                 if (b.attribute("unitCode") && attr(b, "unitCode") != attr(q, "unitCode"))
@@ -440,7 +437,7 @@ void lineRules(PTable& t) {
         const Places p(d);
         auto date = [&](const Node& period) {
             if (d.ubl) return value(childNamed(period, start ? "StartDate" : "EndDate"));
-            return value(at(period, {start ? "StartDateTime" : "EndDateTime", "DateTimeString"}));
+            return value(childAt(period, {start ? "StartDateTime" : "EndDateTime", "DateTimeString"}));
         };
         const Node head =
             d.ubl ? childNamed(p.root, "InvoicePeriod") : childNamed(p.settlement, "BillingSpecifiedPeriod");
@@ -448,7 +445,7 @@ void lineRules(PTable& t) {
         if (h.empty()) return;
         for (const Node& l : p.lines()) {
             const Node per = d.ubl ? childNamed(l, "InvoicePeriod")
-                                   : at(l, {"SpecifiedLineTradeSettlement", "BillingSpecifiedPeriod"});
+                                   : childAt(l, {"SpecifiedLineTradeSettlement", "BillingSpecifiedPeriod"});
             const std::string v = date(per);
             if (!v.empty()) fn(per, h, v);
         }

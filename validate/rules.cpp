@@ -1284,25 +1284,25 @@ void vatExtras(Table& t) {
 
 // ---- the syntax rules of each binding ----
 
-std::vector<dom::Node> descend(const dom::Node& n, std::string_view spec);
+std::vector<dom::Node> descend(const dom::Node& n, std::string_view place);
 
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
-std::vector<dom::Node> contexts(const Doc& d, std::string_view spec) {
-    if (spec.starts_with("//")) return d.elements(spec.substr(2));
-    return descend(d.root, spec);
+std::vector<dom::Node> contexts(const Doc& d, std::string_view place) {
+    if (place.starts_with("//")) return d.elements(place.substr(2));
+    return descend(d.root, place);
 }
 
 // Elements along a path of local names below `n` ("A/B"; "" is `n` itself).
-std::vector<dom::Node> descend(const dom::Node& n, std::string_view spec) {
+std::vector<dom::Node> descend(const dom::Node& n, std::string_view place) {
     std::vector<dom::Node> cur{n};
-    while (!spec.empty()) {
-        const size_t slash = spec.find('/');
-        const std::string_view step = spec.substr(0, slash);
+    while (!place.empty()) {
+        const size_t slash = place.find('/');
+        const std::string_view step = place.substr(0, slash);
         std::vector<dom::Node> next;
         for (const dom::Node& n : cur)
             for (const dom::Node& k : kids(n, step)) next.push_back(k);
         cur = std::move(next);
-        spec = slash == std::string_view::npos ? std::string_view() : spec.substr(slash + 1);
+        place = slash == std::string_view::npos ? std::string_view() : place.substr(slash + 1);
     }
     return cur;
 }
@@ -2087,6 +2087,11 @@ void indexElements(Doc& d) {
             if (l.ends_with(endings[k])) ending[k]->push_back(n);
         if (n.attributeCount() > 0) attributed.push_back(n);
     });
+}
+
+dom::Node childAt(dom::Node n, std::initializer_list<std::string_view> steps) {
+    for (std::string_view s : steps) n = childNamed(n, s);
+    return n;
 }
 
 dom::Node childNamed(const dom::Node& n, std::string_view local) {

@@ -6,6 +6,7 @@
 #include "validate/validate.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -85,13 +86,15 @@ bool supersededInXRechnung(const Doc& d, std::string_view rule);
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);
 
-// The specification identifiers of XRechnung 3.0.
+// The process identifiers (BT-24) of XRechnung 3.0.
 extern const char* const kXRechnungId;
 extern const char* const kXRechnungExtensionId;
 extern const char* const kXRechnungCvdId;
 
 // Elements of the document for rule files beside the main table.
 dom::Node childNamed(const dom::Node& n, std::string_view local);
+// The element along a path of local names, one child step each.
+dom::Node childAt(dom::Node n, std::initializer_list<std::string_view> steps);
 std::vector<dom::Node> childrenNamed(const dom::Node& n, std::string_view local);
 std::string textIn(const dom::Node& n); // its text, whole
 std::string placeOf(const dom::Node& n);

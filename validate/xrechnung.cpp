@@ -27,11 +27,6 @@ using Node = dom::Node;
 
 // ---- reading ----
 
-Node at(Node n, std::initializer_list<std::string_view> steps) {
-    for (std::string_view s : steps) n = childNamed(n, s);
-    return n;
-}
-
 // Spaces collapsed and trimmed, as the rules compare texts.
 std::string norm(std::string_view s) {
     std::string out;
@@ -83,11 +78,11 @@ struct Places {
         settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
     }
     Node seller() const {
-        return ubl ? at(root, {"AccountingSupplierParty", "Party"})
+        return ubl ? childAt(root, {"AccountingSupplierParty", "Party"})
                    : childNamed(agreement, "SellerTradeParty");
     }
     Node buyer() const {
-        return ubl ? at(root, {"AccountingCustomerParty", "Party"})
+        return ubl ? childAt(root, {"AccountingCustomerParty", "Party"})
                    : childNamed(agreement, "BuyerTradeParty");
     }
     std::vector<Node> lines() const {
@@ -101,7 +96,7 @@ struct Places {
                    : childrenNamed(settlement, "SpecifiedTradeSettlementPaymentMeans");
     }
     std::string typeCode() const {
-        if (!ubl) return value(at(root, {"ExchangedDocument", "TypeCode"}));
+        if (!ubl) return value(childAt(root, {"ExchangedDocument", "TypeCode"}));
         const Node t = childNamed(root, "InvoiceTypeCode");
         return value(t ? t : childNamed(root, "CreditNoteTypeCode"));
     }
@@ -268,9 +263,9 @@ void presence(XTable& t) {
                 out.push_back(childNamed(p.buyer(), p.ubl ? "PostalAddress" : "PostalTradeAddress"));
             else if (p.ubl)
                 for (const Node& del : childrenNamed(p.root, "Delivery"))
-                    out.push_back(at(del, {"DeliveryLocation", "Address"}));
+                    out.push_back(childAt(del, {"DeliveryLocation", "Address"}));
             else
-                out.push_back(at(p.delivery, {"ShipToTradeParty", "PostalTradeAddress"}));
+                out.push_back(childAt(p.delivery, {"ShipToTradeParty", "PostalTradeAddress"}));
             out.erase(std::remove_if(out.begin(), out.end(), [](const Node& n) { return !n; }), out.end());
             return out;
         };
@@ -290,10 +285,11 @@ void presence(XTable& t) {
     };
     auto phone = [](const Doc& d, const Node& k) {
         return d.ubl ? childNamed(k, "Telephone")
-                     : at(k, {"TelephoneUniversalCommunication", "CompleteNumber"});
+                     : childAt(k, {"TelephoneUniversalCommunication", "CompleteNumber"});
     };
     auto mail = [](const Doc& d, const Node& k) {
-        return d.ubl ? childNamed(k, "ElectronicMail") : at(k, {"EmailURIUniversalCommunication", "URIID"});
+        return d.ubl ? childNamed(k, "ElectronicMail")
+                     : childAt(k, {"EmailURIUniversalCommunication", "URIID"});
     };
     t.add("BR-DE-5", Sev::Fatal, "{BT-41} muss angegeben sein.", [contact](Check& c) {
         const Node k = contact(c.doc);
@@ -327,7 +323,7 @@ void presence(XTable& t) {
         if (p.ubl) {
             for (const Node& tt : childrenNamed(p.root, "TaxTotal"))
                 for (const Node& st : childrenNamed(tt, "TaxSubtotal"))
-                    if (!filled(at(st, {"TaxCategory", "Percent"}))) c.fail(placeOf(st));
+                    if (!filled(childAt(st, {"TaxCategory", "Percent"}))) c.fail(placeOf(st));
         } else {
             for (const Node& tax : childrenNamed(p.settlement, "ApplicableTradeTax"))
                 if (!filled(childNamed(tax, "RateApplicablePercent"))) c.fail(placeOf(tax));
@@ -351,12 +347,13 @@ void invoiceRules(XTable& t) {
                   for (const Node& ac : childrenNamed(p.root, "AllowanceCharge")) {
                       const Node cat = childNamed(ac, "TaxCategory");
                       const bool charge = value(childNamed(ac, "ChargeIndicator")) == "true";
-                      const bool vat = value(at(cat, {"TaxScheme", "ID"})) == "VAT";
+                      const bool vat = value(childAt(cat, {"TaxScheme", "ID"})) == "VAT";
                       if (needsVatId(value(childNamed(cat, "ID"))) && (charge || vat || c.doc.creditNote))
                           needs = true;
                   }
                   for (const Node& l : p.lines())
-                      if (needsVatId(value(at(l, {"Item", "ClassifiedTaxCategory", "ID"})))) needs = true;
+                      if (needsVatId(value(childAt(l, {"Item", "ClassifiedTaxCategory", "ID"}))))
+                          needs = true;
                   if (!needs || childNamed(p.root, "TaxRepresentativeParty")) return;
                   for (const Node& ts : childrenNamed(p.seller(), "PartyTaxScheme"))
                       if (filled(childNamed(ts, "CompanyID"))) return;
@@ -418,7 +415,7 @@ void invoiceRules(XTable& t) {
           [](Check& c) {
               const Places p(c.doc);
               if (p.typeCode() != "384") return;
-              if (p.ubl ? !at(p.root, {"BillingReference", "InvoiceDocumentReference"})
+              if (p.ubl ? !childAt(p.root, {"BillingReference", "InvoiceDocumentReference"})
                         : !childNamed(p.settlement, "InvoiceReferencedDocument"))
                   c.fail("");
           });
@@ -428,16 +425,17 @@ void invoiceRules(XTable& t) {
           [](Check& c) {
               const Places p(c.doc);
               if (p.ubl) {
-                  if (at(p.root, {"Delivery", "ActualDeliveryDate"}) || childNamed(p.root, "InvoicePeriod"))
+                  if (childAt(p.root, {"Delivery", "ActualDeliveryDate"}) ||
+                      childNamed(p.root, "InvoicePeriod"))
                       return;
                   for (const Node& l : p.lines())
                       if (!childNamed(l, "InvoicePeriod")) return c.fail("");
               } else {
-                  if (at(p.delivery, {"ActualDeliverySupplyChainEvent", "OccurrenceDateTime"}) ||
+                  if (childAt(p.delivery, {"ActualDeliverySupplyChainEvent", "OccurrenceDateTime"}) ||
                       childNamed(p.settlement, "BillingSpecifiedPeriod"))
                       return;
                   for (const Node& l : p.lines())
-                      if (!at(l, {"SpecifiedLineTradeSettlement", "BillingSpecifiedPeriod"}))
+                      if (!childAt(l, {"SpecifiedLineTradeSettlement", "BillingSpecifiedPeriod"}))
                           return c.fail("");
               }
           });
@@ -446,7 +444,7 @@ void invoiceRules(XTable& t) {
               const Places p(c.doc);
               if (p.ubl) {
                   for (const Node& r : childrenNamed(p.root, "AdditionalDocumentReference"))
-                      if (const Node ext = at(r, {"Attachment", "ExternalReference"}))
+                      if (const Node ext = childAt(r, {"Attachment", "ExternalReference"}))
                           if (!urlLike(textIn(childNamed(ext, "URI"))))
                               c.fail(placeOf(ext), {}, value(childNamed(ext, "URI")));
               } else {
@@ -464,8 +462,8 @@ void invoiceRules(XTable& t) {
         [](Check& c) {
             for (const Node& l : Places(c.doc).lines()) {
                 const Node a = childNamed(l, "SpecifiedLineTradeAgreement");
-                const Node g = at(a, {"GrossPriceProductTradePrice", "BasisQuantity"});
-                const Node n = at(a, {"NetPriceProductTradePrice", "BasisQuantity"});
+                const Node g = childAt(a, {"GrossPriceProductTradePrice", "BasisQuantity"});
+                const Node n = childAt(a, {"NetPriceProductTradePrice", "BasisQuantity"});
                 if (!g || !n) continue;
                 const auto gu = g.attribute("unitCode"), nu = n.attribute("unitCode");
                 if (textIn(g) != textIn(n) || (gu && nu && *gu != *nu)) c.fail(placeOf(l));
@@ -480,9 +478,9 @@ void paymentRules(XTable& t) {
     };
     // CII has no element of its own for the direct debit: its three terms stand for it.
     auto ciiDebit = [](const Places& p, const Node& pm) {
-        return at(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"}) ||
+        return childAt(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"}) ||
                childNamed(p.settlement, "CreditorReferenceID") ||
-               at(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"});
+               childAt(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"});
     };
     struct Acc {
         bool transfer, card, debit;
@@ -503,16 +501,16 @@ void paymentRules(XTable& t) {
     t.add("BR-DE-19", Sev::Warning, "Bei {BT-81} 58 (SEPA-Überweisung) soll {BT-84} eine gültige IBAN sein.",
           [each](Check& c) {
               each(c, {"58"}, [&](const Places& p, const Node& pm) {
-                  const Node id = p.ubl ? at(pm, {"PayeeFinancialAccount", "ID"})
-                                        : at(pm, {"PayeePartyCreditorFinancialAccount", "IBANID"});
+                  const Node id = p.ubl ? childAt(pm, {"PayeeFinancialAccount", "ID"})
+                                        : childAt(pm, {"PayeePartyCreditorFinancialAccount", "IBANID"});
                   if (!ibanOk(textIn(id))) c.fail(placeOf(pm), {}, value(id));
               });
           });
     t.add("BR-DE-20", Sev::Warning, "Bei {BT-81} 59 (SEPA-Lastschrift) soll {BT-91} eine gültige IBAN sein.",
           [each](Check& c) {
               each(c, {"59"}, [&](const Places& p, const Node& pm) {
-                  const Node id = p.ubl ? at(pm, {"PaymentMandate", "PayerFinancialAccount", "ID"})
-                                        : at(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"});
+                  const Node id = p.ubl ? childAt(pm, {"PaymentMandate", "PayerFinancialAccount", "ID"})
+                                        : childAt(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"});
                   if (!ibanOk(textIn(id))) c.fail(placeOf(pm), {}, value(id));
               });
           });
@@ -573,7 +571,7 @@ void paymentRules(XTable& t) {
             for (const Node& pm : p.paymentMeans())
                 if (const Node m = childNamed(pm, "PaymentMandate")) {
                     r.any = true;
-                    r.account = r.account || at(m, {"PayerFinancialAccount", "ID"});
+                    r.account = r.account || childAt(m, {"PayerFinancialAccount", "ID"});
                 }
             for (const Node& party : {p.seller(), childNamed(p.root, "PayeeParty")})
                 for (const Node& pi : childrenNamed(party, "PartyIdentification"))
@@ -581,10 +579,10 @@ void paymentRules(XTable& t) {
             r.mandate = r.any;
             return r;
         }
-        r.mandate = bool(at(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"}));
+        r.mandate = bool(childAt(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"}));
         r.creditor = bool(childNamed(p.settlement, "CreditorReferenceID"));
         for (const Node& pm : p.paymentMeans())
-            if (at(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"})) r.account = true;
+            if (childAt(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"})) r.account = true;
         r.any = r.mandate || r.creditor || r.account;
         return r;
     };
@@ -815,8 +813,8 @@ void cvdRules(XTable& t) {
           [](Check& c) {
               if (!c.doc.xrCvd) return;
               const Places p(c.doc);
-              if (!filled(p.ubl ? at(p.root, {"ContractDocumentReference", "ID"})
-                                : at(p.agreement, {"ContractReferencedDocument", "IssuerAssignedID"})))
+              if (!filled(p.ubl ? childAt(p.root, {"ContractDocumentReference", "ID"})
+                                : childAt(p.agreement, {"ContractReferencedDocument", "IssuerAssignedID"})))
                   c.fail("");
           });
     t.add("BR-DE-CVD-02", Sev::Fatal, "In einer Rechnung für saubere Fahrzeuge muss {BT-17} angegeben sein.",
@@ -824,7 +822,7 @@ void cvdRules(XTable& t) {
               if (!c.doc.xrCvd) return;
               const Places p(c.doc);
               if (p.ubl) {
-                  if (!filled(at(p.root, {"OriginatorDocumentReference", "ID"}))) c.fail("");
+                  if (!filled(childAt(p.root, {"OriginatorDocumentReference", "ID"}))) c.fail("");
                   return;
               }
               for (const Node& r : childrenNamed(p.agreement, "AdditionalReferencedDocument"))

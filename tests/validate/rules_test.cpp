@@ -78,8 +78,8 @@ TEST(Rules, PresenceAndCardinality) {
     const std::string& u = vtest::kUbl;
     const std::string& c = vtest::kCii;
     const Case cases[] = {
-        {"no specification", &u, "<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "",
-         "BR-01"},
+        {"no XRechnung identifier", &u, "<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>",
+         "", "BR-01"},
         {"no number", &u, "<cbc:ID>R-1</cbc:ID>", "", "BR-02"},
         {"CII date not in format 102", &c, "format=\"102\"", "format=\"610\"", "BR-03"},
         {"no seller name", &u, "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>", "", "BR-06"},
