@@ -16,7 +16,7 @@ json build(const terms::TermList& list, bool take) {
     auto text = [take](const std::string& s) {
         return take ? json(std::move(const_cast<std::string&>(s))) : json(s);
     };
-    auto shortText = [](const terms::ShortText& s) { return json(s.str()); };
+    auto shortText = [](std::string_view s) { return json(std::string(s)); };
     json out = json::array();
     for (const terms::FlatTerm& f : terms::flatten(list)) {
         const terms::TermEntry& e = *f.entry;
@@ -25,14 +25,14 @@ json build(const terms::TermList& list, bool take) {
         o["name"] = e.def->name;
         o["group"] = f.group ? json(f.group->id) : json(nullptr);
         o["value"] = e.isGroup() ? json(nullptr) : text(e.value);
-        o["display"] = text(e.display);
-        if (!e.scheme.empty()) o["scheme"] = shortText(e.scheme);
-        if (!e.schemeVersion.empty()) o["schemeVersion"] = shortText(e.schemeVersion);
-        if (!e.unit.empty()) o["unit"] = shortText(e.unit);
-        if (!e.currency.empty()) o["currency"] = shortText(e.currency);
-        if (!e.mime.empty()) o["mimeCode"] = shortText(e.mime);
-        if (!e.fileName.empty()) o["filename"] = shortText(e.fileName);
-        o["path"] = text(e.path);
+        o["display"] = list.display(e);
+        if (!e.scheme().empty()) o["scheme"] = shortText(e.scheme());
+        if (!e.schemeVersion().empty()) o["schemeVersion"] = shortText(e.schemeVersion());
+        if (!e.unit().empty()) o["unit"] = shortText(e.unit());
+        if (!e.currency().empty()) o["currency"] = shortText(e.currency());
+        if (!e.mime().empty()) o["mimeCode"] = shortText(e.mime());
+        if (!e.fileName().empty()) o["filename"] = shortText(e.fileName());
+        o["path"] = e.path();
         out.push_back(std::move(o));
     }
     for (const terms::ExtraEntry& x : list.extras) {
@@ -180,14 +180,14 @@ class TermsWriter {
                 nullField("value");
             else
                 field("value", e.value);
-            field("display", e.display);
-            if (!e.scheme.empty()) field("scheme", e.scheme);
-            if (!e.schemeVersion.empty()) field("schemeVersion", e.schemeVersion);
-            if (!e.unit.empty()) field("unit", e.unit);
-            if (!e.currency.empty()) field("currency", e.currency);
-            if (!e.mime.empty()) field("mimeCode", e.mime);
-            if (!e.fileName.empty()) field("filename", e.fileName);
-            field("path", e.path);
+            field("display", list.display(e));
+            if (!e.scheme().empty()) field("scheme", e.scheme());
+            if (!e.schemeVersion().empty()) field("schemeVersion", e.schemeVersion());
+            if (!e.unit().empty()) field("unit", e.unit());
+            if (!e.currency().empty()) field("currency", e.currency());
+            if (!e.mime().empty()) field("mimeCode", e.mime());
+            if (!e.fileName().empty()) field("filename", e.fileName());
+            field("path", e.path());
             close();
         }
         for (const terms::ExtraEntry& x : list.extras) {

@@ -253,10 +253,12 @@ class Extractor {
             if (!hits.empty()) vars_[id] = std::string(trim(valueOf(hits.front())));
         }
         currency_ = vars_["BT-5"];
-        fillGroup(list.invoice, "", root_, "");
+        list.currency = currency_;
+        fillGroup(list.invoice, "", root_, "", nullptr);
         std::sort(usedAttrs_.begin(), usedAttrs_.end());
         std::string path;
         collectExtras(root_, path, list.extras);
+        list.paths = std::move(store_);
         return list;
     }
 
@@ -274,6 +276,18 @@ class Extractor {
     // Per path step, whether each element name of the document matches it
     // (-1 not yet known): the siblings of a large invoice are tested by number.
     std::unordered_map<const Step*, std::vector<int8_t>> stepNames_;
+    std::shared_ptr<PathStore> store_ = std::make_shared<PathStore>();
+
+    // The place of `path` as steps below the group's place `base` (whose
+    // path is `basePath`), or from the root when it lies elsewhere.
+    PathPart place(const PathPart* base, const std::string& basePath, const std::string& path) {
+        if (!basePath.empty() && path.starts_with(basePath)) {
+            if (path.size() == basePath.size()) return {base, nullptr};
+            if (path[basePath.size()] == '/')
+                return {base, store_->intern(std::string_view(path).substr(basePath.size() + 1))};
+        }
+        return {nullptr, store_->intern(path)};
+    }
 
     std::string valueOf(const Hit& h) const {
         if (!h.attr.empty()) {
@@ -396,16 +410,17 @@ class Extractor {
     }
 
     // Reads an attribute of the value's element into a role, taking it.
-    void attribute(const dom::Node& n, const char* name, ShortText& into) {
-        if (!into.empty()) return;
+    void attribute(const dom::Node& n, const char* name, TermEntry& e, Attr into) {
+        if (e.has(into)) return;
         const int k = attributeSlot(n, name);
         if (k >= 0) {
-            into = n.attributeValue(uint32_t(k));
+            e.setAttr(into, n.attributeValue(uint32_t(k)));
             usedAttrs_.push_back(attrKey(n, k));
         }
     }
 
-    bool fillGroup(TermEntry& g, std::string_view groupId, const dom::Node& ctx, const std::string& ctxPath) {
+    bool fillGroup(TermEntry& g, std::string_view groupId, const dom::Node& ctx, const std::string& ctxPath,
+                   const PathPart* ctxPart) {
         const TermDef* self = groupId.empty() ? nullptr : findTerm(groupId);
         const std::string_view membersId = self && *self->sameAs ? std::string_view(self->sameAs) : groupId;
         for (const TermDef* m : membersOf(membersId)) {
@@ -416,10 +431,11 @@ class Extractor {
                 for (const Hit& h : eval(compiled(*m, syntax_), ctx, ctxPath, true)) {
                     TermEntry sub;
                     sub.def = m;
-                    sub.path = h.path;
-                    sub.display = m->name;
+                    sub.at = place(ctxPart, ctxPath, h.path);
+                    const PathPart* subPart = ctxPart;
+                    if (sub.at.step) subPart = &store_->parts.emplace_back(sub.at);
                     const bool own = std::string_view(p) != ".";
-                    if (fillGroup(sub, m->id, h.node, h.path) || (options_.keepEmptyGroups && own))
+                    if (fillGroup(sub, m->id, h.node, h.path, subPart) || (options_.keepEmptyGroups && own))
                         g.children.push_back(std::move(sub));
                 }
                 continue;
@@ -428,11 +444,11 @@ class Extractor {
                 take(h);
                 TermEntry e;
                 e.def = m;
-                e.path = std::move(h.path);
+                e.at = place(ctxPart, ctxPath, h.path);
                 e.value = valueOf(h);
                 if (h.attr.empty()) readAttributes(*m, h, e);
-                if (trim(e.value).empty() && e.scheme.empty() && e.fileName.empty()) continue;
-                describe(e, currency_);
+                if (trim(e.value).empty() && !e.has(Attr::Scheme) && !e.has(Attr::FileName)) continue;
+                normalise(e);
                 g.children.push_back(std::move(e));
             }
         }
@@ -450,19 +466,19 @@ class Extractor {
             const std::string v = valueOf(hits.front());
             switch (a->role) {
             case Role::Scheme:
-                e.scheme = v;
+                e.setAttr(Attr::Scheme, v);
                 break;
             case Role::SchemeVersion:
-                e.schemeVersion = v;
+                e.setAttr(Attr::SchemeVersion, v);
                 break;
             case Role::Unit:
-                e.unit = v;
+                e.setAttr(Attr::Unit, v);
                 break;
             case Role::Mime:
-                e.mime = v;
+                e.setAttr(Attr::Mime, v);
                 break;
             case Role::FileName:
-                e.fileName = v;
+                e.setAttr(Attr::FileName, v);
                 break;
             case Role::None:
                 break;
@@ -471,21 +487,21 @@ class Extractor {
         // Attributes that are part of the value without a term of their own
         switch (m.kind) {
         case Kind::Amount:
-            attribute(h.node, "currencyID", e.currency);
+            attribute(h.node, "currencyID", e, Attr::Currency);
             break;
         case Kind::Quantity:
-            attribute(h.node, "unitCode", e.unit);
+            attribute(h.node, "unitCode", e, Attr::Unit);
             break;
         case Kind::Identifier:
-            attribute(h.node, "schemeID", e.scheme);
-            attribute(h.node, "schemeVersionID", e.schemeVersion);
+            attribute(h.node, "schemeID", e, Attr::Scheme);
+            attribute(h.node, "schemeVersionID", e, Attr::SchemeVersion);
             break;
         case Kind::Binary:
-            attribute(h.node, "mimeCode", e.mime);
-            attribute(h.node, "filename", e.fileName);
+            attribute(h.node, "mimeCode", e, Attr::Mime);
+            attribute(h.node, "filename", e, Attr::FileName);
             break;
         case Kind::Date:
-            attribute(h.node, "format", e.format);
+            attribute(h.node, "format", e, Attr::Format);
             break;
         default:
             break;
@@ -553,6 +569,57 @@ class Extractor {
         }
     }
 };
+
+} // namespace
+
+const char* TermEntry::find(Attr a) const {
+    const std::string_view block = attrs_.view();
+    for (size_t i = 0; i + 5 <= block.size();) {
+        uint32_t n;
+        std::memcpy(&n, block.data() + i + 1, sizeof n);
+        if (Attr(block[i]) == a) return block.data() + i;
+        i += 5 + n;
+    }
+    return nullptr;
+}
+
+std::string_view TermEntry::attr(Attr a) const {
+    const char* at = find(a);
+    if (!at) return {};
+    uint32_t n;
+    std::memcpy(&n, at + 1, sizeof n);
+    return {at + 5, n};
+}
+
+void TermEntry::setAttr(Attr a, std::string_view text) {
+    // the block without `a`, then `a` at its end
+    std::string block;
+    const std::string_view old = attrs_.view();
+    for (size_t i = 0; i + 5 <= old.size();) {
+        uint32_t n;
+        std::memcpy(&n, old.data() + i + 1, sizeof n);
+        if (Attr(old[i]) != a) block.append(old.substr(i, 5 + n));
+        i += 5 + n;
+    }
+    if (!text.empty() || a == Attr::IsoDate) {
+        const auto n = uint32_t(text.size());
+        block += char(a);
+        block.append(reinterpret_cast<const char*>(&n), sizeof n);
+        block.append(text);
+    }
+    attrs_ = block;
+}
+
+std::string PathPart::str() const {
+    std::string out = base ? base->str() : std::string();
+    if (step && !step->empty()) {
+        if (!out.empty()) out += '/';
+        out += *step;
+    }
+    return out;
+}
+
+namespace {
 
 void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vector<FlatTerm>& out) {
     for (const TermEntry& c : g.children) {

@@ -104,54 +104,51 @@ std::string codeWithName(CodeList list, std::string_view code) {
     return name + " (" + std::string(c) + ")";
 }
 
-void describe(TermEntry& e, std::string_view currency) {
+void normalise(TermEntry& e) {
+    if (!e.def || e.def->kind != Kind::Date) return;
+    // CII writes dates as 20240301 with a format code; the value is given as 2024-03-01
+    const std::string iso = isoDate(trim(e.value), e.format());
+    if (iso.empty()) return;
+    e.value = iso;
+    e.setAttr(Attr::IsoDate, {});
+}
+
+std::string displayOf(const TermEntry& e, std::string_view currency) {
+    if (!e.def) return {};
     const TermDef& d = *e.def;
     const std::string_view v = trim(e.value);
     switch (d.kind) {
     case Kind::Group:
-        e.display = d.name;
-        return;
+        return d.name;
     case Kind::Text:
-        e.display = std::string(v);
-        return;
-    case Kind::Date: {
-        // CII writes dates as 20240301 with a format code; the value is given as 2024-03-01
-        const std::string iso = isoDate(v, e.format);
-        if (!iso.empty()) {
-            e.value = iso;
-            e.display = germanDate(iso);
-        } else {
-            e.display = std::string(v);
-        }
-        return;
-    }
+        return std::string(v);
+    case Kind::Date:
+        return e.has(Attr::IsoDate) ? germanDate(e.value) : std::string(v);
     case Kind::Amount: {
         const std::string n = germanDecimal(v, 2, false);
-        const std::string_view cur = trim(e.currency.empty() ? currency : std::string_view(e.currency));
-        e.display = n.empty() ? std::string(v) : n;
-        if (!cur.empty()) e.display += " " + currencySign(cur);
-        return;
+        const std::string_view cur = trim(e.has(Attr::Currency) ? e.currency() : currency);
+        std::string out = n.empty() ? std::string(v) : n;
+        if (!cur.empty()) out += " " + currencySign(cur);
+        return out;
     }
     case Kind::Quantity: {
         const std::string n = germanDecimal(v, 0, true);
-        e.display = n.empty() ? std::string(v) : n;
-        if (!e.unit.empty()) {
-            const std::string name = codeName(CodeList::Unit, trim(e.unit));
-            e.display += " " + (name.empty() ? std::string(trim(e.unit)) : name);
+        std::string out = n.empty() ? std::string(v) : n;
+        if (e.has(Attr::Unit)) {
+            const std::string name = codeName(CodeList::Unit, trim(e.unit()));
+            out += " " + (name.empty() ? std::string(trim(e.unit())) : name);
         }
-        return;
+        return out;
     }
     case Kind::Percent: {
         const std::string n = germanDecimal(v, 0, true);
-        e.display = (n.empty() ? std::string(v) : n) + " %";
-        return;
+        return (n.empty() ? std::string(v) : n) + " %";
     }
     case Kind::Code:
-        e.display = codeWithName(d.codes, v);
-        return;
+        return codeWithName(d.codes, v);
     case Kind::Identifier: {
-        e.display = std::string(v);
-        const std::string_view s = trim(e.scheme);
+        std::string out(v);
+        const std::string_view s = trim(e.scheme());
         if (!s.empty()) {
             const TermDef* schemeDef = nullptr;
             for (const TermDef* a : attributesOf(d.id))
@@ -159,9 +156,9 @@ void describe(TermEntry& e, std::string_view currency) {
             const CodeList list =
                 schemeDef && schemeDef->codes != CodeList::None ? schemeDef->codes : CodeList::Scheme;
             const std::string name = codeName(list, s);
-            e.display += " (" + (name.empty() ? "Schema " + std::string(s) : name) + ")";
+            out += " (" + (name.empty() ? "Schema " + std::string(s) : name) + ")";
         }
-        return;
+        return out;
     }
     case Kind::Binary: {
         size_t chars = 0, pad = 0;
@@ -171,14 +168,15 @@ void describe(TermEntry& e, std::string_view currency) {
         }
         size_t bytes = (chars + pad) / 4 * 3;
         bytes -= std::min(bytes, std::min<size_t>(pad, 2));
-        std::string what = trim(e.fileName).empty() ? std::string("Anlage") : std::string(trim(e.fileName));
+        std::string what =
+            trim(e.fileName()).empty() ? std::string("Anlage") : std::string(trim(e.fileName()));
         std::string info;
-        if (!trim(e.mime).empty()) info = std::string(trim(e.mime)) + ", ";
+        if (!trim(e.mime()).empty()) info = std::string(trim(e.mime())) + ", ";
         info += germanDecimal(std::to_string(bytes), 0, true) + " Bytes";
-        e.display = what + " (" + info + ")";
-        return;
+        return what + " (" + info + ")";
     }
     }
+    return std::string(v);
 }
 
 } // namespace terms

@@ -22,9 +22,9 @@ std::string isoDate(std::string_view text, std::string_view format);
 // "01.03.2024" of a YYYY-MM-DD date.
 std::string germanDate(std::string_view iso);
 
-// Sets e.value for dates and e.display for every kind. `currency` is the
-// invoice's currency, for amounts that do not name theirs.
-void describe(TermEntry& e, std::string_view currency);
+// Gives a date's value as YYYY-MM-DD where its written form is a valid date
+// (marking it Attr::IsoDate); other values stay as written.
+void normalise(TermEntry& e);
 
 // "Name (code)", or the code alone when the list does not know it.
 std::string codeWithName(CodeList list, std::string_view code);

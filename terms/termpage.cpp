@@ -63,8 +63,8 @@ std::vector<std::string> valueLines(const std::string& text) {
     return lines;
 }
 
-void addTerm(const TermEntry& e, int depth, std::vector<PageRow>& out) {
-    const std::vector<std::string> lines = valueLines(e.display);
+void addTerm(const TermEntry& e, int depth, std::string_view currency, std::vector<PageRow>& out) {
+    const std::vector<std::string> lines = valueLines(displayOf(e, currency));
     for (size_t i = 0; i < lines.size(); ++i) {
         PageRow r;
         r.kind = PageRow::Term;
@@ -78,9 +78,10 @@ void addTerm(const TermEntry& e, int depth, std::vector<PageRow>& out) {
     }
 }
 
-void addChildren(const TermEntry& g, int depth, std::vector<PageRow>& out);
+void addChildren(const TermEntry& g, int depth, std::string_view currency, std::vector<PageRow>& out);
 
-void addGroup(const TermEntry& e, int number, int depth, std::vector<PageRow>& out) {
+void addGroup(const TermEntry& e, int number, int depth, std::string_view currency,
+              std::vector<PageRow>& out) {
     PageRow r;
     r.kind = PageRow::Group;
     r.depth = depth;
@@ -89,18 +90,18 @@ void addGroup(const TermEntry& e, int number, int depth, std::vector<PageRow>& o
     r.id = e.def->id;
     r.entry = &e;
     out.push_back(std::move(r));
-    addChildren(e, depth + 1, out);
+    addChildren(e, depth + 1, currency, out);
 }
 
-void addChildren(const TermEntry& g, int depth, std::vector<PageRow>& out) {
+void addChildren(const TermEntry& g, int depth, std::string_view currency, std::vector<PageRow>& out) {
     std::map<std::string_view, int> total, seen;
     for (const TermEntry& c : g.children)
         if (c.isGroup()) ++total[c.def->id];
     for (const TermEntry& c : g.children) {
         if (c.isGroup())
-            addGroup(c, total[c.def->id] > 1 ? ++seen[c.def->id] : 0, depth, out);
+            addGroup(c, total[c.def->id] > 1 ? ++seen[c.def->id] : 0, depth, currency, out);
         else
-            addTerm(c, depth, out);
+            addTerm(c, depth, currency, out);
     }
 }
 
@@ -138,16 +139,16 @@ std::vector<PageRow> buildPage(const TermList& list) {
         // A section that is one group occurring once shows its content without a group heading.
         const bool plain = entries.size() == 1 && entries[0]->isGroup() && kSections[s].groups.size() == 1;
         if (plain) {
-            addChildren(*entries[0], 1, out);
+            addChildren(*entries[0], 1, list.currency, out);
         } else {
             std::map<std::string_view, int> total, seen;
             for (const TermEntry* e : entries)
                 if (e->isGroup()) ++total[e->def->id];
             for (const TermEntry* e : entries) {
                 if (e->isGroup())
-                    addGroup(*e, total[e->def->id] > 1 ? ++seen[e->def->id] : 0, 1, out);
+                    addGroup(*e, total[e->def->id] > 1 ? ++seen[e->def->id] : 0, 1, list.currency, out);
                 else
-                    addTerm(*e, 1, out);
+                    addTerm(*e, 1, list.currency, out);
             }
         }
         if (payment) out.insert(out.end(), skonto.begin(), skonto.end());

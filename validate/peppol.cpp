@@ -6,6 +6,7 @@
 #include "validate/rules.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace validate::detail {
 
@@ -340,8 +341,8 @@ void lineRules(PTable& t) {
         Node baseNode, quantityNode;
         bool baseGiven = false;
     };
-    auto lines = [](const Doc& d) {
-        std::vector<Line> out;
+    // each line in turn, without keeping them all
+    auto eachLine = [](const Doc& d, const std::function<void(const Line&)>& fn) {
         for (const Node& l : Places(d).lines()) {
             Line r;
             r.node = l;
@@ -377,22 +378,21 @@ void lineRules(PTable& t) {
                 (indicator(d, ac) == "true" ? r.charges : r.allowances) =
                     (indicator(d, ac) == "true" ? r.charges : r.allowances) + a;
             }
-            out.push_back(r);
+            fn(r);
         }
-        return out;
     };
     t.add("PEPPOL-EN16931-R120",
           "{BT-131} muss {BT-129} × {BT-146} / {BT-149} zuzüglich der Zuschläge und abzüglich der Nachlässe "
           "der "
           "Position sein.",
-          [lines](Check& c) {
+          [eachLine](Check& c) {
               const Decimal s = slack(Places(c.doc));
-              for (const Line& l : lines(c.doc)) {
+              eachLine(c.doc, [&](const Line& l) {
                   // compared times the base quantity, which keeps it exact
                   const Decimal lhs = l.amount * l.base;
                   const Decimal rhs = l.quantity * l.price + (l.charges - l.allowances) * l.base;
                   if (!within(lhs, rhs, s * l.base.abs())) c.fail(placeOf(l.node), {}, l.amount.str());
-              }
+              });
           });
     t.add("PEPPOL-EN16931-R121", "{BT-149} muss größer als null sein.", [](Check& c) {
         const Places p(c.doc);

@@ -31,7 +31,7 @@ bool has(const Entry* g, std::string_view id) {
 }
 
 std::string pathOf(const Entry* e) {
-    return e ? e->path : std::string();
+    return e ? e->path() : std::string();
 }
 
 // Elements of the document by local name (the namespaces are the ones of
@@ -226,14 +226,14 @@ void decimals(Table& t) {
         t.add(r.rule, std::string("Der Betrag {") + r.term + "} darf höchstens zwei Nachkommastellen haben.",
               [term](Check& c) {
                   for (const Entry* e : c.doc.all(term)) {
-                      if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
+                      if (e->path().find("cac:SubInvoiceLine") != std::string::npos) continue;
                       if (!c.doc.ubl && (term == "BT-110" || term == "BT-111")) {
                           // CII compares the value with itself rounded
                           auto v = num(e);
-                          if (v && !(v->rounded(2) == *v)) c.fail(e->path, "", e->value);
+                          if (v && !(v->rounded(2) == *v)) c.fail(e->path(), "", e->value);
                           continue;
                       }
-                      if (placesAfterPoint(e->value) > 2) c.fail(e->path, "", e->value);
+                      if (placesAfterPoint(e->value) > 2) c.fail(e->path(), "", e->value);
                   }
               });
     }
@@ -247,7 +247,7 @@ void codeRule(Table& t, const char* rule, const char* text, std::vector<std::str
         [termIds, ok](Check& c) {
             for (const std::string& id : termIds)
                 for (const Entry* e : c.doc.all(id))
-                    if (!ok(c, e)) c.fail(e->path, "", e->value);
+                    if (!ok(c, e)) c.fail(e->path(), "", e->value);
         },
         only);
 }
@@ -260,7 +260,7 @@ void codeLists(Table& t) {
     codeRule(t, "BR-CL-01", "Die {BT-3} muss ein Code aus UNTDID 1001 sein, wie die Syntax ihn zulässt.",
              {"BT-3"}, [](const Check& c, const Entry* e) {
                  if (!c.doc.ubl) return inList(Codes::DocumentTypeCii, e->value);
-                 return inList(e->path.starts_with("cbc:CreditNoteTypeCode")
+                 return inList(e->path().starts_with("cbc:CreditNoteTypeCode")
                                    ? Codes::DocumentTypeUblCreditNote
                                    : Codes::DocumentTypeUblInvoice,
                                e->value);
@@ -271,9 +271,10 @@ void codeLists(Table& t) {
                   for (const Entry* e : es) {
                       if (!e->def || e->def->kind != terms::Kind::Amount) continue;
                       if (!c.doc.ubl && id != "BT-110" && id != "BT-111") continue;
-                      if (!c.doc.ubl && e->currency.empty()) continue;
-                      if (e->path.find("cac:SubInvoiceLine") != std::string::npos) continue;
-                      if (!inList(Codes::Currency, e->currency)) c.fail(e->path, "", e->currency.str());
+                      if (!c.doc.ubl && e->currency().empty()) continue;
+                      if (e->path().find("cac:SubInvoiceLine") != std::string::npos) continue;
+                      if (!inList(Codes::Currency, e->currency()))
+                          c.fail(e->path(), "", std::string(e->currency()));
                   }
               }
           });
@@ -288,7 +289,7 @@ void codeLists(Table& t) {
     codeRule(t, "BR-CL-07",
              "Das Schema einer Objektkennung ({BT-18-1}, {BT-128-1}) muss ein Code aus UNTDID 1153 sein.",
              {"BT-18", "BT-128"}, [](const Check&, const Entry* e) {
-                 return e->scheme.empty() || inList(Codes::ObjectScheme, e->scheme);
+                 return e->scheme().empty() || inList(Codes::ObjectScheme, e->scheme());
              });
     codeRule(
         t, "BR-CL-08", "Der {BT-21} muss ein Code aus UNTDID 4451 sein.", {"BT-21"},
@@ -303,14 +304,14 @@ void codeLists(Table& t) {
                 const size_t b = v.find('#', a + 1);
                 if (b == std::string::npos || b - a - 1 != 3) continue;
                 if (!listed(Codes::NoteSubjectUbl, v.substr(a + 1, 3)))
-                    c.fail(e->path, "", v.substr(a + 1, 3));
+                    c.fail(e->path(), "", v.substr(a + 1, 3));
             }
         },
         Only::UBL);
     auto scheme = [](Codes l, bool sepa) {
         return [l, sepa](const Check&, const Entry* e) {
-            if (e->scheme.empty()) return true;
-            return inList(l, e->scheme) || (sepa && trimmed(e->scheme) == "SEPA");
+            if (e->scheme().empty()) return true;
+            return inList(l, e->scheme()) || (sepa && trimmed(e->scheme()) == "SEPA");
         };
     };
     codeRule(
@@ -322,7 +323,7 @@ void codeLists(Table& t) {
         "Das Schema einer Kennung ({BT-29-1}, {BT-46-1}, {BT-60-1}) muss ein Code aus ISO 6523 ICD sein.",
         {"BT-29", "BT-46", "BT-60"},
         [](const Check&, const Entry* e) {
-            return e->scheme.empty() || !e->path.ends_with("GlobalID") || inList(Codes::Icd, e->scheme);
+            return e->scheme().empty() || !e->path().ends_with("GlobalID") || inList(Codes::Icd, e->scheme());
         },
         Only::CII);
     codeRule(t, "BR-CL-11",
@@ -331,7 +332,7 @@ void codeLists(Table& t) {
              {"BT-30", "BT-47", "BT-61"}, scheme(Codes::Icd, false));
     codeRule(t, "BR-CL-13", "Das {BT-158-1} muss ein Code aus UNTDID 7143 sein.", {"BT-158"},
              [](const Check&, const Entry* e) {
-                 return e->scheme.empty() || inList(Codes::ItemClassification, e->scheme);
+                 return e->scheme().empty() || inList(Codes::ItemClassification, e->scheme());
              });
     codeRule(t, "BR-CL-14",
              "Ein Ländercode ({BT-40}, {BT-55}, {BT-69}, {BT-80}) muss ein Code aus ISO 3166-1 sein.",
@@ -391,8 +392,8 @@ void codeLists(Table& t) {
           });
     t.add("BR-CL-24", "Der {BT-125-1} muss einer der zugelassenen MIME-Codes sein.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-125"))
-            if (!e->mime.empty() && !listed(Codes::Mime, e->mime))
-                c.fail(e->path + "/@mimeCode", "", e->mime.str());
+            if (!e->mime().empty() && !listed(Codes::Mime, e->mime()))
+                c.fail(e->path() + "/@mimeCode", "", std::string(e->mime()));
     });
     codeRule(t, "BR-CL-25",
              "Das Schema einer elektronischen Adresse ({BT-34-1}, {BT-49-1}) muss ein Code aus der EAS-Liste "
@@ -400,8 +401,8 @@ void codeLists(Table& t) {
              {"BT-34", "BT-49"}, scheme(Codes::Eas, false));
     codeRule(t, "BR-CL-26", "Das {BT-71-1} muss ein Code aus ISO 6523 ICD sein.", {"BT-71"},
              [](const Check& c, const Entry* e) {
-                 if (!c.doc.ubl && !e->path.ends_with("GlobalID")) return true;
-                 return e->scheme.empty() || inList(Codes::Icd, e->scheme);
+                 if (!c.doc.ubl && !e->path().ends_with("GlobalID")) return true;
+                 return e->scheme().empty() || inList(Codes::Icd, e->scheme());
              });
 }
 
@@ -422,7 +423,7 @@ void core(Table& t) {
     t.add("BR-02", "Eine Rechnung muss eine {BT-1} haben.", required("", "BT-1"));
     t.add("BR-03", "Eine Rechnung muss ein {BT-2} haben.", [](Check& c) {
         const Entry* e = get(c.doc.inv, "BT-2");
-        if (!e || (!c.doc.ubl && trimmed(e->format) != "102")) c.fail(pathOf(e));
+        if (!e || (!c.doc.ubl && trimmed(e->format()) != "102")) c.fail(pathOf(e));
     });
     t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", required("", "BT-3"));
     t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.", required("", "BT-5"));
@@ -494,7 +495,7 @@ void core(Table& t) {
     t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
         for (const Entry* l : c.doc.lines) {
             const Entry* q = get(l, "BT-129");
-            if (!q || q->unit.empty()) c.fail(pathOf(q ? q : l));
+            if (!q || q->unit().empty()) c.fail(pathOf(q ? q : l));
         }
     });
     t.add("BR-24", "Jede {BG-25} muss einen {BT-131} haben.", required("BG-25", "BT-131"));
@@ -630,7 +631,7 @@ void core(Table& t) {
             }
         }
         bool found = false;
-        for (const Entry* e : c.doc.all("BT-111")) found |= trimmed(e->currency) == val(cur);
+        for (const Entry* e : c.doc.all("BT-111")) found |= trimmed(e->currency()) == val(cur);
         if (!found) c.fail(pathOf(cur));
     });
     t.add("BR-54", "Jede {BG-32} muss einen {BT-160} und einen {BT-161} haben.", [](Check& c) {
@@ -688,18 +689,18 @@ void core(Table& t) {
     auto schemeOf = [](const char* term) {
         return [term](Check& c) {
             for (const Entry* e : c.doc.all(term))
-                if (trimmed(e->scheme).empty()) c.fail(e->path);
+                if (trimmed(e->scheme()).empty()) c.fail(e->path());
         };
     };
     t.add("BR-62", "Die {BT-34} muss ein {BT-34-1} haben.", schemeOf("BT-34"));
     t.add("BR-63", "Die {BT-49} muss ein {BT-49-1} haben.", schemeOf("BT-49"));
     t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-157"))
-            if (e->scheme.empty() || (!c.doc.ubl && trimmed(e->scheme).empty())) c.fail(e->path);
+            if (e->scheme().empty() || (!c.doc.ubl && trimmed(e->scheme()).empty())) c.fail(e->path());
     });
     t.add("BR-65", "Die {BT-158} muss ein {BT-158-1} haben.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-158"))
-            if (e->scheme.empty() || (!c.doc.ubl && trimmed(e->scheme).empty())) c.fail(e->path);
+            if (e->scheme().empty() || (!c.doc.ubl && trimmed(e->scheme()).empty())) c.fail(e->path());
     });
 }
 
@@ -722,11 +723,11 @@ void consistency(Table& t) {
           [](Check& c) {
               for (const char* id : {"BT-31", "BT-48", "BT-63"})
                   for (const Entry* e : c.doc.all(id)) {
-                      if (!c.doc.ubl && trimmed(e->scheme) != "VA") continue;
-                      if (c.doc.ubl && e->path.find("cac:PartyTaxScheme") != std::string::npos) continue;
+                      if (!c.doc.ubl && trimmed(e->scheme()) != "VA") continue;
+                      if (c.doc.ubl && e->path().find("cac:PartyTaxScheme") != std::string::npos) continue;
                       const std::string v = e->value.substr(0, 2);
                       if (!listed(c.doc.ubl ? Codes::VatPrefixUbl : Codes::VatPrefixCii, v))
-                          c.fail(e->path, "", e->value);
+                          c.fail(e->path(), "", e->value);
                   }
               if (!c.doc.ubl) return;
               each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
@@ -742,7 +743,8 @@ void consistency(Table& t) {
         const Entry* stated = get(c.doc.totals, "BT-106");
         const Decimal want = r2(sum(c.doc.lines, "BT-131"));
         auto got = num(stated);
-        if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+        if (!got || !(*got == want))
+            c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
     });
     auto acSum = [](const char* totalId, const char* amountId, bool charge) {
         return [=](Check& c) {
@@ -759,7 +761,7 @@ void consistency(Table& t) {
             const Decimal want = r2(s);
             auto got = num(stated);
             if (!got || !(*got == want))
-                c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+                c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
         };
     };
     t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.",
@@ -782,7 +784,7 @@ void consistency(Table& t) {
                   want = (c.doc.ubl && !allow && !charge) ? w : r2(w);
               }
               if (!got || !want || !(*got == *want))
-                  c.fail(stated ? stated->path : totalsPath(c.doc), want ? want->str(2) : "", str(got));
+                  c.fail(stated ? stated->path() : totalsPath(c.doc), want ? want->str(2) : "", str(got));
           });
     t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117} sein.", [](Check& c) {
         const std::string cur(val(get(c.doc.inv, "BT-5")));
@@ -803,9 +805,9 @@ void consistency(Table& t) {
             return;
         }
         for (const Entry* e : c.doc.all("BT-110")) {
-            if (trimmed(e->currency) != cur) continue;
+            if (trimmed(e->currency()) != cur) continue;
             auto got = num(e);
-            if (!(*got == want)) c.fail(e->path, want.str(2), e->value);
+            if (!(*got == want)) c.fail(e->path(), want.str(2), e->value);
         }
     });
     t.add("BR-CO-15", "Der {BT-112} muss gleich dem {BT-109} zuzüglich der {BT-110} sein.", [](Check& c) {
@@ -815,18 +817,19 @@ void consistency(Table& t) {
         std::vector<const Entry*> tax;
         for (const char* id : {"BT-110", "BT-111"})
             for (const Entry* e : c.doc.all(id))
-                if (trimmed(e->currency) == cur) tax.push_back(e);
+                if (trimmed(e->currency()) == cur) tax.push_back(e);
         const Entry* stated = get(c.doc.totals, "BT-112");
         const Entry* net = get(c.doc.totals, "BT-109");
         auto got = num(stated);
         // CII also accepts a total equal to the net total
         if (!c.doc.ubl && got && net && *got == *num(net)) return;
         if (tax.size() != 1 || !net) {
-            c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
+            c.fail(stated ? stated->path() : totalsPath(c.doc), "", str(got));
             return;
         }
         const Decimal want = r2(*num(net) + *num(tax[0]));
-        if (!got || !(*got == want)) c.fail(stated ? stated->path : totalsPath(c.doc), want.str(2), str(got));
+        if (!got || !(*got == want))
+            c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
     });
     t.add("BR-CO-16",
           "Der {BT-115} muss gleich dem {BT-112} abzüglich des {BT-113} zuzüglich des {BT-114} sein.",
@@ -838,7 +841,7 @@ void consistency(Table& t) {
               const Entry* stated = get(tot, "BT-115");
               auto got = num(stated);
               if (!got || !gross) {
-                  c.fail(stated ? stated->path : totalsPath(c.doc), "", str(got));
+                  c.fail(stated ? stated->path() : totalsPath(c.doc), "", str(got));
                   return;
               }
               bool ok;
@@ -854,7 +857,7 @@ void consistency(Table& t) {
                   if (round) want = want + *num(round);
                   ok = *got == want;
               }
-              if (!ok) c.fail(stated->path, want.str(2), stated->value);
+              if (!ok) c.fail(stated->path(), want.str(2), stated->value);
           });
     t.add(
         "BR-CO-17",
@@ -880,7 +883,7 @@ void consistency(Table& t) {
                     else
                         ok = !(a - one).greater(want) && !(a + one).less(want);
                 }
-                if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+                if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
             }
         });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
@@ -1089,7 +1092,7 @@ void vatFamily(Table& t, const VatFamily& f) {
               [f, catId, is](Check& c) {
                   for (const Entry* e : c.doc.all(catId))
                       if (is(e) && !idsOk(c.doc, f.ids)) {
-                          c.fail(e->path);
+                          c.fail(e->path());
                           return;
                       }
               });
@@ -1155,7 +1158,7 @@ void vatFamily(Table& t, const VatFamily& f) {
                           ok = base && (*base - one).less(want) && (*base + one).greater(want);
                       }
                   }
-                  if (!ok) c.fail(baseE ? baseE->path : pathOf(g), want.str(2), str(base));
+                  if (!ok) c.fail(baseE ? baseE->path() : pathOf(g), want.str(2), str(base));
               }
           });
     t.add(
@@ -1168,7 +1171,7 @@ void vatFamily(Table& t, const VatFamily& f) {
                 const Entry* taxE = get(g, "BT-117");
                 auto tax = num(taxE);
                 if (!f.byRate) {
-                    if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path : pathOf(g), "0", str(tax));
+                    if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path() : pathOf(g), "0", str(tax));
                     continue;
                 }
                 auto base = num(get(g, "BT-116"));
@@ -1176,7 +1179,7 @@ void vatFamily(Table& t, const VatFamily& f) {
                 Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
                 const Decimal one = Decimal::fromInt(1);
                 const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
-                if (!ok) c.fail(taxE ? taxE->path : pathOf(g), want.str(2), str(tax));
+                if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
             }
         });
     t.add(familyId(f, 10),
@@ -1252,7 +1255,7 @@ void vatExtras(Table& t) {
         t.add(o.rule, o.text, [breakdownHas, catId](Check& c) {
             if (!breakdownHas(c.doc, "O")) return;
             for (const Entry* e : c.doc.all(catId))
-                if (val(e) != "O") c.fail(e->path, "", e->value);
+                if (val(e) != "O") c.fail(e->path(), "", e->value);
         });
     }
     t.add("BR-B-01", "Eine Rechnung mit geteilter Zahlung (B) muss eine italienische Inlandsrechnung sein.",
@@ -1264,7 +1267,7 @@ void vatExtras(Table& t) {
               for (const char* id : {"BT-40", "BT-55", "BT-69", "BT-80", "BT-159"})
                   for (const Entry* e : c.doc.all(id))
                       if (val(e) != "IT") {
-                          c.fail(e->path, "IT", e->value);
+                          c.fail(e->path(), "IT", e->value);
                           return;
                       }
           });

@@ -84,8 +84,8 @@ QString attachmentFileName(const std::string& fileName, const std::string& mimeC
 
 class TermsModel : public QAbstractTableModel {
   public:
-    explicit TermsModel(const std::vector<terms::PageRow>& rows, QObject* parent)
-        : QAbstractTableModel(parent), rows_(rows) {}
+    TermsModel(const std::vector<terms::PageRow>& rows, std::string currency, QObject* parent)
+        : QAbstractTableModel(parent), rows_(rows), currency_(std::move(currency)) {}
 
     int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows_.size()); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
@@ -107,7 +107,7 @@ class TermsModel : public QAbstractTableModel {
         case Qt::ToolTipRole:
             if (r.kind == terms::PageRow::Section || i.column() == 2) return {};
             if (i.column() == 1 && r.kind == terms::PageRow::Term && r.value.size() > 60)
-                return shown(r.entry->display); // the whole value, also when cut
+                return shown(terms::displayOf(*r.entry, currency_)); // the whole value, also when cut
             return QString::fromStdString(r.id);
         case Qt::FontRole:
             if (r.kind == terms::PageRow::Section || r.kind == terms::PageRow::Group) {
@@ -126,6 +126,7 @@ class TermsModel : public QAbstractTableModel {
 
   private:
     const std::vector<terms::PageRow>& rows_;
+    std::string currency_; // the invoice's, for amounts that do not name theirs
 };
 
 TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std::move(load)) {
@@ -221,7 +222,7 @@ void TermsView::showPage(Page page) {
         statusLabel_->show();
     }
     print_->setEnabled(failure_.isEmpty());
-    model_ = new TermsModel(rows_, this);
+    model_ = new TermsModel(rows_, list_ ? list_->currency : std::string(), this);
     tree_->setModel(model_);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
@@ -237,7 +238,8 @@ void TermsView::showPage(Page page) {
         if (id == "BT-125") {
             auto* b = new QPushButton(QStringLiteral("Öffnen"));
             b->setObjectName(QStringLiteral("attachmentOpen"));
-            if (attachmentFileName(r.entry->fileName.str(), r.entry->mime.str()).isEmpty()) {
+            if (attachmentFileName(std::string(r.entry->fileName()), std::string(r.entry->mime()))
+                    .isEmpty()) {
                 b->setEnabled(false);
                 b->setToolTip(QStringLiteral("Diese Art von Anlage wird nicht geöffnet."));
             }
@@ -265,7 +267,7 @@ bool TermsView::openAttachment(int row) {
     if (row < 0 || row >= int(rows_.size()) || !rows_[size_t(row)].entry) return false;
     const terms::TermEntry& e = *rows_[size_t(row)].entry;
     Desktop& desktop = Desktop::current();
-    const QString name = attachmentFileName(e.fileName.str(), e.mime.str());
+    const QString name = attachmentFileName(std::string(e.fileName()), std::string(e.mime()));
     if (name.isEmpty()) return false;
     std::string path;
     try {
@@ -302,7 +304,7 @@ int TermsView::rowOfTerm(const std::string& termId, const std::string& path) con
     for (int i = 0; i < int(rows_.size()); ++i) {
         const terms::PageRow& r = rows_[size_t(i)];
         if (!r.entry || r.continuation) continue;
-        const std::string& p = r.entry->path;
+        const std::string p = r.entry->path();
         const bool idMatches = !termId.empty() && r.id == termId;
         if (!path.empty() && p == path) {
             if (idMatches) return i;

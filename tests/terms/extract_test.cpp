@@ -26,7 +26,7 @@ void check(const std::vector<Case>& cases) {
         const auto found = find(list, c.id);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0]->value, c.value);
-        EXPECT_EQ(found[0]->display, c.display);
+        EXPECT_EQ(list.display(*found[0]), c.display);
         EXPECT_EQ(groupOf(list, c.id), c.group);
         EXPECT_TRUE(list.extras.empty()) << list.extras.front().path;
     }
@@ -397,9 +397,9 @@ TEST(Extract, RepeatingGroupsKeepTheirOrder) {
     EXPECT_EQ(notes[1]->value, "zwei");
     const auto lines = find(list, "BG-25");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2]->path, "cac:InvoiceLine[3]");
+    EXPECT_EQ(lines[2]->path(), "cac:InvoiceLine[3]");
     EXPECT_EQ(lines[2]->children.at(0).value, "30");
-    EXPECT_EQ(lines[2]->children.at(0).path, "cac:InvoiceLine[3]/cbc:ID");
+    EXPECT_EQ(lines[2]->children.at(0).path(), "cac:InvoiceLine[3]/cbc:ID");
 }
 
 TEST(Extract, AllowancesAndChargesApartWithTheirIndicator) {
@@ -433,26 +433,26 @@ TEST(Extract, AttributesBelongToTheirTerm) {
         "<cac:Item><cac:CommodityClassification><cbc:ItemClassificationCode listID='STI' listVersionID='2'>"
         "4711</cbc:ItemClassificationCode></cac:CommodityClassification></cac:Item></cac:InvoiceLine>"));
     ASSERT_EQ(find(list, "BT-110").size(), 1u);
-    EXPECT_EQ(find(list, "BT-110")[0]->display, "19,00 €");
+    EXPECT_EQ(list.display(*find(list, "BT-110")[0]), "19,00 €");
     ASSERT_EQ(find(list, "BT-111").size(), 1u);
-    EXPECT_EQ(find(list, "BT-111")[0]->currency, "SEK");
-    EXPECT_EQ(find(list, "BT-111")[0]->display, "210,00 SEK");
+    EXPECT_EQ(find(list, "BT-111")[0]->currency(), "SEK");
+    EXPECT_EQ(list.display(*find(list, "BT-111")[0]), "210,00 SEK");
     const auto qty = find(list, "BT-129");
     ASSERT_EQ(qty.size(), 1u);
-    EXPECT_EQ(qty[0]->unit, "H87");
-    EXPECT_EQ(qty[0]->display, "2,5 Stück");
+    EXPECT_EQ(qty[0]->unit(), "H87");
+    EXPECT_EQ(list.display(*qty[0]), "2,5 Stück");
     EXPECT_TRUE(find(list, "BT-130").empty()); // the unit is part of the quantity
     const auto att = find(list, "BT-125");
     ASSERT_EQ(att.size(), 1u);
-    EXPECT_EQ(att[0]->mime, "application/pdf");
-    EXPECT_EQ(att[0]->fileName, "a.pdf");
+    EXPECT_EQ(att[0]->mime(), "application/pdf");
+    EXPECT_EQ(att[0]->fileName(), "a.pdf");
     EXPECT_EQ(att[0]->value, "SGFsbG8=");
-    EXPECT_EQ(att[0]->display, "a.pdf (application/pdf, 5 Bytes)");
+    EXPECT_EQ(list.display(*att[0]), "a.pdf (application/pdf, 5 Bytes)");
     const auto cls = find(list, "BT-158");
     ASSERT_EQ(cls.size(), 1u);
-    EXPECT_EQ(cls[0]->scheme, "STI");
-    EXPECT_EQ(cls[0]->schemeVersion, "2");
-    EXPECT_EQ(cls[0]->display, "4711 (Warennummer)");
+    EXPECT_EQ(cls[0]->scheme(), "STI");
+    EXPECT_EQ(cls[0]->schemeVersion(), "2");
+    EXPECT_EQ(list.display(*cls[0]), "4711 (Warennummer)");
     EXPECT_TRUE(list.extras.empty()) << list.extras.front().path;
 }
 
@@ -463,9 +463,9 @@ TEST(Extract, CreditNoteLinesAndTypes) {
         "<cac:CreditNoteLine><cbc:ID>1</cbc:ID><cbc:CreditedQuantity unitCode='HUR'>3</cbc:CreditedQuantity>"
         "</cac:CreditNoteLine>"));
     ASSERT_TRUE(list.recognised);
-    EXPECT_EQ(find(list, "BT-3").at(0)->display, "Gutschrift (381)");
-    EXPECT_EQ(find(list, "BT-9").at(0)->display, "01.05.2024");
-    EXPECT_EQ(find(list, "BT-129").at(0)->display, "3 Stunde");
+    EXPECT_EQ(list.display(*find(list, "BT-3").at(0)), "Gutschrift (381)");
+    EXPECT_EQ(list.display(*find(list, "BT-9").at(0)), "01.05.2024");
+    EXPECT_EQ(list.display(*find(list, "BT-129").at(0)), "3 Stunde");
     EXPECT_EQ(groupOf(list, "BT-129"), "BG-25");
 }
 
@@ -504,7 +504,7 @@ TEST(Extract, WhatNoTermTakesIsListedWithItsPath) {
 TEST(Extract, MarkupInInvoiceTextStaysText) {
     const auto list = extract(ubl("<cbc:Note>&lt;b&gt;fett&lt;/b&gt; &amp; <![CDATA[<i>x</i>]]></cbc:Note>"));
     ASSERT_EQ(find(list, "BT-22").size(), 1u);
-    EXPECT_EQ(find(list, "BT-22")[0]->display, "<b>fett</b> & <i>x</i>");
+    EXPECT_EQ(list.display(*find(list, "BT-22")[0]), "<b>fett</b> & <i>x</i>");
 }
 
 TEST(Extract, DocumentsThatAreNoInvoice) {
@@ -529,8 +529,8 @@ TEST(Extract, EmptyAndMalformedValues) {
                                   "PayableAmount></cac:LegalMonetaryTotal>"));
     EXPECT_TRUE(find(list, "BT-1").empty());
     EXPECT_EQ(find(list, "BT-2").at(0)->value, "2024-02-30");
-    EXPECT_EQ(find(list, "BT-2").at(0)->display, "2024-02-30");
-    EXPECT_EQ(find(list, "BT-115").at(0)->display, "zehn €");
+    EXPECT_EQ(list.display(*find(list, "BT-2").at(0)), "2024-02-30");
+    EXPECT_EQ(list.display(*find(list, "BT-115").at(0)), "zehn €");
 }
 
 TEST(Extract, EmptyGroupElementsOnlyWhenAskedFor) {
@@ -546,7 +546,7 @@ TEST(Extract, EmptyGroupElementsOnlyWhenAskedFor) {
     const terms::TermList kept = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
     std::vector<std::string> seen;
     for (const terms::FlatTerm& f : terms::flatten(kept))
-        seen.push_back(f.entry->def->id + (":" + f.entry->path));
+        seen.push_back(f.entry->def->id + (":" + f.entry->path()));
     EXPECT_EQ(seen, (std::vector<std::string>{"BG-4:cac:AccountingSupplierParty/cac:Party",
                                               "BG-5:cac:AccountingSupplierParty/cac:Party/cac:PostalAddress",
                                               "BG-13:", "BG-14:cac:InvoicePeriod"}));

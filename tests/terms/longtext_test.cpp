@@ -97,7 +97,7 @@ TEST(LongTexts, TermsOfMegabyteValuesAndTheirRows) {
         const terms::TermList list = extract(c.xml);
         const auto found = find(list, c.id);
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_TRUE(found[0]->display == c.display) << found[0]->display.substr(0, 40);
+        EXPECT_TRUE(list.display(*found[0]) == c.display) << list.display(*found[0]).substr(0, 40);
         const std::vector<terms::PageRow> rows = terms::buildPage(list);
         const size_t n = size_t(std::count_if(rows.begin(), rows.end(), [&](const terms::PageRow& r) {
             return r.kind == terms::PageRow::Term && r.id == c.id;

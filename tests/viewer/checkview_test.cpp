@@ -115,7 +115,7 @@ TEST_F(CheckViewTest, RowOfATermByPlaceThenById) {
     terms->build();
     ASSERT_TRUE(QTest::qWaitFor([terms] { return terms->isBuilt(); }, 60000));
     const auto& rows = terms->rows();
-    auto pathOf = [&](int r) { return rows[size_t(r)].entry->path; };
+    auto pathOf = [&](int r) { return rows[size_t(r)].entry->path(); };
     // the second line's net amount, by its place
     int second = -1, seen = 0;
     for (int r = 0; r < int(rows.size()); ++r)
