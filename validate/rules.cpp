@@ -427,10 +427,10 @@ void core(Table& t) {
     });
     t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", required("", "BT-3"));
     t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.", required("", "BT-5"));
-    t.add("BR-06", "Eine Rechnung muss den {BT-27} enthalten.", [](Check& c) {
+    t.add("BR-06", "Eine Rechnung muss den {BT-27|Namen des Verkäufers} enthalten.", [](Check& c) {
         if (!has(c.doc.seller, "BT-27")) c.fail(pathOf(c.doc.seller));
     });
-    t.add("BR-07", "Eine Rechnung muss den {BT-44} enthalten.", [](Check& c) {
+    t.add("BR-07", "Eine Rechnung muss den {BT-44|Namen des Käufers} enthalten.", [](Check& c) {
         if (!has(c.doc.buyer, "BT-44")) c.fail(pathOf(c.doc.buyer));
     });
     t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.", [](Check& c) {
@@ -499,7 +499,7 @@ void core(Table& t) {
         }
     });
     t.add("BR-24", "Jede {BG-25} muss einen {BT-131} haben.", required("BG-25", "BT-131"));
-    t.add("BR-25", "Jede {BG-25} muss einen {BT-153} haben.", [](Check& c) {
+    t.add("BR-25", "Jede {BG-25} muss einen {BT-153|Artikelnamen} haben.", [](Check& c) {
         for (const Entry* l : c.doc.lines)
             if (!has(get(l, "BG-31"), "BT-153")) c.fail(pathOf(l));
     });
@@ -552,7 +552,8 @@ void core(Table& t) {
     t.add("BR-43", "Jeder {BG-28} muss einen {BT-141} haben.", required("BG-28", "BT-141"));
     t.add("BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
           eitherOf("BG-28", "BT-144", "BT-145"));
-    t.add("BR-45", "Jede {BG-23} muss einen {BT-116} haben.", required("BG-23", "BT-116"));
+    t.add("BR-45", "Jede {BG-23} muss einen {BT-116|steuerpflichtigen Betrag} haben.",
+          required("BG-23", "BT-116"));
     t.add("BR-46", "Jede {BG-23} muss einen {BT-117} haben.", required("BG-23", "BT-117"));
     t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", required("BG-23", "BT-118"));
     t.add("BR-48", "Jede {BG-23} muss einen {BT-119} haben, außer bei der Kategorie „Nicht steuerbar“ (O).",
@@ -609,7 +610,7 @@ void core(Table& t) {
     t.add("BR-51",
           "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
           Only::CII);
-    t.add("BR-52", "Jede {BG-24} muss eine {BT-122} haben.", [](Check& c) {
+    t.add("BR-52", "Jede {BG-24|rechnungsbegründende Unterlage} muss eine {BT-122} haben.", [](Check& c) {
         if (c.doc.ubl) {
             for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference"))
                 if (trimmed(textOf(kid(r, "ID"))).empty()) c.fail(pathOf(r));
@@ -634,13 +635,15 @@ void core(Table& t) {
         for (const Entry* e : c.doc.all("BT-111")) found |= trimmed(e->currency()) == val(cur);
         if (!found) c.fail(pathOf(cur));
     });
-    t.add("BR-54", "Jede {BG-32} muss einen {BT-160} und einen {BT-161} haben.", [](Check& c) {
-        for (const Entry* g : c.doc.all("BG-32"))
-            if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
-    });
-    t.add("BR-55", "Jede {BG-3} muss die {BT-25} enthalten.", required("BG-3", "BT-25"), Only::CII);
+    t.add("BR-54", "Jede {BG-32} muss einen {BT-160|Namen der Eigenschaft} und einen {BT-161} haben.",
+          [](Check& c) {
+              for (const Entry* g : c.doc.all("BG-32"))
+                  if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
+          });
+    t.add("BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.",
+          required("BG-3", "BT-25"), Only::CII);
     t.add(
-        "BR-55", "Jede {BG-3} muss die {BT-25} enthalten.",
+        "BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.",
         [](Check& c) {
             for (const dom::Node& r : kids(c.doc.root, "BillingReference"))
                 if (!kid(kid(r, "InvoiceDocumentReference"), "ID")) c.fail(pathOf(r));
@@ -692,8 +695,10 @@ void core(Table& t) {
                 if (trimmed(e->scheme()).empty()) c.fail(e->path());
         };
     };
-    t.add("BR-62", "Die {BT-34} muss ein {BT-34-1} haben.", schemeOf("BT-34"));
-    t.add("BR-63", "Die {BT-49} muss ein {BT-49-1} haben.", schemeOf("BT-49"));
+    t.add("BR-62", "Die {BT-34|elektronische Adresse des Verkäufers} muss ein {BT-34-1} haben.",
+          schemeOf("BT-34"));
+    t.add("BR-63", "Die {BT-49|elektronische Adresse des Käufers} muss ein {BT-49-1} haben.",
+          schemeOf("BT-49"));
     t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
         for (const Entry* e : c.doc.all("BT-157"))
             if (e->scheme().empty() || (!c.doc.ubl && trimmed(e->scheme()).empty())) c.fail(e->path());
@@ -738,14 +743,15 @@ void consistency(Table& t) {
                       c.fail(pathOf(kid(n, "CompanyID")), "", v);
               });
           });
-    t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131} sein.", [](Check& c) {
-        if (!totalsElement(c.doc)) return;
-        const Entry* stated = get(c.doc.totals, "BT-106");
-        const Decimal want = r2(sum(c.doc.lines, "BT-131"));
-        auto got = num(stated);
-        if (!got || !(*got == want))
-            c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
-    });
+    t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131|Nettobeträge der Positionen} sein.",
+          [](Check& c) {
+              if (!totalsElement(c.doc)) return;
+              const Entry* stated = get(c.doc.totals, "BT-106");
+              const Decimal want = r2(sum(c.doc.lines, "BT-131"));
+              auto got = num(stated);
+              if (!got || !(*got == want))
+                  c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
+          });
     auto acSum = [](const char* totalId, const char* amountId, bool charge) {
         return [=](Check& c) {
             if (!totalsElement(c.doc)) return;
@@ -764,9 +770,10 @@ void consistency(Table& t) {
                 c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
         };
     };
-    t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92} sein.",
+    t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92|Beträge der Nachlässe} sein.",
           acSum("BT-107", "BT-92", false));
-    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99} sein.", acSum("BT-108", "BT-99", true));
+    t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99|Beträge der Zuschläge} sein.",
+          acSum("BT-108", "BT-99", true));
     t.add("BR-CO-13",
           "Der {BT-109} muss gleich der {BT-106} abzüglich der {BT-107} zuzüglich der {BT-108} sein.",
           [](Check& c) {
@@ -786,7 +793,7 @@ void consistency(Table& t) {
               if (!got || !want || !(*got == *want))
                   c.fail(stated ? stated->path() : totalsPath(c.doc), want ? want->str(2) : "", str(got));
           });
-    t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117} sein.", [](Check& c) {
+    t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117|Steuerbeträge} sein.", [](Check& c) {
         const std::string cur(val(get(c.doc.inv, "BT-5")));
         const Decimal want = r2(sum(c.doc.vat, "BT-117"));
         if (c.doc.ubl) {
@@ -832,7 +839,8 @@ void consistency(Table& t) {
             c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
     });
     t.add("BR-CO-16",
-          "Der {BT-115} muss gleich dem {BT-112} abzüglich des {BT-113} zuzüglich des {BT-114} sein.",
+          "Der {BT-115|fällige Betrag} muss gleich dem {BT-112} abzüglich des {BT-113|bereits gezahlten "
+          "Betrags} zuzüglich des {BT-114|Rundungsbetrags} sein.",
           [](Check& c) {
               if (!totalsElement(c.doc)) return;
               const Entry* tot = c.doc.totals;
@@ -859,33 +867,33 @@ void consistency(Table& t) {
               }
               if (!ok) c.fail(stated->path(), want.str(2), stated->value);
           });
-    t.add(
-        "BR-CO-17",
-        "Der {BT-117} muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein, gerundet auf zwei Stellen.",
-        [](Check& c) {
-            for (const Entry* g : c.doc.vat) {
-                const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
-                auto tax = num(taxE);
-                auto base = num(baseE);
-                bool ok;
-                Decimal want;
-                if (!rateE || num(rateE)->rounded(0) == Decimal()) {
-                    ok = tax && tax->rounded(0) == Decimal();
-                } else {
-                    if (!tax || !base) {
-                        c.fail(pathOf(g));
-                        continue;
-                    }
-                    want = r2(base->abs() * num(rateE)->shifted(2));
-                    const Decimal one = Decimal::fromInt(1), a = tax->abs();
-                    if (c.doc.ubl)
-                        ok = (a - one).less(want) && (a + one).greater(want);
-                    else
-                        ok = !(a - one).greater(want) && !(a + one).less(want);
-                }
-                if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
-            }
-        });
+    t.add("BR-CO-17",
+          "Der {BT-117} muss gleich dem {BT-116|steuerpflichtigen Betrag} mal dem {BT-119} (durch 100) sein, "
+          "gerundet auf zwei Stellen.",
+          [](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
+                  auto tax = num(taxE);
+                  auto base = num(baseE);
+                  bool ok;
+                  Decimal want;
+                  if (!rateE || num(rateE)->rounded(0) == Decimal()) {
+                      ok = tax && tax->rounded(0) == Decimal();
+                  } else {
+                      if (!tax || !base) {
+                          c.fail(pathOf(g));
+                          continue;
+                      }
+                      want = r2(base->abs() * num(rateE)->shifted(2));
+                      const Decimal one = Decimal::fromInt(1), a = tax->abs();
+                      if (c.doc.ubl)
+                          ok = (a - one).less(want) && (a + one).greater(want);
+                      else
+                          ok = !(a - one).greater(want) && !(a + one).less(want);
+                  }
+                  if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
+              }
+          });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
         if (!c.doc.vat.empty()) return;
         if (c.doc.ubl) {
@@ -1122,13 +1130,14 @@ void vatFamily(Table& t, const VatFamily& f) {
               });
     }
     t.add(familyId(f, 8),
-          "Der {BT-116} der Umsatzsteuerkategorie " + cat +
-              (f.byRate
-                   ? " muss je {BT-119} gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der "
-                     "{BT-92} "
-                     "dieser Kategorie und dieses Satzes sein."
-                   : " muss gleich der Summe der {BT-131} zuzüglich der {BT-99} abzüglich der {BT-92} dieser "
-                     "Kategorie sein."),
+          "Der {BT-116|steuerpflichtige Betrag} der Umsatzsteuerkategorie " + cat +
+              (f.byRate ? " muss je {BT-119} gleich der Summe der {BT-131|Nettobeträge der Positionen} "
+                          "zuzüglich der {BT-99|Beträge der Zuschläge} abzüglich der "
+                          "{BT-92} "
+                          "dieser Kategorie und dieses Satzes sein."
+                        : " muss gleich der Summe der {BT-131|Nettobeträge der Positionen} zuzüglich der "
+                          "{BT-99|Beträge der Zuschläge} abzüglich der {BT-92|Beträge der Nachlässe} dieser "
+                          "Kategorie sein."),
           [f, code, is](Check& c) {
               for (const Entry* g : c.doc.vat) {
                   if (!is(get(g, "BT-118"))) continue;
@@ -1161,27 +1170,29 @@ void vatFamily(Table& t, const VatFamily& f) {
                   if (!ok) c.fail(baseE ? baseE->path() : pathOf(g), want.str(2), str(base));
               }
           });
-    t.add(
-        familyId(f, 9),
-        "Der {BT-117} der Umsatzsteuerkategorie " + cat +
-            (f.byRate ? " muss gleich dem {BT-116} mal dem {BT-119} (durch 100) sein." : " muss null sein."),
-        [f, is](Check& c) {
-            for (const Entry* g : c.doc.vat) {
-                if (!is(get(g, "BT-118"))) continue;
-                const Entry* taxE = get(g, "BT-117");
-                auto tax = num(taxE);
-                if (!f.byRate) {
-                    if (!tax || !(*tax == Decimal())) c.fail(taxE ? taxE->path() : pathOf(g), "0", str(tax));
-                    continue;
-                }
-                auto base = num(get(g, "BT-116"));
-                auto rate = num(get(g, "BT-119"));
-                Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
-                const Decimal one = Decimal::fromInt(1);
-                const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
-                if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
-            }
-        });
+    t.add(familyId(f, 9),
+          "Der {BT-117} der Umsatzsteuerkategorie " + cat +
+              (f.byRate
+                   ? " muss gleich dem {BT-116|steuerpflichtigen Betrag} mal dem {BT-119} (durch 100) sein."
+                   : " muss null sein."),
+          [f, is](Check& c) {
+              for (const Entry* g : c.doc.vat) {
+                  if (!is(get(g, "BT-118"))) continue;
+                  const Entry* taxE = get(g, "BT-117");
+                  auto tax = num(taxE);
+                  if (!f.byRate) {
+                      if (!tax || !(*tax == Decimal()))
+                          c.fail(taxE ? taxE->path() : pathOf(g), "0", str(tax));
+                      continue;
+                  }
+                  auto base = num(get(g, "BT-116"));
+                  auto rate = num(get(g, "BT-119"));
+                  Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
+                  const Decimal one = Decimal::fromInt(1);
+                  const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
+                  if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
+              }
+          });
     t.add(familyId(f, 10),
           "Eine {BG-23} der Umsatzsteuerkategorie " + cat +
               (f.needExemption ? " muss einen {BT-120} oder einen {BT-121} haben."
@@ -1202,7 +1213,8 @@ void vatExtras(Table& t) {
         return false;
     };
     t.add("BR-IC-11",
-          "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-72} oder der {BG-14} angegeben sein.",
+          "Bei einer innergemeinschaftlichen Lieferung (K) muss das {BT-72|tatsächliche Lieferdatum} oder "
+          "der {BG-14} angegeben sein.",
           [breakdownHas](Check& c) {
               if (!breakdownHas(c.doc, "K")) return;
               const Entry* date = get(c.doc.delivery, "BT-72");
@@ -1867,7 +1879,8 @@ void syntaxValues(Table& t) {
         t.add(
             p.id,
             std::string("Die Angabe ") + p.what +
-                " darf höchstens einmal vorkommen, und der {BT-59} muss sich vom {BT-27} unterscheiden "
+                " darf höchstens einmal vorkommen, und der {BT-59} muss sich vom {BT-27|Namen des "
+                "Verkäufers} unterscheiden "
                 "(UBL).",
             [path, sepa](Check& c) {
                 const std::vector<std::string> regs = [&] {

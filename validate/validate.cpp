@@ -91,10 +91,17 @@ std::string expand(std::string_view text, std::vector<std::string>* ids) {
         }
         const size_t close = text.find('}', open);
         out += text.substr(i, open - i);
-        const std::string id(text.substr(open + 1, close - open - 1));
+        // {BT-1} or, where the sentence needs another form of the name, {BT-1|form}
+        std::string_view inner = text.substr(open + 1, close - open - 1);
+        std::string_view form;
+        if (const size_t bar = inner.find('|'); bar != std::string_view::npos) {
+            form = inner.substr(bar + 1);
+            inner = inner.substr(0, bar);
+        }
+        const std::string id(inner);
         const terms::TermDef* d = terms::findTerm(id);
         if (d) {
-            out += d->name;
+            out += form.empty() ? std::string_view(d->name) : form;
             out += " (" + id + ")";
         } else {
             out += id;

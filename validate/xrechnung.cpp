@@ -402,15 +402,16 @@ void invoiceRules(XTable& t) {
         if (id != kXRechnungId && id != kXRechnungExtensionId && id != kXRechnungCvdId)
             c.fail("", {}, std::string(id));
     });
-    t.add("BR-DE-22", Sev::Fatal, "Die Dateinamen der {BT-125} müssen verschieden sein.", [](Check& c) {
-        std::set<std::string> seen;
-        for (const Node& n : c.doc.elements("*BinaryObject")) {
-            const std::string_view l = n.localName();
-            if (l != "EmbeddedDocumentBinaryObject" && l != "AttachmentBinaryObject") continue;
-            const auto f = n.attribute("filename");
-            if (f && !seen.insert(*f).second) c.fail(placeOf(n), {}, *f);
-        }
-    });
+    t.add("BR-DE-22", Sev::Fatal,
+          "Die Dateinamen der {BT-125|angehängten Unterlagen} müssen verschieden sein.", [](Check& c) {
+              std::set<std::string> seen;
+              for (const Node& n : c.doc.elements("*BinaryObject")) {
+                  const std::string_view l = n.localName();
+                  if (l != "EmbeddedDocumentBinaryObject" && l != "AttachmentBinaryObject") continue;
+                  const auto f = n.attribute("filename");
+                  if (f && !seen.insert(*f).second) c.fail(placeOf(n), {}, *f);
+              }
+          });
     t.add("BR-DE-26", Sev::Warning, "Bei {BT-3} 384 (korrigierte Rechnung) soll {BG-3} angegeben sein.",
           [](Check& c) {
               const Places p(c.doc);
@@ -848,7 +849,8 @@ void cvdRules(XTable& t) {
                           c.fail(placeOf(code), {}, value(code));
           });
     t.add("BR-DE-CVD-05", Sev::Fatal,
-          "Der {BT-161} zum {BT-160} „cva“ muss clean, zero-emission oder other sein.", [items](Check& c) {
+          "Der {BT-161} zum {BT-160|Namen der Eigenschaft} „cva“ muss clean, zero-emission oder other sein.",
+          [items](Check& c) {
               if (!c.doc.xrCvd) return;
               for (const Item& it : items(c.doc))
                   for (const auto& [name, v] : it.attrs)

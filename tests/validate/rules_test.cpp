@@ -3,6 +3,7 @@
 // values.
 #include "invoices.h"
 
+#include "validate/rules.h"
 #include "validate/validate.h"
 
 #include <gtest/gtest.h>
@@ -203,8 +204,20 @@ TEST(Rules, SumsWithTheirValues) {
     EXPECT_EQ(f->found, "201");
     EXPECT_EQ(f->path, "cac:LegalMonetaryTotal/cbc:LineExtensionAmount");
     EXPECT_EQ(f->terms, (std::vector<std::string>{"BT-106", "BT-131"}));
-    EXPECT_NE(f->text.find("Summe der Nettobeträge aller Positionen (BT-106)"), std::string::npos);
+    EXPECT_EQ(f->text, "Die Summe der Nettobeträge aller Positionen (BT-106) muss gleich der Summe der "
+                       "Nettobeträge der Positionen (BT-131) sein.");
     EXPECT_EQ(f->severity, Finding::Severity::Fatal);
+}
+
+// A name in the form its sentence needs, the id still listed once.
+TEST(Rules, TextsNameTermsInTheFormOfTheirSentence) {
+    std::vector<std::string> ids;
+    EXPECT_EQ(validate::detail::expand("Der {BT-115|fällige Betrag} muss gleich dem {BT-112} abzüglich des "
+                                       "{BT-113|bereits gezahlten Betrags} sein, {BT-115}.",
+                                       &ids),
+              "Der fällige Betrag (BT-115) muss gleich dem Gesamtbetrag einschließlich Umsatzsteuer (BT-112) "
+              "abzüglich des bereits gezahlten Betrags (BT-113) sein, Fälliger Betrag (BT-115).");
+    EXPECT_EQ(ids, (std::vector<std::string>{"BT-115", "BT-112", "BT-113"}));
 }
 
 namespace {
