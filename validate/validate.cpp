@@ -1,6 +1,7 @@
 // Runs the rule table over an invoice and gathers the findings.
 #include "validate/rules.h"
 
+#include "terms/termformat.h"
 #include "terms/termtable.h"
 
 #include <algorithm>
@@ -140,6 +141,17 @@ std::string rulesApplied(const Report& r) {
 
 const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
+}
+
+std::string valueText(const Finding& f) {
+    auto german = [](const std::string& v) {
+        const std::string n = terms::germanDecimal(v, 0, false);
+        return n.empty() ? v : n;
+    };
+    std::string out;
+    if (!f.expected.empty()) out = "berechnet " + german(f.expected);
+    if (!f.found.empty()) out += (out.empty() ? "angegeben " : ", angegeben ") + german(f.found);
+    return out;
 }
 
 std::string verdictText(const Report& r) {

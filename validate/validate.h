@@ -54,6 +54,10 @@ Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cance
 // "Fehler" / "Warnung"
 const char* severityName(Finding::Severity s);
 
+// The values of a finding in German number form: "berechnet 12,00, angegeben
+// 11,00", "angegeben PA", "berechnet 0"; "" when it has none.
+std::string valueText(const Finding& f);
+
 // The verdict in words, as the view window's band and the command-line tool
 // say it: "Gültige E-Rechnung nach EN 16931" or "Ungültige E-Rechnung nach
 // EN 16931: 2 Fehler, 1 Warnung" (a checked invoice; a cancelled check says so).

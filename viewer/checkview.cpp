@@ -25,12 +25,6 @@ std::string joined(const std::vector<std::string>& v) {
     return out;
 }
 
-// "berechnet 12,00, angegeben 11,00" for a computing rule.
-std::string value(const validate::Finding& f) {
-    if (f.expected.empty() && f.found.empty()) return {};
-    return "berechnet " + f.expected + ", angegeben " + f.found;
-}
-
 } // namespace
 
 VerdictBand::VerdictBand(QWidget* parent) : QLabel(parent) {
@@ -128,7 +122,7 @@ void CheckView::setReport(std::shared_ptr<const validate::Report> report) {
         table_->setItem(r, 1, cell(f.rule));
         table_->setItem(r, 2, cell(f.text));
         table_->setItem(r, 3, cell(joined(f.terms)));
-        table_->setItem(r, 4, cell(value(f)));
+        table_->setItem(r, 4, cell(validate::valueText(f)));
         table_->setItem(r, 5, cell(f.path));
     }
     table_->resizeColumnToContents(0);

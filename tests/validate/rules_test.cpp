@@ -220,6 +220,24 @@ TEST(Rules, TextsNameTermsInTheFormOfTheirSentence) {
     EXPECT_EQ(ids, (std::vector<std::string>{"BT-115", "BT-112", "BT-113"}));
 }
 
+TEST(Rules, ValuesOfAFindingInGermanNumbers) {
+    const struct {
+        const char *expected, *found, *text;
+    } cases[] = {
+        {"1234.50", "1234.5", "berechnet 1.234,50, angegeben 1.234,5"},
+        {"", "PA", "angegeben PA"},
+        {"0", "", "berechnet 0"},
+        {"", "", ""},
+        {"-3.00", "abc", "berechnet -3,00, angegeben abc"},
+    };
+    for (const auto& c : cases) {
+        Finding f;
+        f.expected = c.expected;
+        f.found = c.found;
+        EXPECT_EQ(validate::valueText(f), c.text) << c.expected << " / " << c.found;
+    }
+}
+
 namespace {
 
 // The CII fixture with `n` more lines of `amount` each (nothing else in them).
