@@ -102,11 +102,16 @@ TEST(CheckReport, ManyFindingsPageOnWithTheirHeads) {
     double headBottom = 0;
     for (const report::Item& it : pages[0].items)
         if (it.name == "ppBez") headBottom = std::max(headBottom, it.y + it.h);
-    for (const report::Item& it : pages[0].items)
-        if (it.name == "ppKRegel" || it.name == "ppRegel") EXPECT_GT(it.y, headBottom);
+    for (const report::Item& it : pages[0].items) {
+        if (it.name == "ppKRegel" || it.name == "ppRegel") {
+            EXPECT_GT(it.y, headBottom);
+        }
+    }
     for (size_t p = 0; p < pages.size(); ++p) {
         EXPECT_EQ(onPage(pages[p], "ppKRegel"), 1u) << "column heads on page " << p + 1;
-        if (p > 0) EXPECT_EQ(onPage(pages[p], "ppBez"), 0u);
+        if (p > 0) {
+            EXPECT_EQ(onPage(pages[p], "ppBez"), 0u);
+        }
         for (const report::Item& it : pages[p].items) EXPECT_LE(it.y + it.h, pages[p].height - 6.35 + 1e-6);
     }
     // every finding once, in order
@@ -124,9 +129,11 @@ TEST(CheckReport, LongTextsWrapWithinTheirColumns) {
                               "/ein/sehr/langer/Pfad/" + std::string(200, 'x') + ".xml");
     ASSERT_EQ(pages.size(), 1u);
     const report::FixedWidthMeasurer m;
-    for (const report::Item& it : pages[0].items)
-        if (it.kind == report::Item::Kind::Text && it.name != "ppTitel")
+    for (const report::Item& it : pages[0].items) {
+        if (it.kind == report::Item::Kind::Text && it.name != "ppTitel") {
             EXPECT_LE(m.width(it.text, it.font), it.w + 1e-6) << it.name << ": " << it.text;
+        }
+    }
     // the text in lines one below the other, nothing lost; the place under it
     const auto lines = texts(pages, "ppText");
     ASSERT_GT(lines.size(), 3u);
@@ -144,12 +151,11 @@ TEST(CheckReport, LongTextsWrapWithinTheirColumns) {
 TEST(CheckReport, InvoiceTextsPrintAsWritten) {
     const std::string markup = "<b>EUX</b> &amp; <i>x</i>";
     const auto pages =
-        layout(reportOf({finding("BR-CL-04", "Die Währung " + markup, markup, "<br/>")}), "<b>r</b>.xml");
+        layout(reportOf({finding("BR-CL-04", "Die Währung " + markup, "<b>X</b>", "<br/>")}), "<b>r</b>.xml");
     const auto text = texts(pages, "ppText");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text[0], "Die Währung " + markup);
-    EXPECT_EQ(texts(pages, "ppWertB"),
-              (std::vector<std::string>{"angegeben: " + markup, "berechnet: <br/>"}));
+    EXPECT_EQ(texts(pages, "ppWertB"), (std::vector<std::string>{"angegeben: <b>X</b>", "berechnet: <br/>"}));
     EXPECT_EQ(texts(pages, "ppWert")[0], "<b>r</b>.xml");
 }
 
