@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -250,7 +251,14 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
             }
             FileVerdict v;
             if (entry.folderProblem.empty()) {
-                v = validateFile(entry.path);
+                try {
+                    v = validateFile(entry.path);
+                } catch (const std::exception& e) {
+                    // one file's failure (memory) ends neither the walk nor the pool
+                    v = FileVerdict();
+                    v.file = entry.path;
+                    v.error = std::string("Fehler bei der Prüfung: ") + e.what();
+                }
             } else {
                 v.file = entry.path;
                 v.unreadable = true;
