@@ -4,10 +4,13 @@
 //   tarvolinmesko-cli print [--lenient] [--all] FILE --pdf OUT.pdf [--template FILE]
 //                                   writes the printout of the invoice (--all: every
 //                                   business term, "Alle Angaben") as a PDF
+//   tarvolinmesko-cli print --report FILE --pdf OUT.pdf
+//                                   checks the invoice, writes the check report as a PDF
 //   tarvolinmesko-cli terms [--lenient] FILE
 //                                   prints every business term of the invoice (JSON array)
-//   tarvolinmesko-cli validate [--json] FILE...
+//   tarvolinmesko-cli validate [--json] FILE|FOLDER...
 //                                   checks invoices against the rules of EN 16931
+//                                   (and XRechnung 3.0); folders recursively
 //   tarvolinmesko-cli --help | --version
 // --lenient reads an invoice that the strict reading refuses as far as it goes.
 // The tool itself loads no GUI library, so that it starts quickly; `print`,
@@ -37,10 +40,12 @@ struct Usage {
 const Usage kUsage[] = {
     {"fields [--lenient] DATEI", "gibt die gelesenen Angaben der Rechnung als JSON aus"},
     {"terms [--lenient] DATEI", "gibt alle Angaben der Rechnung (Geschäftsbegriffe) als JSON aus"},
-    {"validate [--json] DATEI...",
-     "prüft Rechnungen nach den Regeln der EN 16931 (mit --json: ein JSON-Objekt je Datei und Zeile)"},
+    {"validate [--json] DATEI|ORDNER...",
+     "prüft Rechnungen nach den Regeln der EN 16931, Ordner mit allen XML- und PDF-Dateien darin, danach "
+     "eine Zusammenfassung (mit --json: ein JSON-Objekt je Datei und Zeile, zuletzt {\"summary\": …})"},
     {"print [--lenient] [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
      "schreibt den Ausdruck der Rechnung (mit --all: \"Alle Angaben\") als PDF"},
+    {"print --report DATEI --pdf AUSGABE.pdf", "prüft die Rechnung und schreibt den Prüfbericht als PDF"},
     {"--help", "zeigt diese Hilfe"},
     {"--version", "zeigt die Version"},
 };
@@ -49,7 +54,7 @@ void printUsage(std::ostream& out) {
     out << "Aufruf: tarvolinmesko-cli BEFEHL ...\n";
     for (const Usage& u : kUsage) out << "  tarvolinmesko-cli " << u.call << "\n      " << u.what << "\n";
     out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt oder ungültig, 2 Aufruffehler oder Fehler beim "
-           "Schreiben\n";
+           "Schreiben;\n  validate mit einem Ordner: 0 alle gültig, 1 eine ungültig, 2 eine nicht lesbar\n";
 }
 
 int usage() {
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
             return ok ? 0 : 1;
         }
         if (cmd == "validate") {
-            const int rc = runValidate(args, std::cout, std::cerr);
+            const int rc = runValidate(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
             if (rc == 2) return usage();
             return rc;
         }

@@ -1,11 +1,14 @@
 #include "cli/print.h"
 
+#include "cli/validatecmd.h"
+
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
 #include "report/layout.h"
 #include "report/painter.h"
 #include "report/templatedirs.h"
 #include "terms/termpage.h"
+#include "viewmodel/checkreport.h"
 #include "viewmodel/headerrows.h"
 #include "viewmodel/invoicetables.h"
 #include "viewmodel/tablesource.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <ostream>
 
 bool parsePrintArgs(std::vector<std::string> args, PrintOptions& out) {
@@ -29,9 +33,10 @@ bool parsePrintArgs(std::vector<std::string> args, PrintOptions& out) {
             if (seen || i + 1 >= args.size() || args[i + 1].empty()) return false;
             seen = true;
             (a == "--pdf" ? o.pdf : o.templateFile) = args[++i];
-        } else if (a == "--all") {
-            if (o.all) return false;
-            o.all = true;
+        } else if (a == "--all" || a == "--report") {
+            bool& seen = a == "--all" ? o.all : o.checkReport;
+            if (seen) return false;
+            seen = true;
         } else if (a.empty() || a.starts_with("--") || !o.file.empty()) {
             return false;
         } else {
@@ -39,11 +44,37 @@ bool parsePrintArgs(std::vector<std::string> args, PrintOptions& out) {
         }
     }
     if (o.file.empty() || !seenPdf) return false;
+    // the check report has a layout of its own and checks what the file holds
+    if (o.checkReport && (o.all || seenTemplate || o.read.lenient)) return false;
     out = o;
     return true;
 }
 
+namespace {
+
+PrintResult printCheckReport(const PrintOptions& opt, std::ostream& err) {
+    const std::time_t now = std::time(nullptr);
+    const FileVerdict v = validateFile(opt.file);
+    if (!v.loaded) {
+        err << v.error << "\n";
+        return PRINT_REFUSED;
+    }
+    const CheckHeadSource head({opt.file, now, TARVO_VERSION}, v.report);
+    const FindingSource findings(v.report);
+    std::string error;
+    report::PdfStream pdf(opt.pdf, checkReportName(opt.file).title);
+    report::layoutIntoPdf(report::builtinCheckLayout(), head, findings, pdf);
+    if (!pdf.finish(error)) {
+        err << error << "\n";
+        return PRINT_FAILED;
+    }
+    return PRINT_WRITTEN;
+}
+
+} // namespace
+
 PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir, std::ostream& err) {
+    if (opt.checkReport) return printCheckReport(opt, err);
     // The layout first: an unreadable template stops before anything is read
     // or written.
     report::Layout layout = report::builtinLayout();

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     PrintOptions opt;
     if (!parsePrintArgs(std::vector<std::string>(argv + 1, argv + argc), opt)) {
         std::cerr << "Aufruf: tarvolinmesko-cli print [--lenient] [--all] DATEI --pdf AUSGABE.pdf "
-                     "[--template VORLAGE]\n";
+                     "[--template VORLAGE]\n"
+                     "       tarvolinmesko-cli print --report DATEI --pdf AUSGABE.pdf\n";
         return 2;
     }
     try {

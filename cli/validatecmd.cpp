@@ -1,16 +1,22 @@
 #include "cli/validatecmd.h"
 
 #include "cli/args.h"
+#include "cli/filewalk.h"
 #include "reader/xmlva.h"
+#include "tempdir/fileio.h"
 #include "terms/termlist.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 using json = nlohmann::ordered_json;
 
@@ -18,6 +24,12 @@ FileVerdict validateFile(const std::string& file) {
     FileVerdict v;
     v.file = file;
     std::string error;
+    // Whether it can be read at all, apart from what it holds.
+    if (!fileio::openForReading(file, error)) {
+        v.unreadable = true;
+        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + "\n" + error;
+        return v;
+    }
     const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
     if (!doc) {
         v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);
@@ -43,6 +55,7 @@ json verdictJson(const FileVerdict& v) {
     o["valid"] = v.valid();
     if (!v.loaded) {
         o["error"] = v.error;
+        if (v.unreadable) o["unreadable"] = true;
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
@@ -102,47 +115,216 @@ std::string verdictText(const FileVerdict& v) {
     return out.str();
 }
 
-int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// One file's part of the summary.
+struct Tally {
+    bool valid = false, unreadable = false;
+    std::vector<std::pair<std::string, validate::Finding::Severity>> rules; // one per finding
+};
+
+struct RuleCount {
+    validate::Finding::Severity severity = validate::Finding::Severity::Fatal;
+    size_t count = 0, files = 0;
+};
+
+struct Summary {
+    size_t checked = 0, valid = 0, invalid = 0, unreadable = 0, skipped = 0;
+    std::map<std::string, RuleCount> rules; // bounded by the number of rules there are
+
+    void add(const Tally& t) {
+        ++checked;
+        if (t.unreadable)
+            ++unreadable;
+        else if (t.valid)
+            ++valid;
+        else
+            ++invalid;
+        std::set<std::string_view> seen;
+        for (const auto& [rule, severity] : t.rules) {
+            auto [it, fresh] = rules.try_emplace(rule);
+            if (fresh) it->second.severity = severity;
+            ++it->second.count;
+            if (seen.insert(it->first).second) ++it->second.files;
+        }
+    }
+
+    // The rules reported in the most files (then with the most findings, then
+    // by id), at most `n`: a rule that fires on every line of one invoice does
+    // not hide one that many invoices fail.
+    std::vector<std::pair<std::string, RuleCount>> top(size_t n) const {
+        std::vector<std::pair<std::string, RuleCount>> v(rules.begin(), rules.end());
+        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.second.files, a.second.count) > std::pair(b.second.files, b.second.count);
+        });
+        if (v.size() > n) v.resize(n);
+        return v;
+    }
+};
+
+constexpr size_t kTopRules = 10;
+
+json summaryJson(const Summary& s) {
+    json o = json::object();
+    o["checked"] = s.checked;
+    o["valid"] = s.valid;
+    o["invalid"] = s.invalid;
+    o["unreadable"] = s.unreadable;
+    o["skipped"] = s.skipped;
+    json rules = json::array();
+    for (const auto& [rule, c] : s.top(kTopRules)) {
+        json r = json::object();
+        r["rule"] = rule;
+        r["severity"] = c.severity == validate::Finding::Severity::Fatal ? "fatal" : "warning";
+        r["count"] = c.count;
+        r["files"] = c.files;
+        rules.push_back(std::move(r));
+    }
+    o["rules"] = std::move(rules);
+    json line = json::object();
+    line["summary"] = std::move(o);
+    return line;
+}
+
+std::string summaryText(const Summary& s) {
+    std::ostringstream out;
+    out << "\nZusammenfassung: " << count(int(s.checked), "Datei geprüft", "Dateien geprüft") << "\n"
+        << "  gültig: " << s.valid << "\n"
+        << "  ungültig: " << s.invalid << "\n"
+        << "  nicht lesbar: " << s.unreadable << "\n"
+        << "  übersprungen (keine XML- oder PDF-Datei): " << s.skipped << "\n";
+    const auto top = s.top(kTopRules);
+    if (!top.empty()) {
+        out << "Häufigste Regeln:\n";
+        for (const auto& [rule, c] : top)
+            out << "  " << rule << " (" << validate::severityName(c.severity)
+                << "): " << count(int(c.count), "Befund", "Befunde") << " in "
+                << count(int(c.files), "Datei", "Dateien") << "\n";
+    }
+    return out.str();
+}
+
+// A slot of the reorder window: one file's output once it is checked.
+struct Slot {
+    bool done = false;
+    std::string text;
+    Tally tally;
+};
+
+} // namespace
+
+int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool progress) {
     const bool asJson = takeFlag(args, "--json");
     if (args.empty()) return 2;
     for (const std::string& a : args)
         if (a.empty() || a.starts_with("--")) return 2;
-    (void)err;
+    const bool folders = anyFolder(args);
 
-    // Workers take the files in turn; the results are written in the order given
-    // as soon as each one's predecessors are out.
-    const size_t n = args.size();
-    std::vector<std::string> lines(n);
-    std::vector<char> done(n, 0), valid(n, 0);
+    // Workers take the files in turn as the walk finds them; the results are
+    // written in the walk's order as soon as each one's predecessors are out.
+    // A worker takes file i only while i is within `window` of the first not
+    // yet written, so that only that many results are ever held.
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t window = 2 * cores + 2;
+    FileWalk walk(std::move(args));
+    std::vector<Slot> slots(window);
     std::mutex m;
-    std::condition_variable cv;
-    std::atomic<size_t> next{0};
+    std::condition_variable taken, finished;
+    size_t issued = 0, written = 0;
+    bool walkDone = false;
+
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < n;) {
-            const FileVerdict v = validateFile(args[i]);
-            std::string line =
-                asJson ? verdictJson(v).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"
-                       : verdictText(v);
+        for (;;) {
+            FileWalk::Entry entry;
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                taken.wait(lock, [&] { return walkDone || issued < written + window; });
+                if (walkDone) return;
+                if (!walk.next(entry)) {
+                    walkDone = true;
+                    taken.notify_all();
+                    finished.notify_all();
+                    return;
+                }
+                i = issued++;
+            }
+            FileVerdict v;
+            if (entry.folderProblem.empty()) {
+                try {
+                    v = validateFile(entry.path);
+                } catch (const std::exception& e) {
+                    // one file's failure (memory) ends neither the walk nor the pool
+                    v = FileVerdict();
+                    v.file = entry.path;
+                    v.error = std::string("Fehler bei der Prüfung: ") + e.what();
+                }
+            } else {
+                v.file = entry.path;
+                v.unreadable = true;
+                v.error = entry.folderProblem;
+            }
+            Slot s;
+            s.done = true;
+            s.text = asJson ? verdictJson(v).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"
+                            : verdictText(v);
+            s.tally.valid = v.valid();
+            s.tally.unreadable = v.unreadable;
+            for (const validate::Finding& f : v.report.findings)
+                s.tally.rules.emplace_back(f.rule, f.severity);
             std::lock_guard<std::mutex> lock(m);
-            lines[i] = std::move(line);
-            valid[i] = v.valid();
-            done[i] = 1;
-            cv.notify_all();
+            slots[i % window] = std::move(s);
+            finished.notify_all();
         }
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
-    for (size_t k = 0; k < std::min(cores, n); ++k) pool.emplace_back(work);
+    for (size_t k = 0; k < cores; ++k) pool.emplace_back(work);
+
+    Summary summary;
     bool allValid = true;
-    for (size_t i = 0; i < n; ++i) {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return done[i] != 0; });
-        out << lines[i];
+    // The progress line is redrawn at most every 100 ms; when the reports go
+    // to the same terminal, it is wiped before each.
+    const bool sameTerminal = progress && ::isatty(STDOUT_FILENO);
+    auto lastShown = std::chrono::steady_clock::now();
+    bool shown = false;
+    auto wipe = [&] {
+        if (shown) err << "\r\033[K" << std::flush;
+        shown = false;
+    };
+    for (;;) {
+        Slot s;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            finished.wait(lock,
+                          [&] { return slots[written % window].done || (walkDone && written == issued); });
+            if (!slots[written % window].done) break;
+            s = std::move(slots[written % window]);
+            slots[written % window] = Slot();
+            ++written;
+            taken.notify_all();
+        }
+        if (sameTerminal) wipe();
+        out << s.text;
         out.flush();
-        allValid = allValid && valid[i];
-        lines[i].clear();
-        lines[i].shrink_to_fit();
+        allValid = allValid && s.tally.valid;
+        summary.add(s.tally);
+        const auto now = std::chrono::steady_clock::now();
+        if (progress && now - lastShown >= std::chrono::milliseconds(100)) {
+            err << "\r\033[K" << count(int(written), "Datei geprüft …", "Dateien geprüft …") << std::flush;
+            shown = true;
+            lastShown = now;
+        }
     }
     for (std::thread& t : pool) t.join();
-    return allValid ? 0 : 1;
+    wipe();
+    if (!folders) return allValid ? 0 : 1;
+
+    summary.skipped = walk.skipped();
+    if (asJson)
+        out << summaryJson(summary).dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    else
+        out << summaryText(summary);
+    out.flush();
+    if (summary.unreadable > 0) return 2;
+    return summary.invalid > 0 ? 1 : 0;
 }

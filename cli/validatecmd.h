@@ -1,5 +1,6 @@
-// The command "validate": checks invoice files against the rules of the
-// standard, many files in parallel, the reports in the order given.
+// The command "validate": checks invoice files and folders against the rules
+// of the standard, many files in parallel, the reports in the order given
+// (a folder's files in sorted order), after folders a summary.
 #pragma once
 
 #include "validate/validate.h"
@@ -12,8 +13,9 @@
 
 struct FileVerdict {
     std::string file;
-    bool loaded = false; // the document was loaded and its root is one of ours
-    std::string error;   // German, when not loaded
+    bool loaded = false;     // the document was loaded and its root is one of ours
+    bool unreadable = false; // the file (or folder) could not be read at all
+    std::string error;       // German, when not loaded
     validate::Report report;
     bool valid() const { return loaded && report.valid(); }
 };
@@ -26,5 +28,8 @@ nlohmann::ordered_json verdictJson(const FileVerdict& v);
 // The German report of one file.
 std::string verdictText(const FileVerdict& v);
 
-// Runs the command on its arguments ([--json] FILE...); the exit code.
-int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+// Runs the command on its arguments ([--json] FILE|FOLDER...); the exit code.
+// With a folder among them: 0 all valid, 1 one invalid, 2 one unreadable;
+// else 0 all valid, 1 one invalid or unreadable; 2 on a usage error.
+// `progress`: a line on `err` that counts the files checked (for a terminal).
+int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool progress = false);

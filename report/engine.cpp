@@ -159,10 +159,26 @@ class Engine {
     }
 
     void runSection(const Component& sub, const DataSource& src) {
-        section_ = sub.text;
+        const Band* detail = find(sub.bands, Band::Kind::Detail);
         header_ = find(sub.bands, Band::Kind::Header);
-        newPage();
-        if (const Band* detail = find(sub.bands, Band::Kind::Detail))
+        if (sub.behavior == "inline") {
+            // Goes on below what is there; its header band heads it here
+            // (with room for a first line below) and every later page.
+            if (header_) {
+                Placed h = layoutBand(*header_, nullptr, 0, 0);
+                const double first = detail ? mm(detail->height) : 0;
+                if (y_ + h.height + first > bottom_ + kEps && y_ > bodyStart_ + kEps) {
+                    newPage();
+                } else {
+                    emit(h, y_);
+                    y_ += h.height;
+                }
+            }
+        } else {
+            section_ = sub.text;
+            newPage();
+        }
+        if (detail)
             for (int r = 0; r < src.count(); ++r) place(layoutBand(*detail, &src, r, r));
     }
 

@@ -48,7 +48,7 @@ struct Component {
     WordBreak wordBreak = WordBreak::Words;
     bool keepTogether = false;       // never split across pages
     std::string pipeline;            // SubReport
-    std::string behavior;            // SubReport: "section" (own pages)
+    std::string behavior;            // SubReport: "section" (own pages) or "inline" (goes on below)
     std::vector<Component> children; // Region
     std::vector<Band> bands;         // SubReport
 
@@ -105,6 +105,8 @@ struct Layout {
 // The layout compiled into the program, read from the same template file
 // that is delivered beside it.
 const Layout& builtinLayout();
+// The layout of the check report ("Prüfbericht", TarvBericht.rtm), compiled in.
+const Layout& builtinCheckLayout();
 
 // Reads a template file. On failure returns false, leaves `out` unchanged and
 // puts a German message naming the file and the cause into `error`.

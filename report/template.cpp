@@ -16,6 +16,8 @@
 
 extern const unsigned char tarvoBuiltinTemplate[];
 extern const std::size_t tarvoBuiltinTemplateSize;
+extern const unsigned char tarvoCheckTemplate[];
+extern const std::size_t tarvoCheckTemplateSize;
 
 namespace report {
 
@@ -178,7 +180,8 @@ Component readComponent(const dom::Node& n, bool inRegion) {
         c.text = a.str("caption", true);
         c.pipeline = a.str("pipeline", true);
         geometry(a, c);
-        c.behavior = a.choice<std::string>("behavior", {{"section", "section"}}, "section");
+        c.behavior =
+            a.choice<std::string>("behavior", {{"section", "section"}, {"inline", "inline"}}, "section");
         c.bands = readBands(n, true);
     } else {
         throw TemplateError("Element <" + kind + "> ist hier nicht erlaubt (Zeile " +
@@ -353,6 +356,19 @@ const Layout& builtinLayout() {
                                                      tarvoBuiltinTemplateSize),
                                     l, error))
             throw std::logic_error("built-in report layout: " + error);
+        return l;
+    }();
+    return layout;
+}
+
+const Layout& builtinCheckLayout() {
+    static const Layout layout = [] {
+        Layout l;
+        std::string error;
+        if (!loadTemplateFromMemory(
+                std::string_view(reinterpret_cast<const char*>(tarvoCheckTemplate), tarvoCheckTemplateSize),
+                l, error))
+            throw std::logic_error("built-in check report layout: " + error);
         return l;
     }();
     return layout;

@@ -1,7 +1,18 @@
 #include "viewer/checkview.h"
 
+#include "report/painter.h"
+#include "report/previewwindow.h"
+#include "viewer/desktop.h"
+#include "viewmodel/checkreport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,10 +80,20 @@ void VerdictBand::mouseReleaseEvent(QMouseEvent* e) {
 CheckView::CheckView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("checkView"));
     auto* column = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
-    column->addWidget(status_);
+    top->addWidget(status_, 1);
+    print_ = new QPushButton(QStringLiteral("Drucken …"), this);
+    print_->setToolTip(QStringLiteral("Zeigt den Prüfbericht in der Druckvorschau"));
+    pdf_ = new QPushButton(QStringLiteral("Als PDF speichern …"), this);
+    pdf_->setToolTip(QStringLiteral("Speichert den Prüfbericht als PDF-Datei"));
+    top->addWidget(print_);
+    top->addWidget(pdf_);
+    column->addLayout(top);
+    connect(print_, &QPushButton::clicked, this, &CheckView::printReport);
+    connect(pdf_, &QPushButton::clicked, this, &CheckView::saveReportPdf);
     table_ = new QTableWidget(0, 6, this);
     table_->setHorizontalHeaderLabels({QStringLiteral("Art"), QStringLiteral("Regel"), QStringLiteral("Text"),
                                        QStringLiteral("Begriff"), QStringLiteral("Wert"),
@@ -93,14 +114,19 @@ CheckView::CheckView(QWidget* parent) : QWidget(parent) {
 }
 
 void CheckView::setChecking() {
+    report_.reset();
     status_->setText(QStringLiteral("Wird geprüft …"));
     table_->setRowCount(0);
+    print_->setEnabled(false);
+    pdf_->setEnabled(false);
 }
 
 void CheckView::setFailed(const QString& reason) {
     report_.reset();
     status_->setText(QStringLiteral("Keine Prüfung: ") + reason);
     table_->setRowCount(0);
+    print_->setEnabled(false);
+    pdf_->setEnabled(false);
 }
 
 QString CheckView::statusText() const {
@@ -109,6 +135,9 @@ QString CheckView::statusText() const {
 
 void CheckView::setReport(std::shared_ptr<const validate::Report> report) {
     report_ = std::move(report);
+    checkedAt_ = std::time(nullptr);
+    print_->setEnabled(true);
+    pdf_->setEnabled(true);
     status_->setText(QString::fromStdString(validate::verdictText(*report_)));
     const auto& findings = report_->findings;
     table_->setUpdatesEnabled(false);
@@ -144,4 +173,41 @@ void CheckView::activate(int row) {
     const validate::Finding& f = report_->findings[size_t(row)];
     emit termRequested(f.terms.empty() ? QString() : QString::fromStdString(f.terms.front()),
                        QString::fromStdString(f.path));
+}
+
+std::vector<report::Page> CheckView::reportPages() const {
+    if (!report_) return {};
+    const CheckHeadSource head({file_, checkedAt_, QCoreApplication::applicationVersion().toStdString()},
+                               *report_);
+    const FindingSource findings(*report_);
+    const report::QtTextMeasurer measurer;
+    return report::layoutReport(report::builtinCheckLayout(), head, findings, measurer);
+}
+
+void CheckView::printReport() {
+    if (!report_) return;
+    const CheckReportName name = checkReportName(file_);
+    report::ReportSettings settings = report::builtinCheckLayout().settings;
+    settings.printJobName = name.title;
+    settings.exportFile = name.fileName;
+    auto* preview = new report::PreviewWindow(reportPages(), settings, this);
+    preview->setWindowFlag(Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(QStringLiteral("Druckvorschau – ") + QString::fromStdString(name.title));
+    preview->show();
+}
+
+void CheckView::saveReportPdf() {
+    if (!report_) return;
+    const CheckReportName name = checkReportName(file_);
+    // proposed beside the invoice
+    const QString proposed =
+        QFileInfo(QString::fromStdString(file_)).dir().filePath(QString::fromStdString(name.fileName));
+    const QString path =
+        Desktop::current().chooseSaveFile(this, QStringLiteral("Prüfbericht als PDF speichern"), proposed,
+                                          QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!report::writePdf(reportPages(), QFile::encodeName(path).toStdString(), error, name.title))
+        Desktop::current().showMessage(this, QString::fromStdString(error), QString());
 }

@@ -3,14 +3,18 @@
 // band says "Wird geprüft …" until its report is there.
 #pragma once
 
+#include "report/engine.h"
 #include "validate/validate.h"
 
 #include <QLabel>
 #include <QWidget>
 
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QPushButton;
 class QTableWidget;
 
 // The verdict in one line: grey while the check runs, green for a valid
@@ -42,21 +46,34 @@ class VerdictBand : public QLabel {
 
 // "Prüfung": the findings in a table, errors first: Art, Regel, Text,
 // Begriff, Wert, Stelle. Activating a row (double click, Enter) asks for
-// the term in "Alle Angaben" (termRequested()).
+// the term in "Alle Angaben" (termRequested()). "Drucken …" shows the check
+// report ("Prüfbericht") in the print preview, "Als PDF speichern …" writes it.
 class CheckView : public QWidget {
     Q_OBJECT
   public:
     explicit CheckView(QWidget* parent = nullptr);
 
     void setChecking();
+    // The report of the check of `file`, which has just run.
     void setReport(std::shared_ptr<const validate::Report> report);
     void setFailed(const QString& reason);
+    // The file checked, as the report names it.
+    void setFile(const std::string& file) { file_ = file; }
 
     const validate::Report* report() const { return report_.get(); }
     QTableWidget* table() const { return table_; }
     QString statusText() const;
     // The finding of table row `row` as if it were activated.
     void activate(int row);
+
+    QPushButton* printButton() const { return print_; }
+    QPushButton* pdfButton() const { return pdf_; }
+    // The check report's pages (none before a report is there).
+    std::vector<report::Page> reportPages() const;
+    // "Drucken …": the report in the print preview, a window of its own.
+    void printReport();
+    // "Als PDF speichern …": asks for a file name and writes the report.
+    void saveReportPdf();
 
   signals:
     // The term (first term id of the finding) and the place in the file.
@@ -68,6 +85,10 @@ class CheckView : public QWidget {
 
   private:
     std::shared_ptr<const validate::Report> report_;
+    std::string file_;
+    std::time_t checkedAt_ = 0;
     QLabel* status_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* pdf_ = nullptr;
     QTableWidget* table_ = nullptr;
 };

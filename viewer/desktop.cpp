@@ -42,6 +42,11 @@ void Desktop::openUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
+QString Desktop::chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed,
+                                const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+}
+
 int Desktop::askMessage(QWidget* parent, const QString& text, const QString& details, const QStringList&) {
     showMessage(parent, text, details);
     return 0;

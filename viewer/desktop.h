@@ -26,6 +26,11 @@ class Desktop {
                            const QStringList& extraButtons);
     // The file-open dialog for invoice files; empty when cancelled.
     virtual QString chooseXmlFile(QWidget* parent) = 0;
+    // The save dialog: a file name for `proposed` (a path), of the type
+    // `filter` ("PDF-Dateien (*.pdf)"); empty when cancelled. Unless
+    // replaced: Qt's dialog.
+    virtual QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed,
+                                   const QString& filter);
     // Opens a web address in the desktop's browser (the Qt way unless replaced).
     virtual void openUrl(const QUrl& url);
     // Whether the desktop's default application for the file's type is this

@@ -359,6 +359,7 @@ void TXMLViewer::addTermsTab(const std::string& file) {
 
 void TXMLViewer::addCheckTab(const std::string& file) {
     checkView_ = new CheckView;
+    checkView_->setFile(file);
     tabs_->addTab(checkView_, QStringLiteral("Prüfung"));
     verdict_->setChecking();
     verdict_->show();

@@ -1,4 +1,5 @@
 // "tarvolinmesko-cli print": the printout of an invoice as a PDF file.
+#include "../validate/invoices.h"
 #include "reader/readerfixture.h"
 #include "reader/xmlva.h"
 #include "shellrun.h"
@@ -272,4 +273,41 @@ TEST_F(CliPrint, TemplateOfTheUsersDataFolderIsTaken) {
         EXPECT_EQ(r.status, 2);
         EXPECT_FALSE(fs::exists(out()));
     }
+}
+
+TEST_F(CliPrint, CheckReport) {
+    // a currency code written as markup: BR-CL-04 names it as written
+    const std::string inv =
+        dir.write("bericht.xml", vtest::with(vtest::kUbl, "<cbc:DocumentCurrencyCode>EUR",
+                                             "<cbc:DocumentCurrencyCode>&lt;b&gt;EUX&lt;/b&gt;"));
+    ASSERT_EQ(run("--report " + inv + " --pdf " + out()).status, 0);
+    EXPECT_EQ(pages(out()), 1);
+    const std::string t = text(out());
+    for (const std::string& want : std::vector<std::string>{
+             "E-Rechnung Prüfbericht", "Datei", inv, "UBL-Rechnung", "Geprüfte Regeln", "EN 16931",
+             "Ungültige E-Rechnung nach EN 16931", "Geprüft am", "Tarvolinmesko " TARVO_VERSION, "Regel",
+             "BR-CL-04", "angegeben: <b>EUX</b>", "Stelle: cbc:DocumentCurrencyCode"})
+        EXPECT_NE(t.find(want), std::string::npos) << want << "\n" << t;
+    EXPECT_TRUE(tmpIsEmpty());
+
+    // a valid invoice: no findings
+    const std::string good = dir.write("gut.xml", vtest::kCii);
+    ASSERT_EQ(run("--report " + good + " --pdf " + out("gut.pdf")).status, 0);
+    EXPECT_NE(text(out("gut.pdf")).find("Keine Befunde."), std::string::npos);
+}
+
+TEST_F(CliPrint, CheckReportRefusalsAndUsage) {
+    const std::string inv = dir.write("r.xml", vtest::kUbl);
+    for (const std::string& args : std::vector<std::string>{
+             "--report " + inv + " --all --pdf " + out(), "--report " + inv + " --lenient --pdf " + out(),
+             "--report " + inv + " --template " + inv + " --pdf " + out(),
+             "--report --report " + inv + " --pdf " + out(), "--report " + inv}) {
+        EXPECT_EQ(run(args).status, 2) << args;
+        EXPECT_FALSE(fs::exists(out())) << args;
+    }
+    const std::string other = dir.write("anders.xml", "<a/>");
+    const Run r = run("--report " + other + " --pdf " + out());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Ungültiges E-Rechnungs-Format"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out()));
 }

@@ -468,3 +468,38 @@ TEST(Layout, ValuesWiderThanTheirBoxPrintSmallerInsteadOfCut) {
     EXPECT_EQ(items[1].font.size, 9.5);
     EXPECT_LE(measurer.width(items[1].text, items[1].font), items[1].w);
 }
+
+TEST(Layout, InlinePositionsGoOnBelowTheHeaderPartWithTheirHeadsOnEveryPage) {
+    Layout inl = builtinLayout();
+    for (Band& b : inl.bands)
+        for (Component& c : b.components)
+            if (c.kind == Component::Kind::SubReport) c.behavior = "inline";
+    Table kopf;
+    for (int i = 0; i < 3; ++i) kopf.add({{"BEZ", text(numbered("Zeile ", i))}});
+    auto pages = layoutReport(inl, kopf, positions(60), measurer);
+    ASSERT_GE(pages.size(), 3u);
+    // page 1: the header part, right below it the heads and the first positions
+    const auto rows = named(pages[0], "ppDBText1");
+    ASSERT_EQ(rows.size(), 3u);
+    const auto heads = named(pages[0], "ppRegion2");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_NEAR(heads[0].y, rows.back().y + 0.041 + kKopfBand, 1e-6);
+    EXPECT_FALSE(named(pages[0], "ppDBText2").empty());
+    int records = 0;
+    for (const Page& p : pages) {
+        EXPECT_EQ(p.section, "");
+        EXPECT_EQ(named(p, "ppRegion2").size(), 1u) << p.number;
+        for (const auto& a : named(p, "ppDBText2")) EXPECT_EQ(a.text, numbered("A", records++));
+    }
+    EXPECT_EQ(records, 60);
+
+    // a header part that leaves no room for the heads and one position: both begin the next page
+    Table full;
+    const int fit = int((kBottom - kMargin - 8.467) / kKopfBand);
+    for (int i = 0; i < fit; ++i) full.add({{"BEZ", text(numbered("Zeile ", i))}});
+    pages = layoutReport(inl, full, positions(1), measurer);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(named(pages[0], "ppRegion2").empty());
+    EXPECT_EQ(named(pages[1], "ppRegion2").size(), 1u);
+    EXPECT_EQ(named(pages[1], "ppDBText2").size(), 1u);
+}

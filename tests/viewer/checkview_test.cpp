@@ -3,12 +3,14 @@
 // "Alle Angaben", and a window closed while the check runs.
 #include "viewfixture.h"
 
+#include "report/previewwindow.h"
 #include "viewer/besidejob.h"
 #include "viewer/checkview.h"
 #include "viewer/termsview.h"
 #include "viewer/xmlviewer.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -153,4 +155,45 @@ TEST_F(CheckViewTest, WindowClosedWhileCheckingDropsTheReport) {
     beside::setStartHook({});
     QCoreApplication::processEvents();
     EXPECT_TRUE(view_.isNull());
+}
+
+TEST_F(CheckViewTest, ReportInThePreviewAndAsPdf) {
+    {
+        CheckView idle;
+        EXPECT_FALSE(idle.printButton()->isEnabled());
+        EXPECT_FALSE(idle.pdfButton()->isEnabled());
+        EXPECT_TRUE(idle.reportPages().empty());
+    }
+    TXMLViewer* v = open(invalidInvoice());
+    ASSERT_TRUE(waitChecked(v));
+    CheckView* c = v->checkView();
+    EXPECT_EQ(c->printButton()->text(), QStringLiteral("Drucken …"));
+    EXPECT_EQ(c->pdfButton()->text(), QStringLiteral("Als PDF speichern …"));
+    ASSERT_TRUE(c->printButton()->isEnabled());
+    ASSERT_TRUE(c->pdfButton()->isEnabled());
+
+    QTest::mouseClick(c->printButton(), Qt::LeftButton);
+    const auto previews = c->findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(previews.size(), 1);
+    ASSERT_GE(previews.front()->pageCount(), 1);
+    std::string all;
+    for (const report::Item& it : previews.front()->pages().front().items) all += it.text + "\n";
+    for (const std::string& want :
+         {std::string("E-Rechnung Prüfbericht"), std::string("BR-CO-10"), (dir / "rechnung.xml").string()})
+        EXPECT_NE(all.find(want), std::string::npos) << want << "\n" << all;
+    delete previews.front();
+
+    // cancelled: nothing written
+    QTest::mouseClick(c->pdfButton(), Qt::LeftButton);
+    ASSERT_EQ(desktop.proposed.size(), 1);
+    EXPECT_EQ(desktop.proposed.front(), QString::fromStdString((dir / "Prüfbericht_rechnung.pdf").string()));
+    desktop.saveAs = QString::fromStdString((dir / "bericht.pdf").string());
+    QTest::mouseClick(c->pdfButton(), Qt::LeftButton);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(viewtest::readText((dir / "bericht.pdf").string()).substr(0, 5), "%PDF-");
+
+    // a folder that cannot be written: said in a message
+    desktop.saveAs = QString::fromStdString((dir / "fehlt" / "bericht.pdf").string());
+    QTest::mouseClick(c->pdfButton(), Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1u);
 }

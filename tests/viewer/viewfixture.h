@@ -59,6 +59,13 @@ class FakeDesktop : public Desktop {
         ++dialogs;
         return chosenFile;
     }
+    // The save dialog answers with `saveAs`; what it proposed is kept.
+    QString saveAs;
+    QStringList proposed;
+    QString chooseSaveFile(QWidget*, const QString&, const QString& path, const QString&) override {
+        proposed << path;
+        return saveAs;
+    }
     // What the desktop would open a file with: this program or another one.
     bool defaultIsThisProgram = false;
     QStringList defaultAsked;

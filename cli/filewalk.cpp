@@ -1,0 +1,138 @@
+#include "cli/filewalk.h"
+
+#include "tempdir/fileio.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isFolder(const std::string& path, struct stat& st) {
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view end) {
+    if (s.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        char c = s[s.size() - end.size() + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != end[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isInvoiceFileName(std::string_view name) {
+    return endsWithNoCase(name, ".xml") || endsWithNoCase(name, ".pdf");
+}
+
+bool anyFolder(const std::vector<std::string>& args) {
+    struct stat st {};
+    return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return isFolder(a, st); });
+}
+
+FileWalk::FileWalk(std::vector<std::string> args) : args_(std::move(args)) {}
+
+bool FileWalk::openFolder(const std::string& path, Level& out, std::string& problem) {
+    const int fd = fileio::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        problem = fileio::failure("Der Ordner kann nicht gelesen werden", errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        problem = fileio::failure("Der Ordner kann nicht gelesen werden", errno);
+        ::close(fd);
+        return false;
+    }
+    out.dir = path;
+    while (!out.dir.empty() && out.dir.size() > 1 && out.dir.back() == '/') out.dir.pop_back();
+    out.names.clear();
+    out.at = 0;
+    out.dev = st.st_dev;
+    out.ino = st.st_ino;
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") out.names.emplace_back(name);
+    }
+    const int err = errno;
+    ::closedir(d);
+    if (err != 0) {
+        problem = fileio::failure("Der Ordner kann nicht gelesen werden", err);
+        return false;
+    }
+    std::sort(out.names.begin(), out.names.end());
+    return true;
+}
+
+bool FileWalk::onStack(dev_t dev, ino_t ino) const {
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [&](const Level& l) { return l.dev == dev && l.ino == ino; });
+}
+
+bool FileWalk::next(Entry& e) {
+    for (;;) {
+        if (!stack_.empty()) {
+            Level& level = stack_.back();
+            if (level.at == level.names.size()) {
+                stack_.pop_back();
+                continue;
+            }
+            const std::string& name = level.names[level.at++];
+            std::string path = level.dir == "/" ? "/" + name : level.dir + "/" + name;
+            const bool invoice = isInvoiceFileName(name);
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0) {
+                // a link into nothing, a file gone meanwhile: the check says what it is
+                if (!invoice) {
+                    ++skipped_;
+                    continue;
+                }
+                e = {std::move(path), {}};
+                return true;
+            }
+            if (S_ISDIR(st.st_mode)) {
+                if (onStack(st.st_dev, st.st_ino)) {
+                    ++skipped_;
+                    continue;
+                }
+                Level sub;
+                std::string problem;
+                if (!openFolder(path, sub, problem)) {
+                    e = {std::move(path), std::move(problem)};
+                    return true;
+                }
+                stack_.push_back(std::move(sub));
+                continue;
+            }
+            if (!invoice || !S_ISREG(st.st_mode)) {
+                ++skipped_;
+                continue;
+            }
+            e = {std::move(path), {}};
+            return true;
+        }
+        if (arg_ == args_.size()) return false;
+        const std::string& a = args_[arg_++];
+        struct stat st {};
+        if (!isFolder(a, st)) {
+            e = {a, {}}; // a file as given is checked, whatever its name
+            return true;
+        }
+        Level top;
+        std::string problem;
+        if (!openFolder(a, top, problem)) {
+            e = {a, std::move(problem)};
+            return true;
+        }
+        stack_.push_back(std::move(top));
+    }
+}

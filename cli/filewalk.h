@@ -1,0 +1,50 @@
+// The files a `validate` call checks: files as given, folders walked
+// recursively in sorted order. Only one folder's names per level are held,
+// so a folder of any size costs little memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+// Whether a file in a folder is taken: ".xml" or ".pdf" in any letter case.
+bool isInvoiceFileName(std::string_view name);
+
+class FileWalk {
+  public:
+    struct Entry {
+        std::string path;
+        std::string folderProblem; // German: a folder that cannot be listed
+    };
+
+    explicit FileWalk(std::vector<std::string> args);
+
+    // The next file to check: the arguments in the order given, each folder's
+    // entries sorted by name (bytes) and walked depth first. Links are
+    // followed; a link back to a folder being walked is skipped, so a loop
+    // ends. False at the end.
+    bool next(Entry& e);
+    // Entries passed over: other endings, pipes, devices, sockets, links in a loop.
+    size_t skipped() const { return skipped_; }
+
+  private:
+    struct Level {
+        std::string dir;
+        std::vector<std::string> names;
+        size_t at = 0;
+        dev_t dev = 0;
+        ino_t ino = 0;
+    };
+    // Lists a folder into `out`; false with a German `problem`.
+    static bool openFolder(const std::string& path, Level& out, std::string& problem);
+    bool onStack(dev_t dev, ino_t ino) const;
+
+    std::vector<std::string> args_;
+    size_t arg_ = 0;
+    std::vector<Level> stack_;
+    size_t skipped_ = 0;
+};
+
+// Whether any argument is a folder (then the call reports a summary).
+bool anyFolder(const std::vector<std::string>& args);
