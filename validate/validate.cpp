@@ -143,14 +143,14 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
-std::string valueText(const Finding& f) {
+std::string valueText(const Finding& f, const std::string& separator) {
     auto german = [](const std::string& v) {
         const std::string n = terms::germanDecimal(v, 0, false);
         return n.empty() ? v : n;
     };
     std::string out;
-    if (!f.expected.empty()) out = "berechnet " + german(f.expected);
-    if (!f.found.empty()) out += (out.empty() ? "angegeben " : ", angegeben ") + german(f.found);
+    if (!f.found.empty()) out = "angegeben " + german(f.found);
+    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + german(f.expected);
     return out;
 }
 

@@ -54,9 +54,9 @@ Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cance
 // "Fehler" / "Warnung"
 const char* severityName(Finding::Severity s);
 
-// The values of a finding in German number form: "berechnet 12,00, angegeben
-// 11,00", "angegeben PA", "berechnet 0"; "" when it has none.
-std::string valueText(const Finding& f);
+// The values of a finding in German number form: "angegeben 11,00, berechnet
+// 12,00", "angegeben PA", "berechnet 0"; "" when it has none.
+std::string valueText(const Finding& f, const std::string& separator = ", ");
 
 // The verdict in words, as the view window's band and the command-line tool
 // say it: "Gültige E-Rechnung nach EN 16931" or "Ungültige E-Rechnung nach

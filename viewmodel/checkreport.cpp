@@ -74,12 +74,7 @@ report::Value FindingSource::value(int rec, std::string_view field) const {
         if (!f.path.empty()) s += "\nStelle: " + f.path;
         return text(std::move(s));
     }
-    if (field == "WERT") {
-        std::string s;
-        if (!f.found.empty()) s = "angegeben: " + f.found;
-        if (!f.expected.empty()) s += (s.empty() ? "" : "\n") + std::string("berechnet: ") + f.expected;
-        return text(std::move(s));
-    }
+    if (field == "WERT") return text(validate::valueText(f, "\n"));
     return text({});
 }
 

@@ -286,7 +286,7 @@ TEST_F(CliPrint, CheckReport) {
     for (const std::string& want : std::vector<std::string>{
              "E-Rechnung Prüfbericht", "Datei", inv, "UBL-Rechnung", "Geprüfte Regeln", "EN 16931",
              "Ungültige E-Rechnung nach EN 16931", "Geprüft am", "Tarvolinmesko " TARVO_VERSION, "Regel",
-             "BR-CL-04", "angegeben: <b>EUX</b>", "Stelle: cbc:DocumentCurrencyCode"})
+             "BR-CL-04", "angegeben <b>EUX</b>", "Stelle: cbc:DocumentCurrencyCode"})
         EXPECT_NE(t.find(want), std::string::npos) << want << "\n" << t;
     EXPECT_TRUE(tmpIsEmpty());
 

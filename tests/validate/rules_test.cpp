@@ -224,11 +224,11 @@ TEST(Rules, ValuesOfAFindingInGermanNumbers) {
     const struct {
         const char *expected, *found, *text;
     } cases[] = {
-        {"1234.50", "1234.5", "berechnet 1.234,50, angegeben 1.234,5"},
+        {"1234.50", "1234.5", "angegeben 1.234,5, berechnet 1.234,50"},
         {"", "PA", "angegeben PA"},
         {"0", "", "berechnet 0"},
         {"", "", ""},
-        {"-3.00", "abc", "berechnet -3,00, angegeben abc"},
+        {"-3.00", "abc", "angegeben abc, berechnet -3,00"},
     };
     for (const auto& c : cases) {
         Finding f;

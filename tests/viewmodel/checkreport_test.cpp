@@ -143,7 +143,7 @@ TEST(CheckReport, LongTextsWrapWithinTheirColumns) {
     EXPECT_EQ(lines.back(), "Stelle: cbc:DocumentCurrencyCode");
     const auto values = texts(pages, "ppWertB");
     ASSERT_GT(values.size(), 2u);
-    EXPECT_EQ(values.back(), "berechnet: 1");
+    EXPECT_EQ(values.back(), "berechnet 1");
     // the long file name too
     EXPECT_GT(texts(pages, "ppWert").size(), 1u);
 }
@@ -155,7 +155,7 @@ TEST(CheckReport, InvoiceTextsPrintAsWritten) {
     const auto text = texts(pages, "ppText");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text[0], "Die Währung " + markup);
-    EXPECT_EQ(texts(pages, "ppWertB"), (std::vector<std::string>{"angegeben: <b>X</b>", "berechnet: <br/>"}));
+    EXPECT_EQ(texts(pages, "ppWertB"), (std::vector<std::string>{"angegeben <b>X</b>", "berechnet <br/>"}));
     EXPECT_EQ(texts(pages, "ppWert")[0], "<b>r</b>.xml");
 }
 
