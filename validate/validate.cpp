@@ -136,6 +136,7 @@ const char* severityName(Finding::Severity s) {
 }
 
 std::string verdictText(const Report& r) {
+    if (r.zugferd1) return std::string(kZugferd1Verdict);
     if (r.cancelled) return "Prüfung abgebrochen";
     if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
@@ -159,7 +160,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
-    if (!list.recognised) return rep;
+    rep.zugferd1 = list.zugferd1;
+    if (!list.recognised || list.zugferd1) return rep;
     Doc d;
     d.doc = &doc;
     for (const dom::Node& c : doc.children())

@@ -64,9 +64,9 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
         // the keys of a strict read, in the same order, then the two new ones
         std::vector<std::string> keys;
         for (const auto& [k, v] : j.items()) keys.push_back(k);
-        EXPECT_EQ(keys,
-                  (std::vector<std::string>{"ok", "er_error", "er_xmlart", "er_detail", "header", "lines",
-                                            "lines_error", "rows", "embedded_pdf", "lenient", "findings"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"ok", "er_error", "er_xmlart", "xml_format", "er_detail",
+                                                  "header", "lines", "lines_error", "rows", "embedded_pdf",
+                                                  "lenient", "findings"}));
     }
 }
 
@@ -92,7 +92,8 @@ TEST(CliLenient, PrintCarriesTheNoticeUnderTheTitle) {
     ASSERT_EQ(run("print --lenient " + inv + " --pdf '" + pdf + "'").status, 0);
     const testutil::ShellRun text = shell("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
     const auto title = text.out.find("E-Rechnung Druckansicht");
-    const auto notice = text.out.find("Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
+    const auto notice = text.out.find(
+        "Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
     const auto heading = text.out.find("Rechnung (UBL)", notice);
     ASSERT_NE(title, std::string::npos) << text.out;
     ASSERT_NE(notice, std::string::npos) << text.out;
