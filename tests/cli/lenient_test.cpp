@@ -92,8 +92,7 @@ TEST(CliLenient, PrintCarriesTheNoticeUnderTheTitle) {
     ASSERT_EQ(run("print --lenient " + inv + " --pdf '" + pdf + "'").status, 0);
     const testutil::ShellRun text = shell("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
     const auto title = text.out.find("E-Rechnung Druckansicht");
-    const auto notice = text.out.find(
-        "Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
+    const auto notice = text.out.find("Ansicht „Rechnung“ unvollständig: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
     const auto heading = text.out.find("Rechnung (UBL)", notice);
     ASSERT_NE(title, std::string::npos) << text.out;
     ASSERT_NE(notice, std::string::npos) << text.out;
