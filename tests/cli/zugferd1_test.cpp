@@ -38,13 +38,13 @@ TEST(CliZugferd1, FieldsEqualThoseOfTheInvoiceRenamedByHand) {
     EXPECT_EQ(a["xml_format"], "ZUGFeRD 1.0");
     EXPECT_EQ(b["xml_format"], "CII");
     EXPECT_EQ(a["er_xmlart"], "CII");
-    EXPECT_EQ(a["rows"][0]["BEZ"], "Rechnung (ZUGFeRD 1.0)");
-    EXPECT_EQ(b["rows"][0]["BEZ"], "Rechnung (CII)");
     EXPECT_EQ(a["lines"].size(), 2u);
+    // the heading says what the file is written in; all else is the same
+    ASSERT_EQ(a["rows"][1]["UEB"], "Rechnung (ZUGFeRD 1.0)");
+    ASSERT_EQ(b["rows"][1]["UEB"], "Rechnung (CII)");
     a.erase("xml_format");
     b.erase("xml_format");
-    a["rows"].erase(0);
-    b["rows"].erase(0);
+    b["rows"][1]["UEB"] = "Rechnung (ZUGFeRD 1.0)";
     EXPECT_EQ(a.dump(1), b.dump(1));
 }
 
