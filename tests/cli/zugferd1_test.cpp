@@ -81,7 +81,10 @@ TEST(CliZugferd1, TermsKeepEveryValueOfTheFile) {
         const std::string v = (*it)[1];
         if (v == "false" || v == "VAT") continue;
         ++checked;
-        EXPECT_TRUE(values.count(v)) << v;
+        // a date of format 102 is given as YYYY-MM-DD
+        const bool date = std::regex_match(v, std::regex("20[0-9]{6}"));
+        const std::string shown = date ? v.substr(0, 4) + "-" + v.substr(4, 2) + "-" + v.substr(6, 2) : v;
+        EXPECT_TRUE(values.count(shown)) << v;
     }
     EXPECT_GT(checked, 60);
 }
