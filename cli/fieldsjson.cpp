@@ -96,6 +96,8 @@ json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
     out["ok"] = ok;
     out["er_error"] = er_error;
     out["er_xmlart"] = er_xmlart;
+    // what the file is written in: the syntax, or ZUGFeRD 1.0 read as CII
+    out["xml_format"] = er_zugferd1 ? std::string(syntax::zugferd1Name) : er_xmlart;
     out["er_detail"] = er_detail;
     // PDF input only: the embedded file that was read (null when none was).
     if (er_auspdf) out["pdf_attachment"] = er_pdfanlage.empty() ? json(nullptr) : json(er_pdfanlage);

@@ -44,6 +44,10 @@ FileVerdict validateFile(const std::string& file) {
                   "“ ist weder eine UBL-Rechnung oder -Gutschrift noch „rsm:CrossIndustryInvoice“.";
         return v;
     }
+    if (list.zugferd1) {
+        v.error = std::string(validate::kZugferd1Verdict);
+        return v;
+    }
     v.loaded = true;
     v.report = validate::validateDocument(*doc, list);
     return v;

@@ -51,6 +51,7 @@ struct Document::Store {
     std::vector<Attr> attrs;
     std::vector<QName> names;
     std::string text;
+    std::string renamedBy; // tag of the renaming applied
 
     std::string_view chars(uint32_t off, uint32_t len) const {
         return std::string_view(text).substr(off, len);
@@ -734,6 +735,119 @@ uint32_t Document::nodeCount() const {
 
 uint32_t Document::nameCount() const {
     return uint32_t(s_->names.size());
+}
+
+std::string_view Document::renamedBy() const {
+    return s_->renamedBy;
+}
+
+namespace {
+
+bool holdsElement(const Document::Store& s, uint32_t i) {
+    for (uint32_t c = s.nodes[i].first; c != kNil; c = s.nodes[c].next)
+        if (s.nodes[c].kind == NodeKind::Element) return true;
+    return false;
+}
+
+bool parentFits(std::string_view pattern, std::string_view parent) {
+    if (pattern.empty()) return true;
+    if (pattern.front() == '*') return parent.ends_with(pattern.substr(1));
+    return parent == pattern;
+}
+
+} // namespace
+
+void Document::rename(const Renaming& r) {
+    Store& s = *s_;
+    const uint32_t nameCount = uint32_t(s.names.size());
+    // Names by qualified name and URI, for the new names to be stored once.
+    std::unordered_map<std::string, uint32_t> byKey;
+    auto key = [](std::string_view qualified, std::string_view uri) {
+        std::string k(qualified);
+        k += '\n';
+        k += uri;
+        return k;
+    };
+    auto intern = [&](std::string_view prefix, std::string_view local, std::string_view uri) {
+        std::string qualified =
+            prefix.empty() ? std::string(local) : std::string(prefix) + ":" + std::string(local);
+        auto [it, fresh] = byKey.emplace(key(qualified, uri), uint32_t(s.names.size()));
+        if (fresh)
+            s.names.push_back(QName{std::string(prefix), std::string(local), std::string(uri), qualified});
+        return it->second;
+    };
+    auto targetUri = [&](std::string_view uri) -> const std::string_view* {
+        for (size_t k = 0; k < r.uriCount; ++k)
+            if (!uri.empty() && uriEquals(uri, r.uris[k].from)) return &r.uris[k].to;
+        return nullptr;
+    };
+    // The rows that may apply to each name of the file, and its URI renamed.
+    std::vector<std::vector<const Renaming::Name*>> rows(nameCount);
+    for (uint32_t k = 0; k < nameCount; ++k) {
+        QName& q = s.names[k];
+        const std::string_view* to = targetUri(q.uri);
+        if (!to) continue;
+        for (size_t i = 0; i < r.nameCount; ++i)
+            if (r.names[i].from == q.local) rows[k].push_back(&r.names[i]);
+        q.uri = std::string(*to);
+    }
+    for (uint32_t k = 0; k < nameCount; ++k) byKey.emplace(key(s.names[k].qualified, s.names[k].uri), k);
+
+    // Children before their parents (a parent comes first in the array), so
+    // that each parent still has the name it was loaded with.
+    const uint32_t nodeCount = uint32_t(s.nodes.size());
+    for (uint32_t i = nodeCount; i-- > 1;) {
+        if (s.nodes[i].kind != NodeKind::Element || rows[s.nodes[i].name].empty()) continue;
+        const uint32_t p = s.nodes[i].parent;
+        const std::string_view parent = p != kNil && s.nodes[p].kind == NodeKind::Element
+                                            ? std::string_view(s.names[s.nodes[p].name].local)
+                                            : std::string_view();
+        for (const Renaming::Name* row : rows[s.nodes[i].name]) {
+            if (!parentFits(row->parent, parent)) continue;
+            const std::string prefix = s.names[s.nodes[i].name].prefix, uri = s.names[s.nodes[i].name].uri;
+            s.nodes[i].name = intern(prefix, row->to, uri);
+            if (!row->wrapName.empty() && !holdsElement(s, i)) {
+                // the new child takes the content over
+                const size_t colon = row->wrapName.find(':');
+                Rec w;
+                w.kind = NodeKind::Element;
+                w.name = colon == std::string_view::npos
+                             ? intern("", row->wrapName, row->wrapUri)
+                             : intern(row->wrapName.substr(0, colon), row->wrapName.substr(colon + 1),
+                                      row->wrapUri);
+                w.parent = i;
+                w.first = s.nodes[i].first;
+                w.line = s.nodes[i].line;
+                w.off = uint32_t(s.attrs.size());
+                const uint32_t wi = uint32_t(s.nodes.size());
+                s.nodes.push_back(w);
+                for (uint32_t c = w.first; c != kNil; c = s.nodes[c].next) s.nodes[c].parent = wi;
+                s.nodes[i].first = wi;
+            }
+            break;
+        }
+    }
+
+    // Names that became equal are stored once again, names no longer used
+    // not at all.
+    std::vector<bool> used(s.names.size());
+    for (const Rec& n : s.nodes)
+        if (n.kind == NodeKind::Element) used[n.name] = true;
+    for (const Attr& a : s.attrs) used[a.name] = true;
+    std::vector<QName> names;
+    std::vector<uint32_t> to(s.names.size());
+    std::unordered_map<std::string, uint32_t> seen;
+    for (uint32_t k = 0; k < s.names.size(); ++k) {
+        if (!used[k]) continue;
+        auto [it, fresh] = seen.emplace(key(s.names[k].qualified, s.names[k].uri), uint32_t(names.size()));
+        if (fresh) names.push_back(std::move(s.names[k]));
+        to[k] = it->second;
+    }
+    for (Rec& n : s.nodes)
+        if (n.kind == NodeKind::Element) n.name = to[n.name];
+    for (Attr& a : s.attrs) a.name = to[a.name];
+    s.names = std::move(names);
+    s.renamedBy = std::string(r.tag);
 }
 
 Node Document::node() const {

@@ -114,6 +114,29 @@ struct LoadError {
     std::string message; // German description with line and column when known
 };
 
+// A renaming of a loaded document's elements, given as data (see
+// Document::rename). Only elements whose namespace URI is one of the `uris`
+// sources are renamed; their URIs become the targets.
+struct Renaming {
+    struct Uri {
+        std::string_view from, to;
+    };
+    // An element of local name `from` gets the local name `to` when its
+    // parent's local name (as loaded) is `parent`: empty for any parent, "*X"
+    // for one that ends in X. The first row that fits counts. With `wrapName`
+    // ("prefix:Local" in namespace `wrapUri`), an element that holds no
+    // element gets a child of that name that takes over its content.
+    struct Name {
+        std::string_view parent, from, to;
+        std::string_view wrapName = {}, wrapUri = {};
+    };
+    std::string_view tag; // what Document::renamedBy() says afterwards
+    const Uri* uris = nullptr;
+    size_t uriCount = 0;
+    const Name* names = nullptr;
+    size_t nameCount = 0;
+};
+
 class Document : public std::enable_shared_from_this<Document> {
   public:
     ~Document();
@@ -134,6 +157,13 @@ class Document : public std::enable_shared_from_this<Document> {
     uint32_t nodeCount() const;
     // Distinct element names (see Node::nameId).
     uint32_t nameCount() const;
+
+    // Renames the elements as `r` says, in one pass over the nodes (names are
+    // stored once); to be called right after loading, before any node is
+    // handed out. Lines stay those of the file.
+    void rename(const Renaming& r);
+    // The tag of the renaming applied, empty when none was.
+    std::string_view renamedBy() const;
 
     struct Store;
 

@@ -3,7 +3,7 @@
 std::shared_ptr<dom::Document> er_ixml;
 std::string er_xmlart, er_error, er_detail;
 dom::Node er_iline, er_embpdf;
-bool er_lenient = false, er_gutschrift = false;
+bool er_lenient = false, er_gutschrift = false, er_zugferd1 = false;
 std::vector<std::string> er_findings;
 
 std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
@@ -87,6 +87,7 @@ void InitERVar() {
     er_xmlart.clear();
     er_embpdf = dom::Node();
     er_gutschrift = false;
+    er_zugferd1 = false;
     er_findings.clear();
 }
 

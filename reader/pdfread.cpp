@@ -44,5 +44,6 @@ std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std:
         doc = dom::Document::loadFile(cFName, err);
     }
     if (!doc) error = err.message;
+    if (doc) syntax::adoptZugferd1(*doc);
     return doc;
 }

@@ -22,6 +22,9 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
         dom::LoadError err;
         er_ixml = load(src, err);
         if (!er_ixml) throw ReadFailure(err.message);
+        // The strict reading refuses ZUGFeRD 1.0 by its root; the lenient one
+        // reads it in CII names.
+        if (opt.lenient) syntax::adoptZugferd1(*er_ixml);
 
         const syntax::Root root = syntax::findRoot(*er_ixml, rootRule(opt.lenient));
         nl1 = root.node;
@@ -36,6 +39,7 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
         }
         er_xmlart = syntax::name(root.syntax);
         er_gutschrift = root.creditNote;
+        er_zugferd1 = root.zugferd1;
         if (root.syntax == syntax::Syntax::UBL)
             ublReadHeader(nl1);
         else

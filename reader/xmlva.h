@@ -55,7 +55,8 @@ extern std::string er_pdfanlage;
 // relies on; the lenient one reads what is there: a missing element, an
 // unreadable text or a zero divisor leaves that field at its reset value and
 // adds a finding, and the root is recognised by local name and namespace URI
-// whatever its prefix (UBL Invoice or CreditNote, CII CrossIndustryInvoice).
+// whatever its prefix (UBL Invoice or CreditNote, CII CrossIndustryInvoice,
+// ZUGFeRD 1.0 CrossIndustryDocument, read in CII names).
 // Refusals of the load (not well-formed, too big, external resource) and of
 // an unknown root are the same in both.
 struct ReadOptions {
@@ -69,6 +70,9 @@ extern bool er_lenient;
 extern std::vector<std::string> er_findings;
 // The current UBL document is a credit note (root CreditNote).
 extern bool er_gutschrift;
+// The current invoice is a ZUGFeRD 1.0 one (read by the CII mapping, as
+// its names are renamed into CII when it is loaded leniently).
+extern bool er_zugferd1;
 
 // Document data
 extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
@@ -136,7 +140,8 @@ bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt = {});
 // Whether XML bytes have a root the read recognises.
 bool xmlvaIsInvoice(std::string_view xml);
 // Loads the invoice document of a file again (a PDF's invoice attachment),
-// without reading its fields; null, with the German reason, when it fails.
+// without reading its fields (a ZUGFeRD 1.0 one renamed into CII); null, with
+// the German reason, when it fails.
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error);
 
 // Moves to the first (lFirst) or next line item and fills the line fields;

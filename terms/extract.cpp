@@ -639,7 +639,9 @@ TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop) {
 TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {
     const syntax::Root root = syntax::findRoot(doc, syntax::Rule::Namespace);
     if (!root) return {};
-    return Extractor(doc, root.node, root.syntax, options).run();
+    TermList list = Extractor(doc, root.node, root.syntax, options).run();
+    list.zugferd1 = root.zugferd1;
+    return list;
 }
 
 void checkPath(std::string_view path) {

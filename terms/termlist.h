@@ -131,6 +131,7 @@ struct ExtraEntry {
 struct TermList {
     bool recognised = false; // the root is a UBL invoice, credit note or CII invoice
     Syntax syntax = Syntax::UBL;
+    bool zugferd1 = false;                  // a ZUGFeRD 1.0 invoice, read in CII names
     TermEntry invoice;                      // the invoice itself: its terms and groups in order
     std::vector<ExtraEntry> extras;         // in document order
     std::shared_ptr<const PathStore> paths; // what the entries' places point into

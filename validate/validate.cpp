@@ -155,6 +155,7 @@ std::string valueText(const Finding& f, const std::string& separator) {
 }
 
 std::string verdictText(const Report& r) {
+    if (r.zugferd1) return std::string(kZugferd1Verdict);
     if (r.cancelled) return "Prüfung abgebrochen";
     if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
@@ -178,7 +179,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
-    if (!list.recognised) return rep;
+    rep.zugferd1 = list.zugferd1;
+    if (!list.recognised || list.zugferd1) return rep;
     Doc d;
     d.doc = &doc;
     for (const dom::Node& c : doc.children())

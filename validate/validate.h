@@ -28,14 +28,20 @@ struct Finding {
     bool superseded = false;
 };
 
+// The verdict on a ZUGFeRD 1.0 invoice, which is not checked: the rules are
+// those of a later standard.
+inline constexpr std::string_view kZugferd1Verdict =
+    "ZUGFeRD 1.0: ältere Fassung vor EN 16931, keine Prüfung nach EN 16931";
+
 struct Report {
     bool recognised = false; // the root is one of ours; else nothing was checked
+    bool zugferd1 = false;   // a ZUGFeRD 1.0 invoice: nothing was checked
     terms::Syntax syntax = terms::Syntax::UBL;
     bool creditNote = false;       // a UBL CreditNote
     bool cancelled = false;        // stopped before all rules ran
     bool xrechnung = false;        // the rules of XRechnung 3.0 were applied too
     std::vector<Finding> findings; // fatal findings first, then in rule order
-    bool valid() const { return recognised && !cancelled && errors() == 0; }
+    bool valid() const { return recognised && !zugferd1 && !cancelled && errors() == 0; }
     int errors() const;
     int warnings() const;
     int xrechnungErrors() const; // fatal findings of XRechnung rules
@@ -62,7 +68,8 @@ std::string valueText(const Finding& f, const std::string& separator = ", ");
 // say it: "Gültige E-Rechnung nach EN 16931" or "Ungültige E-Rechnung nach
 // EN 16931: 2 Fehler, 1 Warnung" (a checked invoice; a cancelled check says so).
 // For an XRechnung: "Gültige XRechnung 3.0" or "Gültige E-Rechnung nach
-// EN 16931, aber keine gültige XRechnung 3.0: 2 Fehler".
+// EN 16931, aber keine gültige XRechnung 3.0: 2 Fehler". For ZUGFeRD 1.0
+// kZugferd1Verdict.
 std::string verdictText(const Report& r);
 
 // The ids of all rules that are checked, in the order they run.

@@ -63,8 +63,14 @@ void VerdictBand::setChecking() {
 }
 
 void VerdictBand::setReport(const validate::Report& report) {
+    const QString text = QString::fromStdString(validate::verdictText(report));
+    if (report.zugferd1) {
+        state_ = State::NotChecked;
+        paint(kGrey, text);
+        return;
+    }
     state_ = report.valid() ? State::Valid : State::Invalid;
-    paint(report.valid() ? kGreen : kRed, QString::fromStdString(validate::verdictText(report)));
+    paint(report.valid() ? kGreen : kRed, text);
 }
 
 void VerdictBand::setFailed(const QString& reason) {

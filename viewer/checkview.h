@@ -18,12 +18,12 @@ class QPushButton;
 class QTableWidget;
 
 // The verdict in one line: grey while the check runs, green for a valid
-// invoice, red with the counts for an invalid one. A click asks for the
-// findings (clicked()).
+// invoice, red with the counts for an invalid one, grey again for one that is
+// not checked (ZUGFeRD 1.0). A click asks for the findings (clicked()).
 class VerdictBand : public QLabel {
     Q_OBJECT
   public:
-    enum class State { Checking, Valid, Invalid, Failed };
+    enum class State { Checking, Valid, Invalid, NotChecked, Failed };
 
     explicit VerdictBand(QWidget* parent = nullptr);
     void setChecking();

@@ -64,9 +64,9 @@ TEST(CliLenient, FieldsGivesTheSameKeysPlusLenientAndFindings) {
         // the keys of a strict read, in the same order, then the two new ones
         std::vector<std::string> keys;
         for (const auto& [k, v] : j.items()) keys.push_back(k);
-        EXPECT_EQ(keys,
-                  (std::vector<std::string>{"ok", "er_error", "er_xmlart", "er_detail", "header", "lines",
-                                            "lines_error", "rows", "embedded_pdf", "lenient", "findings"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"ok", "er_error", "er_xmlart", "xml_format", "er_detail",
+                                                  "header", "lines", "lines_error", "rows", "embedded_pdf",
+                                                  "lenient", "findings"}));
     }
 }
 

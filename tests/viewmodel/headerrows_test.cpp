@@ -129,7 +129,8 @@ TEST(HeaderRows, TitleOnlyForTheFourTypeCodes) {
     struct Case {
         const char* typ;
         const char* title;
-        bool pdf = false; // read from a PDF
+        bool pdf = false;      // read from a PDF
+        bool zugferd1 = false; // a ZUGFeRD 1.0 invoice: 381 is the credit note
     } cases[] = {{"326", "Teil-Rechnung (CII)"},
                  {"380", "Rechnung (CII)"},
                  {"384", "Bestandsgutschrift (CII)"},
@@ -138,12 +139,18 @@ TEST(HeaderRows, TitleOnlyForTheFourTypeCodes) {
                  {"", ""},
                  {"380", "Rechnung (CII, aus PDF)", true},
                  {"381", "Wertgutschrift (CII, aus PDF)", true},
-                 {"389", "", true}};
+                 {"389", "", true},
+                 {"380", "Rechnung (ZUGFeRD 1.0)", false, true},
+                 {"381", "Gutschrift (ZUGFeRD 1.0)", false, true},
+                 {"326", "Teil-Rechnung (ZUGFeRD 1.0)", false, true},
+                 {"380", "Rechnung (ZUGFeRD 1.0, aus PDF)", true, true},
+                 {"381", "Gutschrift (ZUGFeRD 1.0, aus PDF)", true, true}};
     for (const Case& c : cases) {
         InitERVar();
         er_xmlart = "CII";
         er_typ = c.typ;
         er_auspdf = c.pdf;
+        er_zugferd1 = c.zugferd1;
         const auto rows = buildHeaderRows();
         if (*c.title) {
             EXPECT_EQ(rows[0].caption, c.title);
