@@ -4,10 +4,12 @@
 
 #include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
+#include "viewmodel/poscells.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -234,6 +236,51 @@ TEST_F(ViewerTest, WideScreenScalesUntilTheGridFits) {
         }
         delete v.data();
     }
+}
+
+// A window narrower than designed (a laptop's 1366 or 1400 pixels): every
+// column of the grid in view without scrolling, Bezeichnung narrower, no
+// heading cut; as wide as designed again, the design comes back.
+TEST_F(ViewerTest, NarrowWindowShowsEveryGridColumnWithWholeHeadings) {
+    QPointer<TXMLViewer> v = open(invoice(3));
+    v->show();
+    auto* scroll = v->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    for (int width : {1366, 1400, 1700}) {
+        SCOPED_TRACE(width);
+        v->resize(width, 740);
+        QCoreApplication::processEvents();
+        const int room = scroll->viewport()->width();
+        ASSERT_LT(room, width);
+        const QRect g = v->grid()->geometry();
+        EXPECT_LE(g.x() + g.width(), room);
+        const int panel = v->grid()->panelWidth();
+        EXPECT_LE(panel, g.width());
+        for (int f : {P_ARNR, P_BEZ, P_MENGE, P_VK, P_RAB, P_GSUM, P_MWPROZ}) {
+            const QRect cell = v->grid()->cellRect(f);
+            EXPECT_GE(cell.x(), 0) << f;
+            EXPECT_LE(cell.x() + cell.width(), panel) << f;
+        }
+        EXPECT_LT(v->grid()->cellRect(P_BEZ).width(), 514);
+        EXPECT_GE(v->grid()->cellRect(P_BEZ).width(), 150);
+        EXPECT_EQ(v->grid()->cellRect(P_MENGE).width(), 121); // the numbers keep their width
+        for (QLabel* l : v->captionBar()->findChildren<QLabel*>()) {
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+            EXPECT_LE(l->x() + l->width(), panel) << l->text().toStdString();
+        }
+        // the header display ends before the grid begins
+        for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->isVisible()) {
+                EXPECT_LE(l->x() + l->width(), g.x()) << l->text().toStdString();
+            }
+        }
+    }
+    v->resize(2400, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->grid()->geometry().x(), 900);
+    EXPECT_EQ(v->grid()->geometry().width(), 1305);
+    EXPECT_EQ(v->grid()->cellRect(P_BEZ).width(), 514);
+    delete v.data();
 }
 
 TEST(ViewerWindowState, MaximisedOnlyUnderTheProgramsOwnName) {
