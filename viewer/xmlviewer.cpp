@@ -54,6 +54,8 @@ constexpr int WHEEL_STEP = 30;
 const QColor paleYellow(255, 248, 196); // as the notice band's
 constexpr int NOTICE_HEIGHT = 30;
 constexpr int NOTICE_WIDTH = 810; // caption and value columns of the header display
+constexpr int PRINT_BUTTON_LEFT = 365;
+constexpr int PDF_BUTTON_LEFT = 665;
 constexpr int TOOLTIP_FINDINGS = 40;
 
 int g_screenWidthOverride = 0;
@@ -282,7 +284,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (templateExists()) {
         btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
         btDruck->setObjectName(QStringLiteral("btDruck"));
-        btDruck->setGeometry(365, t, 160, 40);
+        btDruck->setGeometry(PRINT_BUTTON_LEFT, t, 160, 40);
         connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
         btDruck->show();
     }
@@ -299,7 +301,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
         btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
         btPDF->setObjectName(QStringLiteral("btPDF"));
-        btPDF->setGeometry(665, t, 160, 40);
+        btPDF->setGeometry(PDF_BUTTON_LEFT, t, 160, 40);
         connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
         btPDF->show();
     }
@@ -596,6 +598,13 @@ void TXMLViewer::fitToWidth(int width) {
             tipWhenCut(l.overlay, l.overlay->text());
         }
     }
+    // The band and the buttons stay over the header display.
+    if (incomplete_) incomplete_->resize(std::min(NOTICE_WIDTH, capW + valW), incomplete_->height());
+    const int buttonsEnd = left + capW + valW;
+    if (btPDF) btPDF->move(std::min(PDF_BUTTON_LEFT, buttonsEnd - btPDF->width()), btPDF->y());
+    if (btDruck)
+        btDruck->move(std::min(PRINT_BUTTON_LEFT, (btPDF ? btPDF->x() - 10 : buttonsEnd) - btDruck->width()),
+                      btDruck->y());
     ctrlPos->setGeometry(gridX, ctrlPos->y(), gridW, ctrlPos->height());
     ctrlPos->setPanelWidth(gridW < design ? gridW - bar : 0);
     paUeb->setGeometry(gridX, paUeb->y(), gridW, paUeb->height());

@@ -242,7 +242,15 @@ TEST_F(ViewerTest, WideScreenScalesUntilTheGridFits) {
 // column of the grid in view without scrolling, Bezeichnung narrower, no
 // heading cut; as wide as designed again, the design comes back.
 TEST_F(ViewerTest, NarrowWindowShowsEveryGridColumnWithWholeHeadings) {
-    QPointer<TXMLViewer> v = open(invoice(3));
+    write("TarvDruck.rtm", viewtest::readText(TARVO_SOURCE_DIR "/report/TarvDruck.rtm")); // "Drucken"
+    // read leniently: the yellow band above the header display too
+    std::string xml = viewtest::ciiInvoice(3);
+    const std::string info = "<ram:Information>SEPA-Überweisung</ram:Information>";
+    xml.erase(xml.find(info), info.size());
+    desktop.answer = 1; // "Trotzdem anzeigen"
+    QPointer<TXMLViewer> v = open(write("rechnung.xml", xml));
+    ASSERT_TRUE(v->incompleteBand());
+    ASSERT_TRUE(v->printButton());
     v->show();
     auto* scroll = v->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
@@ -268,10 +276,10 @@ TEST_F(ViewerTest, NarrowWindowShowsEveryGridColumnWithWholeHeadings) {
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
             EXPECT_LE(l->x() + l->width(), panel) << l->text().toStdString();
         }
-        // the header display ends before the grid begins
-        for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (l->isVisible()) {
-                EXPECT_LE(l->x() + l->width(), g.x()) << l->text().toStdString();
+        // the header display, its band and buttons end before the grid begins
+        for (QWidget* w : v->form()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w != v->grid() && w != v->captionBar()) {
+                EXPECT_LE(w->x() + w->width(), g.x()) << w->objectName().toStdString();
             }
         }
     }
