@@ -97,10 +97,12 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
         const terms::TermList list = terms::extractTerms(*er_ixml);
         invoice.close();
         const std::vector<terms::PageRow> rows = terms::buildPage(list);
-        const report::Layout all = allTermsLayout(layout);
+        report::Layout all = allTermsLayout(layout);
         const TermPageSource kopf(rows);
         const EmptySource pos;
-        report::PdfStream pdf(opt.pdf, printoutName(er_rnr, true).title);
+        // the title names the PDF and the follow-up pages
+        all.settings.printJobName = printoutName(er_rnr, true).title;
+        report::PdfStream pdf(opt.pdf, all.settings.printJobName);
         report::layoutIntoPdf(all, kopf, pos, pdf);
         if (!pdf.finish(error)) {
             err << error << "\n";
@@ -134,7 +136,8 @@ PrintResult printInvoice(const PrintOptions& opt, const std::string& programDir,
             report::addTitleNotice(layout, incompleteNotice(er_findings.size()));
         const TableSource kopf(tables.kopf()), pos(tables.pos(), er_cur);
         // Pages go into the PDF as they are laid out; none is kept.
-        report::PdfStream pdf(opt.pdf, printoutName(er_rnr, false).title);
+        layout.settings.printJobName = printoutName(er_rnr, false).title;
+        report::PdfStream pdf(opt.pdf, layout.settings.printJobName);
         report::layoutIntoPdf(layout, kopf, pos, pdf);
         tables.closeAndRemove();
         if (!pdf.finish(error)) {

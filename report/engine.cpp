@@ -118,9 +118,42 @@ struct Placed {
     double height = 0;
 };
 
+// "{N}", "{M}" and "{Titel}" of a page label's pattern replaced.
+std::string pageText(const std::string& pattern, int page, int pages, const std::string& title) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        if (pattern.compare(i, 3, "{N}") == 0) {
+            out += std::to_string(page);
+            i += 3;
+        } else if (pattern.compare(i, 3, "{M}") == 0) {
+            out += std::to_string(pages);
+            i += 3;
+        } else if (pattern.compare(i, 7, "{Titel}") == 0) {
+            out += title;
+            i += 7;
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
+bool needsPageCount(const std::vector<Component>& cs) {
+    for (const auto& c : cs) {
+        if (c.kind == Component::Kind::PageLabel && c.text.find("{M}") != std::string::npos) return true;
+        if (needsPageCount(c.children)) return true;
+        for (const auto& b : c.bands)
+            if (needsPageCount(b.components)) return true;
+    }
+    return false;
+}
+
 class Engine {
   public:
-    Engine(const Layout& l, const TextMeasurer& m, const PageSink& sink) : layout_(l), m_(m), sink_(sink) {
+    // pages: the number of pages of the whole report, for "{M}"; sink null:
+    // only the pages are counted.
+    Engine(const Layout& l, const TextMeasurer& m, const PageSink* sink, int pages)
+        : layout_(l), m_(m), sink_(sink), pages_(pages) {
         const auto& s = l.settings;
         paperW_ = mm(s.paperWidth);
         paperH_ = mm(s.paperHeight);
@@ -128,7 +161,12 @@ class Engine {
         top_ = mm(s.marginTop);
         bottom_ = paperH_ - mm(s.marginBottom);
         printW_ = paperW_ - left_ - mm(s.marginRight);
+        footer_ = find(l.bands, Band::Kind::Footer);
+        // The footer takes the bottom of every page; bands end above it.
+        if (footer_) bottom_ = std::max(top_ + 1, bottom_ - mm(footer_->height));
     }
+
+    int pages() const { return count_; }
 
     void run(const DataSource& kopf, const DataSource& pos) {
         const Band* title = find(layout_.bands, Band::Kind::Title);
@@ -137,8 +175,7 @@ class Engine {
         header_ = find(layout_.bands, Band::Kind::Header);
         newPage();
         if (title) place(layoutBand(*title, nullptr, 0, 0));
-        if (detail)
-            for (int r = 0; r < kopf.count(); ++r) place(layoutBand(*detail, &kopf, r, r));
+        if (detail) placeDetails(*detail, kopf);
         if (summary) {
             Placed own = layoutBand(*summary, nullptr, 0, 0);
             if (!own.items.empty()) {
@@ -156,6 +193,45 @@ class Engine {
         for (const auto& b : bands)
             if (b.kind == k) return &b;
         return nullptr;
+    }
+
+    // One detail band per record. With keepGroupTogether, the bands of a
+    // group wait until the group is complete and go to the next page whole
+    // when they do not fit. Records before the first group, and a group
+    // taller than a page, are placed as they come.
+    void placeDetails(const Band& detail, const DataSource& src) {
+        if (!detail.keepGroupTogether) {
+            for (int r = 0; r < src.count(); ++r) place(layoutBand(detail, &src, r, r));
+            return;
+        }
+        std::vector<Placed> group;
+        double height = 0;
+        bool asTheyCome = true; // no group kept together now
+        auto flush = [&] {
+            if (!asTheyCome && y_ + height > bottom_ + kEps && y_ > bodyStart_ + kEps) newPage();
+            for (Placed& p : group) place(std::move(p));
+            group.clear();
+            height = 0;
+        };
+        for (int r = 0; r < src.count(); ++r) {
+            const Value v = src.value(r, detail.groupField);
+            if (!v.blank && (v.numeric || !v.text.empty())) {
+                flush();
+                asTheyCome = false;
+            }
+            Placed p = layoutBand(detail, &src, r, r);
+            if (asTheyCome) {
+                place(std::move(p));
+                continue;
+            }
+            height += p.height;
+            group.push_back(std::move(p));
+            if (height > bottom_ - bodyStart_ + kEps) {
+                asTheyCome = true; // divided anyway
+                flush();
+            }
+        }
+        flush();
     }
 
     void runSection(const Component& sub, const DataSource& src) {
@@ -184,7 +260,10 @@ class Engine {
 
     // A page is handed on once the next one begins: only one is ever held.
     void finishPage() {
-        if (count_ > 0) sink_(std::move(page_));
+        if (count_ > 0 && sink_) {
+            if (footer_) emit(layoutBand(*footer_, nullptr, 0, 0), bottom_);
+            (*sink_)(std::move(page_));
+        }
         page_ = Page();
     }
 
@@ -205,6 +284,7 @@ class Engine {
     }
 
     void emit(const Placed& p, double y) {
+        if (!sink_) return; // counting pages only
         auto& items = page_.items;
         for (Item it : p.items) {
             it.x += left_;
@@ -397,6 +477,11 @@ class Engine {
             for (auto& it : inner) items.push_back(std::move(it));
             break;
         }
+        case Component::Kind::PageLabel:
+            if (c.onFirstPage || page_.number > 1)
+                items.push_back(textItem(
+                    c, pageText(c.text, page_.number, pages_, layout_.settings.printJobName), top, h));
+            break;
         case Component::Kind::SubReport:
             break; // printed as a section of its own
         }
@@ -405,7 +490,9 @@ class Engine {
 
     const Layout& layout_;
     const TextMeasurer& m_;
-    const PageSink& sink_;
+    const PageSink* sink_;
+    const int pages_;
+    const Band* footer_ = nullptr;
     Page page_;
     int count_ = 0;
     std::string section_;
@@ -535,7 +622,17 @@ std::vector<std::string> breakLines(std::string_view text, double width, const F
 
 void layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,
                   const TextMeasurer& measurer, const PageSink& sink) {
-    Engine(layout, measurer, sink).run(kopf, pos);
+    // "Seite N von M" needs the number of pages before the first is handed
+    // on: a first run counts them.
+    int pages = 0;
+    bool countPages = false;
+    for (const Band& b : layout.bands) countPages = countPages || needsPageCount(b.components);
+    if (countPages) {
+        Engine counter(layout, measurer, nullptr, 0);
+        counter.run(kopf, pos);
+        pages = counter.pages();
+    }
+    Engine(layout, measurer, &sink, pages).run(kopf, pos);
 }
 
 std::vector<Page> layoutReport(const Layout& layout, const DataSource& kopf, const DataSource& pos,

@@ -31,10 +31,11 @@ enum class WordBreak { Words, Chars };
 struct Band;
 
 struct Component {
-    enum class Kind { Label, DBText, DBMemo, Region, SubReport };
+    enum class Kind { Label, DBText, DBMemo, Region, SubReport, PageLabel };
     Kind kind = Kind::Label;
     std::string name;
-    std::string text;  // Label: the caption; SubReport: the caption
+    std::string text;  // Label: the caption; SubReport: the caption; PageLabel: the
+                       // pattern, "{N}" the page, "{M}" the pages, "{Titel}" the title
     std::string field; // DBText, DBMemo
     int left = 0, top = 0, width = 0, height = 0;
     FontSpec font;
@@ -47,6 +48,7 @@ struct Component {
     bool stretch = false;      // grows downward with its content
     WordBreak wordBreak = WordBreak::Words;
     bool keepTogether = false;       // never split across pages
+    bool onFirstPage = true;         // PageLabel: printed on the first page too
     std::string pipeline;            // SubReport
     std::string behavior;            // SubReport: "section" (own pages) or "inline" (goes on below)
     std::vector<Component> children; // Region
@@ -56,7 +58,7 @@ struct Component {
 };
 
 struct Band {
-    enum class Kind { Title, Header, Detail, Summary };
+    enum class Kind { Title, Header, Detail, Summary, Footer };
     Kind kind = Kind::Detail;
     int height = 0;
     bool stretch = false;
@@ -64,6 +66,11 @@ struct Band {
     int printPosition = -1; // fixed distance from the paper's top edge, -1: none
     int shadeEvery = 0;     // every n-th band gets the shade colour, 0: none
     uint32_t shade = 0xFFFFFF;
+    // Detail: a group of records starts at each record whose groupField is
+    // not blank; keepGroupTogether moves a group that does not fit on the
+    // page whole to the next one (a group taller than a page is divided).
+    std::string groupField;
+    bool keepGroupTogether = false;
     std::vector<Component> components;
     bool operator==(const Band&) const = default;
 };
@@ -98,7 +105,8 @@ struct ReportSettings {
 struct Layout {
     ReportSettings settings;
     std::vector<Pipeline> pipelines;
-    std::vector<Band> bands; // of the main report, on the main pipeline
+    std::vector<Band> bands; // of the main report, on the main pipeline; a footer
+                             // band stands at the bottom of every page
     bool operator==(const Layout&) const = default;
 };
 

@@ -165,6 +165,12 @@ Component readComponent(const dom::Node& n, bool inRegion) {
                 "wordBreak", {{"words", WordBreak::Words}, {"chars", WordBreak::Chars}}, WordBreak::Words);
             c.keepTogether = a.boolean("keepTogether");
         }
+    } else if (kind == "PageLabel") {
+        c.kind = Component::Kind::PageLabel;
+        c.text = a.str("text", true);
+        geometry(a, c);
+        textProps(a, c);
+        c.onFirstPage = a.boolean("firstPage", true);
     } else if (kind == "Region" && !inRegion) {
         c.kind = Component::Kind::Region;
         geometry(a, c);
@@ -207,7 +213,8 @@ std::vector<Band> readBands(const dom::Node& parent, bool inSubReport) {
                                       {{"title", Band::Kind::Title},
                                        {"header", Band::Kind::Header},
                                        {"detail", Band::Kind::Detail},
-                                       {"summary", Band::Kind::Summary}},
+                                       {"summary", Band::Kind::Summary},
+                                       {"footer", Band::Kind::Footer}},
                                       Band::Kind::Detail);
         if (!a.has("kind")) a.fail("das Attribut \"kind\" fehlt");
         b.height = a.integer("height", true);
@@ -218,6 +225,11 @@ std::vector<Band> readBands(const dom::Node& parent, bool inSubReport) {
         b.shadeEvery = a.integer("shadeEvery", false, 0);
         if (b.shadeEvery < 0) a.fail("\"shadeEvery\" darf nicht negativ sein");
         b.shade = a.color("shade", b.shadeEvery > 0, 0xFFFFFF);
+        b.groupField = a.str("groupField");
+        b.keepGroupTogether = a.boolean("keepGroupTogether");
+        if (b.keepGroupTogether && b.groupField.empty())
+            a.fail("\"keepGroupTogether\" braucht \"groupField\"");
+        if (inSubReport && b.kind == Band::Kind::Footer) a.fail("ein Fußband gibt es nur im Bericht selbst");
         a.done();
         for (const auto& e : elements(n)) b.components.push_back(readComponent(e, false));
         for (const auto& other : bands)
@@ -331,7 +343,7 @@ bool Component::operator==(const Component& o) const {
     auto key = [](const Component& c) {
         return std::tie(c.kind, c.name, c.text, c.field, c.left, c.top, c.width, c.height, c.font, c.align,
                         c.color, c.fill, c.border, c.format, c.blankZero, c.stretch, c.wordBreak,
-                        c.keepTogether, c.pipeline, c.behavior, c.children, c.bands);
+                        c.keepTogether, c.onFirstPage, c.pipeline, c.behavior, c.children, c.bands);
     };
     return key(*this) == key(o);
 }

@@ -1,5 +1,6 @@
 #include "shell/er_hau.h"
 
+#include "viewer/desktop.h"
 #include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
@@ -17,7 +18,14 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <libxml/xmlversion.h>
+
 Ter_hau* er_hau = nullptr;
+
+QIcon programIcon() {
+    return QIcon::fromTheme(QStringLiteral("tarvolinmesko"),
+                            QIcon(QStringLiteral(":/icons/tarvolinmesko.svg")));
+}
 
 void setProgramName() {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvmek"));
@@ -51,6 +59,8 @@ Ter_hau::Ter_hau(const QStringList& files, QWidget* parent)
     : QMainWindow(parent), area_(new QMdiArea(this)), firstFiles_(files) {
     setObjectName(QStringLiteral("er_hau"));
     setWindowTitle(QStringLiteral("E-Rechnung Viewer"));
+    // The view windows take it from here, in place of Qt's logo.
+    setWindowIcon(programIcon());
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(16);
     setFont(f);
@@ -59,17 +69,7 @@ Ter_hau::Ter_hau(const QStringList& files, QWidget* parent)
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
-    QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
-    QAction* oeffnen = datei->addAction(QStringLiteral("Öffnen"));
-    oeffnen->setObjectName(QStringLiteral("ffnen1"));
-    oeffnen->setShortcut(QKeySequence::Open);
-    connect(oeffnen, &QAction::triggered, this, &Ter_hau::ffnen1Click);
-    QAction* immer = datei->addAction(QStringLiteral("Unvollständige Rechnungen immer anzeigen"));
-    immer->setObjectName(QStringLiteral("immerAnzeigen"));
-    immer->setCheckable(true);
-    immer->setChecked(alwaysShowIncomplete());
-    connect(immer, &QAction::toggled, this, [](bool on) { setAlwaysShowIncomplete(on); });
-    addShortcuts();
+    buildMenus();
     setAcceptDrops(true);
     resize(1137, 495 + menuBar()->sizeHint().height());
     setWindowState(Qt::WindowMaximized);
@@ -100,21 +100,112 @@ TXMLViewer* Ter_hau::openView(const QString& cFName) {
     return view;
 }
 
-QAction* Ter_hau::addKey(const char* name, const QKeySequence& key) {
-    auto* a = new QAction(this);
+QAction* Ter_hau::addItem(QMenu* menu, const char* name, const QString& text,
+                          const QList<QKeySequence>& keys) {
+    QAction* a = menu->addAction(text);
     a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(key);
-    addAction(a);
+    a->setShortcuts(keys);
+    // Keys work wherever the focus is in the window, the menu bar included.
+    a->setShortcutContext(Qt::WindowShortcut);
     return a;
 }
 
-void Ter_hau::addShortcuts() {
-    // Window-wide keys without a menu item of their own; Ctrl+Tab between
-    // the view windows is the frame's.
-    connect(addKey("acSchliessen", Qt::CTRL | Qt::Key_W), &QAction::triggered, area_,
-            &QMdiArea::closeActiveSubWindow);
-    connect(addKey("acBeenden", Qt::CTRL | Qt::Key_Q), &QAction::triggered, this, &QWidget::close);
-    connect(addKey("acDrucken", Qt::CTRL | Qt::Key_P), &QAction::triggered, this, &Ter_hau::printCurrent);
+namespace {
+
+// The keys of a standard command with `key` first (shown in the menu), so
+// that it holds whatever the platform's key scheme says.
+QList<QKeySequence> keysOf(const QKeySequence& key, QKeySequence::StandardKey standard) {
+    QList<QKeySequence> keys{key};
+    for (const QKeySequence& k : QKeySequence::keyBindings(standard))
+        if (!keys.contains(k)) keys << k;
+    return keys;
+}
+
+} // namespace
+
+void Ter_hau::buildMenus() {
+    QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
+    connect(addItem(datei, "ffnen1", QStringLiteral("Öffnen"), QKeySequence::keyBindings(QKeySequence::Open)),
+            &QAction::triggered, this, &Ter_hau::ffnen1Click);
+    connect(addItem(datei, "acDrucken", QStringLiteral("Drucken …"),
+                    QKeySequence::keyBindings(QKeySequence::Print)),
+            &QAction::triggered, this, &Ter_hau::printCurrent);
+    // Ctrl+W rather than the platform's Close, whose Ctrl+F4 is the view
+    // window's own key.
+    connect(addItem(datei, "acSchliessen", QStringLiteral("Schließen"), {QKeySequence(Qt::CTRL | Qt::Key_W)}),
+            &QAction::triggered, area_, &QMdiArea::closeActiveSubWindow);
+    datei->addSeparator();
+    QAction* immer = datei->addAction(QStringLiteral("Unvollständige Rechnungen immer anzeigen"));
+    immer->setObjectName(QStringLiteral("immerAnzeigen"));
+    immer->setCheckable(true);
+    immer->setChecked(alwaysShowIncomplete());
+    connect(immer, &QAction::toggled, this, [](bool on) { setAlwaysShowIncomplete(on); });
+    datei->addSeparator();
+    connect(addItem(datei, "acBeenden", QStringLiteral("Beenden"),
+                    keysOf(QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence::Quit)),
+            &QAction::triggered, this, &QWidget::close);
+
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("Fenster"));
+    // The frame's own Ctrl+Tab is lost while the menu bar holds the focus
+    // (after a menu was left with Escape); these keys work there too.
+    connect(addItem(windowMenu_, "acNaechstes", QStringLiteral("Nächstes"),
+                    keysOf(QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence::NextChild)),
+            &QAction::triggered, area_, &QMdiArea::activateNextSubWindow);
+    // Ctrl+Shift+Tab comes as Backtab from most keyboards.
+    QList<QKeySequence> back{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)};
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::PreviousChild))
+        if (!back.contains(k)) back << k;
+    connect(addItem(windowMenu_, "acVorheriges", QStringLiteral("Vorheriges"), back), &QAction::triggered,
+            area_, &QMdiArea::activatePreviousSubWindow);
+    windowMenu_->addSeparator();
+    connect(addItem(windowMenu_, "acNebeneinander", QStringLiteral("Nebeneinander"), {}), &QAction::triggered,
+            area_, &QMdiArea::tileSubWindows);
+    connect(addItem(windowMenu_, "acUeberlappend", QStringLiteral("Überlappend"), {}), &QAction::triggered,
+            area_, &QMdiArea::cascadeSubWindows);
+    windowMenu_->addSeparator();
+    connect(windowMenu_, &QMenu::aboutToShow, this, &Ter_hau::fillWindowMenu);
+
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
+    connect(addItem(hilfe, "acUeber", QStringLiteral("Über Tarvolinmesko"), {}), &QAction::triggered, this,
+            &Ter_hau::showAbout);
+}
+
+void Ter_hau::fillWindowMenu() {
+    qDeleteAll(windowItems_);
+    windowItems_.clear();
+    const QList<QMdiSubWindow*> views = area_->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < views.size(); ++i) {
+        QString title = views[i]->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&")); // an invoice's "&" is no mnemonic
+        QAction* a = windowMenu_->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+                                                  : QStringLiteral("%1 %2").arg(i + 1).arg(title));
+        a->setCheckable(true);
+        a->setChecked(views[i] == area_->activeSubWindow());
+        const QPointer<QMdiSubWindow> w(views[i]);
+        connect(a, &QAction::triggered, this, [this, w] {
+            if (w) area_->setActiveSubWindow(w);
+        });
+        windowItems_ << a;
+    }
+}
+
+void Ter_hau::showAbout() {
+    const QString text =
+        QStringLiteral("Tarvolinmesko %1\n\nE-Rechnung Viewer: zeigt und druckt elektronische "
+                       "Rechnungen (UBL, CII, Factur-X/ZUGFeRD) und prüft sie nach EN 16931 und "
+                       "XRechnung 3.0.")
+            .arg(QStringLiteral(TARVO_VERSION));
+    const QString details = QStringLiteral("Bibliotheken und ihre Lizenzen:\n"
+                                           "Qt %1 (LGPL-3.0)\n"
+                                           "libxml2 %2 (MIT)\n"
+                                           "qpdf (Apache-2.0), nur für PDF-Dateien geladen\n"
+                                           "nlohmann/json (MIT), in tarvolinmesko-cli\n"
+                                           "Schriften: Liberation (SIL OFL 1.1)\n"
+                                           "Ländernamen und Währungen: iso-codes (LGPL-2.1)\n\n"
+                                           "Tarvolinmesko selbst: proprietäre Lizenz.")
+                                .arg(QString::fromLatin1(qVersion()), QStringLiteral(LIBXML_DOTTED_VERSION));
+    Desktop::current().showMessage(this, text, details);
 }
 
 void Ter_hau::printCurrent() {

@@ -1,12 +1,15 @@
 // The main window: a frame that hosts one view window per opened invoice.
 #pragma once
 
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 class QAction;
-class QKeySequence;
+class QMenu;
 class QMdiArea;
 class TXMLViewer;
 
@@ -32,6 +35,8 @@ class Ter_hau : public QMainWindow {
     void openFiles(const QStringList& files);
     // Ctrl+P: the print preview of the current view window, as "Drucken".
     void printCurrent();
+    // "Über Tarvolinmesko": version, libraries and licenses.
+    void showAbout();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -43,10 +48,14 @@ class Ter_hau : public QMainWindow {
     void FormShow();
     void FormCloseQuery();
 
-    void addShortcuts();
-    QAction* addKey(const char* name, const QKeySequence& key);
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys);
+    // The window list at the end of "Fenster", rebuilt each time it opens.
+    void fillWindowMenu();
 
     QMdiArea* area_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowItems_; // the window list's items in windowMenu_
     QStringList firstFiles_;
     bool shown_ = false;
     int opening_ = 0;      // view windows inside OpenAndShowXML
@@ -55,6 +64,9 @@ class Ter_hau : public QMainWindow {
 
 // The one main window, while it exists.
 extern Ter_hau* er_hau;
+
+// The program's icon: the desktop theme's, else the one compiled in.
+QIcon programIcon();
 
 // Names the application "Tarvmek" where the desktop shows the program (task
 // bar, message box titles). It is the application name, not a display name:

@@ -86,7 +86,7 @@ int Tarvolinmesko(int argc, char** argv) {
     setProgramName();
     QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvolinmesko"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvolinmesko")));
+    QApplication::setWindowIcon(programIcon());
     const QStringList files = fileArguments();
     // Already running for this user and display: the files open there.
     if (instance::handOver(files)) return 0;

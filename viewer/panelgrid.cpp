@@ -26,6 +26,12 @@ const CellDef cellDefs[] = {{"DBEdit1", 8, 6, 169, 26, P_ARNR},     {"DBEdit2", 
                             {"DBEdit6", 984, 6, 101, 26, P_RAB},    {"DBEdit7", 984, 34, 101, 26, P_VKN},
                             {"DBEdit8", 1106, 6, 128, 26, P_GSUM},  {"DBEdit9", 1144, 34, 90, 26, P_MWPROZ}};
 
+// Narrow panels: what the number columns need right of the last one, and
+// the least widths of Bezeichnung and the article number.
+constexpr int RIGHT_PAD = 8;
+constexpr int MIN_BEZ = 150;
+constexpr int MIN_ARNR = 100;
+
 const QColor currentColor(255, 255, 255);
 const QColor otherColor(192, 192, 192);
 constexpr int SCROLLBAR_WIDTH = 17;
@@ -93,6 +99,53 @@ int PanelGrid::designWidth() const {
     return PANEL_WIDTH + SCROLLBAR_WIDTH;
 }
 
+void PanelGrid::setPanelWidth(int width) {
+    panelWidth_ = width;
+    layoutPanels();
+}
+
+int PanelGrid::panelWidth() const {
+    const int design = int(std::lround(PANEL_WIDTH * scale_));
+    return panelWidth_ > 0 ? std::clamp(panelWidth_, minPanelWidth(), design) : design;
+}
+
+int PanelGrid::minPanelWidth() const {
+    const CellDef& last = cellDefs[8]; // the position's sum ends the number columns
+    const int free = PANEL_WIDTH - (last.left + last.width) - RIGHT_PAD;
+    return int(std::lround((PANEL_WIDTH - free - (514 - MIN_BEZ) - (169 - MIN_ARNR)) * scale_));
+}
+
+QRect PanelGrid::cellRect(int field) const {
+    for (const CellDef& c : cellDefs) {
+        if (c.field != field) continue;
+        QRect r = scaled(QRect(c.left, c.top, c.width, c.field == P_TEXT ? memoHeight_ : c.height));
+        const int design = int(std::lround(PANEL_WIDTH * scale_));
+        const int pw = panelWidth();
+        if (pw >= design) return r;
+        // What the panel lacks: first the room right of the number columns,
+        // then Bezeichnung's width, then the article number's.
+        const CellDef& last = cellDefs[8];
+        const int free = int(std::lround((PANEL_WIDTH - (last.left + last.width) - RIGHT_PAD) * scale_));
+        const int lack = std::max(0, design - pw - free);
+        const int fromBez = std::min(lack, int(std::lround((514 - MIN_BEZ) * scale_)));
+        const int fromArnr = lack - fromBez;
+        switch (field) {
+        case P_ARNR:
+            r.setWidth(r.width() - fromArnr);
+            break;
+        case P_BEZ:
+        case P_TEXT:
+            r.translate(-fromArnr, 0);
+            r.setWidth(r.width() - fromBez);
+            break;
+        default:
+            r.translate(-lack, 0);
+        }
+        return r;
+    }
+    return {};
+}
+
 QWidget* PanelGrid::panelWidget(int i) const {
     return panels_.at(i)->widget;
 }
@@ -153,16 +206,16 @@ void PanelGrid::rebuildPanels() {
 
 void PanelGrid::layoutPanels() {
     const int ph = panelHeight();
-    const int pw = int(std::lround(PANEL_WIDTH * scale_));
+    const int pw = panelWidth();
     bar_->setGeometry(pw, 0, std::max(0, width() - pw), height());
+    QRect cells[P_FIELD_COUNT];
+    for (int f = 0; f < P_FIELD_COUNT; ++f) cells[f] = cellRect(f);
     for (int i = 0; i < int(panels_.size()); ++i) {
         Panel* p = panels_[i];
         p->widget->setGeometry(0, i * ph, pw, ph);
-        for (const CellDef& c : cellDefs) {
-            QRect r(c.left, c.top, c.width, c.field == P_TEXT ? memoHeight_ : c.height);
-            p->cells[c.field]->setGeometry(scaled(r));
-        }
+        for (int f = 0; f < P_FIELD_COUNT; ++f) p->cells[f]->setGeometry(cells[f]);
     }
+    bind();
 }
 
 void PanelGrid::bind() {
@@ -193,10 +246,16 @@ void PanelGrid::bind() {
                 if (p->memo->toPlainText() != shown) p->memo->setPlainText(shown);
             } else {
                 auto* edit = static_cast<QLineEdit*>(cell);
-                if (const QString shown = shownChars(text); edit->text() != shown) {
+                const QString shown = shownChars(text);
+                if (edit->text() != shown) {
                     edit->setText(shown);
                     edit->setCursorPosition(0);
                 }
+                // A text wider than its cell shows whole in the tooltip (plain text).
+                const bool cut =
+                    edit->fontMetrics().horizontalAdvance(shown) > edit->contentsRect().width() - 4;
+                const QString tip = cut ? plainToolTip(shown) : QString();
+                if (edit->toolTip() != tip) edit->setToolTip(tip);
             }
         }
         p->widget->show();

@@ -50,6 +50,17 @@ class PanelGrid : public QFrame {
 
     // Scales the panels' cells by m/d, as the window scales its controls.
     void scaleBy(int m, int d);
+    bool isScaled() const { return scale_ != 1.0; }
+
+    // Narrower panels than designed (0: as designed): the number columns
+    // keep their widths and move left, Bezeichnung gives way first, then the
+    // article number, each down to a least width.
+    void setPanelWidth(int width);
+    // The least panel width setPanelWidth honours, and the panels' width.
+    int minPanelWidth() const;
+    int panelWidth() const;
+    // Where a field's cell stands in a panel.
+    QRect cellRect(int field) const;
 
     // For tests and the benchmark: the panel widgets that exist.
     int panelWidgetCount() const { return int(panels_.size()); }
@@ -85,5 +96,6 @@ class PanelGrid : public QFrame {
     int current_ = 0;
     int memoHeight_ = 117;
     double scale_ = 1.0;
+    int panelWidth_ = 0; // 0: as designed
     bool binding_ = false;
 };

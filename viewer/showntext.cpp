@@ -1,5 +1,7 @@
 #include "viewer/showntext.h"
 
+#include <QTextDocument>
+
 namespace {
 
 // The length of the first `n` characters of `s` that does not end in the
@@ -37,4 +39,9 @@ QString shownLines(const QString& text, int maxLines, int maxChars) {
         pos = end + 1;
     }
     return out;
+}
+
+QString plainToolTip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }

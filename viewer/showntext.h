@@ -18,3 +18,7 @@ QString shownChars(const QString& text, int maxChars = kShownChars);
 // about kShownTotal characters in all; what is cut ends in "…", further
 // lines are left out after a last line "…".
 QString shownLines(const QString& text, int maxLines = kShownLines, int maxChars = kShownChars);
+
+// A tooltip that shows `text` as it is: plain when Qt would not take it for
+// markup, else escaped (invoice text is never markup).
+QString plainToolTip(const QString& text);

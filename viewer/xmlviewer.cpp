@@ -17,6 +17,7 @@
 #include "viewer/showntext.h"
 #include "viewer/termsview.h"
 #include "viewmodel/headerrows.h"
+#include "viewmodel/poscells.h"
 #include "viewmodel/tablesource.h"
 #include "viewmodel/termpagesource.h"
 
@@ -53,6 +54,8 @@ constexpr int WHEEL_STEP = 30;
 const QColor paleYellow(255, 248, 196); // as the notice band's
 constexpr int NOTICE_HEIGHT = 30;
 constexpr int NOTICE_WIDTH = 810; // caption and value columns of the header display
+constexpr int PRINT_BUTTON_LEFT = 365;
+constexpr int PDF_BUTTON_LEFT = 665;
 constexpr int TOOLTIP_FINDINGS = 40;
 
 int g_screenWidthOverride = 0;
@@ -91,6 +94,35 @@ QLabel* captionLabel(QWidget* parent, const char* name, int l, int t, int w, int
     lab->setGeometry(l, t, w, h);
     lab->setAlignment(a | Qt::AlignTop);
     return lab;
+}
+
+// The grid's column headings and the cells they stand over.
+struct ColumnCaption {
+    const char* name;
+    const char* text;
+    int field;
+    int top;
+    bool right;
+};
+const ColumnCaption columnCaptions[] = {
+    {"Label1", "Artikelnummer", P_ARNR, 5, false}, {"Label2", "Bezeichnung/Text", P_BEZ, 5, false},
+    {"Label3", "Menge", P_MENGE, 6, true},         {"Label4", "VK/Preis per", P_VK, 6, true},
+    {"Label5", "Rab./VK-2", P_RAB, 6, true},       {"Label6", "Pos.Summe/Mw%", P_GSUM, 6, true},
+};
+
+// Least widths of the header display's columns in a narrow window.
+constexpr int NARROW_CAPTION = 160;
+constexpr int MIN_VALUE = 300;
+constexpr int CAPTION_WIDTH = 210;
+constexpr int VALUE_WIDTH = 600;
+
+// A label's whole text in its tooltip when the label shows less of it.
+void tipWhenCut(QLabel* lab, const QString& text) {
+    const QFontMetrics fm = lab->fontMetrics();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool cut = lines.size() * fm.height() > lab->height() + fm.height() / 2;
+    for (const QString& l : lines) cut = cut || fm.horizontalAdvance(l) > lab->width();
+    lab->setToolTip(cut ? plainToolTip(text) : QString());
 }
 
 } // namespace
@@ -154,12 +186,9 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     paUeb->setFrameShape(QFrame::NoFrame);
     setColor(paUeb, grayText);
     paUeb->resize(1305, 30);
-    captionLabel(paUeb, "Label1", 8, 5, 100, 18, "Artikelnummer", Qt::AlignLeft);
-    captionLabel(paUeb, "Label2", 192, 5, 120, 18, "Bezeichnung/Text", Qt::AlignLeft);
-    captionLabel(paUeb, "Label3", 787, 6, 48, 18, "Menge", Qt::AlignRight);
-    captionLabel(paUeb, "Label4", 871, 6, 90, 18, "VK/Preis per", Qt::AlignRight);
-    captionLabel(paUeb, "Label5", 1012, 6, 73, 18, "Rab./VK-2", Qt::AlignRight);
-    captionLabel(paUeb, "Label6", 1106, 6, 128, 18, "Pos.Summe/Mw%", Qt::AlignLeft);
+    // Over their cells, as wide as the cells, so that no heading is cut.
+    for (const ColumnCaption& c : columnCaptions)
+        captionLabel(paUeb, c.name, 0, c.top, 0, 18, c.text, c.right ? Qt::AlignRight : Qt::AlignLeft);
     paUeb->hide();
 
     // Outer size so that the client area is as designed.
@@ -255,7 +284,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (templateExists()) {
         btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
         btDruck->setObjectName(QStringLiteral("btDruck"));
-        btDruck->setGeometry(365, t, 160, 40);
+        btDruck->setGeometry(PRINT_BUTTON_LEFT, t, 160, 40);
         connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
         btDruck->show();
     }
@@ -272,7 +301,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
         btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
         btPDF->setObjectName(QStringLiteral("btPDF"));
-        btPDF->setGeometry(665, t, 160, 40);
+        btPDF->setGeometry(PDF_BUTTON_LEFT, t, 160, 40);
         connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
         btPDF->show();
     }
@@ -474,11 +503,12 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
 
     QLabel* cap = NeuLabel(labLeft, t, 210, h, shownChars(QString::fromStdString(row.caption)));
     QLabel* val = nullptr;
+    QLabel* overlay = nullptr;
     if (!row.isHeading()) {
         val = NeuLabel(labLeft + 210, t, 600, h, value);
         setColor(val, AktColor);
         if (row.right) {
-            QLabel* overlay = NeuLabel(labLeft + 210, t, 300, h, value);
+            overlay = NeuLabel(labLeft + 210, t, 300, h, value);
             setColor(overlay, AktColor);
             overlay->setAlignment(Qt::AlignRight | Qt::AlignTop);
         }
@@ -488,11 +518,16 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
         cap->setFont(bold);
     }
     if (row.memo) {
-        // as many lines as the label shows of a very long text
-        const int lh = std::min(headerRowLabelHeight(row, h), h * int(value.count(QLatin1Char('\n')) + 1));
+        // every line of the text (of a very long one, as many as are shown);
+        // an empty text as the design has it
+        const int lines = h * int(value.count(QLatin1Char('\n')) + 1);
+        const int lh = value.trimmed().isEmpty() ? std::min(headerRowLabelHeight(row, h), lines) : lines;
         cap->resize(cap->width(), lh);
         if (val) val->resize(val->width(), lh);
     }
+    headerLabels_.push_back({cap, val, overlay});
+    if (val) tipWhenCut(val, value);
+    if (overlay) tipWhenCut(overlay, value);
     if (row.advance) t += cap->height();
     setColor(cap, AktColor);
     AktColor = AktColor == white ? rowGrey : white;
@@ -520,7 +555,62 @@ void TXMLViewer::placeGrid() {
     ctrlPos->setMemoHeight(std::max(0, h / rows - 34 - 5));
     ctrlPos->show();
     paUeb->setGeometry(ctrlPos->x(), 12, ctrlPos->width(), paUeb->height());
+    placeCaptions();
     paUeb->show();
+}
+
+void TXMLViewer::placeCaptions() {
+    for (const ColumnCaption& c : columnCaptions) {
+        auto* lab = paUeb->findChild<QLabel*>(QString::fromLatin1(c.name));
+        const QRect cell = ctrlPos->cellRect(c.field);
+        // as wide as its cell, or as its text where that is wider
+        const int w = std::max(cell.width(), lab->fontMetrics().horizontalAdvance(lab->text()) + 2);
+        lab->setGeometry(c.right ? cell.x() + cell.width() - w : cell.x(), lab->y(), w, lab->height());
+    }
+}
+
+void TXMLViewer::fitToWidth(int width) {
+    if (!ctrlPos->isVisible() || headerLabels_.empty() || width == fittedWidth_) return;
+    fittedWidth_ = width;
+    const int left = labLeft;
+    const int gap = GRID_LEFT - (left + CAPTION_WIDTH + VALUE_WIDTH); // header display to grid
+    const int design = ctrlPos->designWidth();
+    const int bar = design - PanelGrid::PANEL_WIDTH;
+    // A window scaled for a wide screen keeps its scaled places.
+    if (ctrlPos->isScaled()) return;
+    int capW = CAPTION_WIDTH, valW = VALUE_WIDTH, gridX = GRID_LEFT, gridW = design;
+    if (width < GRID_LEFT + design + 12) {
+        const int room = width - left - 12; // the header display, the gap, the grid
+        const int gridMin = ctrlPos->minPanelWidth() + bar;
+        gridW = std::clamp(room - (CAPTION_WIDTH + VALUE_WIDTH) - 12, gridMin, design);
+        const int header = std::max(NARROW_CAPTION + MIN_VALUE, room - 12 - gridW);
+        capW = header >= CAPTION_WIDTH + MIN_VALUE ? CAPTION_WIDTH : NARROW_CAPTION;
+        valW = std::min(VALUE_WIDTH, header - capW);
+        gridX = left + capW + valW + std::clamp(room - capW - valW - gridW, 12, gap);
+    }
+    for (const HeaderLabels& l : headerLabels_) {
+        l.cap->setGeometry(left, l.cap->y(), capW, l.cap->height());
+        if (l.val) {
+            l.val->setGeometry(left + capW, l.val->y(), valW, l.val->height());
+            tipWhenCut(l.val, l.val->text());
+        }
+        if (l.overlay) {
+            l.overlay->setGeometry(left + capW, l.overlay->y(), std::min(300, valW), l.overlay->height());
+            tipWhenCut(l.overlay, l.overlay->text());
+        }
+    }
+    // The band and the buttons stay over the header display.
+    if (incomplete_) incomplete_->resize(std::min(NOTICE_WIDTH, capW + valW), incomplete_->height());
+    const int buttonsEnd = left + capW + valW;
+    if (btPDF) btPDF->move(std::min(PDF_BUTTON_LEFT, buttonsEnd - btPDF->width()), btPDF->y());
+    if (btDruck)
+        btDruck->move(std::min(PRINT_BUTTON_LEFT, (btPDF ? btPDF->x() - 10 : buttonsEnd) - btDruck->width()),
+                      btDruck->y());
+    ctrlPos->setGeometry(gridX, ctrlPos->y(), gridW, ctrlPos->height());
+    ctrlPos->setPanelWidth(gridW < design ? gridW - bar : 0);
+    paUeb->setGeometry(gridX, paUeb->y(), gridW, paUeb->height());
+    placeCaptions();
+    fitFormSize();
 }
 
 void TXMLViewer::ScaleBy(int m, int d) {
@@ -578,6 +668,7 @@ bool TXMLViewer::eventFilter(QObject* o, QEvent* e) {
         Desktop::current().showMessage(this, noticeText_, findings_.join(QLatin1Char('\n')));
         return true;
     }
+    if (o == scroll_->viewport() && e->type() == QEvent::Resize) fitToWidth(scroll_->viewport()->width());
     if (o == scroll_->viewport() && e->type() == QEvent::Wheel) {
         auto* we = static_cast<QWheelEvent*>(e);
         if (wheelOnForm(we->angleDelta().y())) return true;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -105,6 +106,11 @@ class TXMLViewer : public QMdiSubWindow {
     void NewLabLab(const HeaderRow& row);
     QLabel* NeuLabel(int nLeft, int nTop, int nWidth, int nHeight, const QString& cCaption);
     void placeGrid();
+    // The header display and the grid in `width` pixels: as designed when
+    // they fit, else the grid narrower (all its columns in view) and the
+    // header display's columns narrower.
+    void fitToWidth(int width);
+    void placeCaptions();
     void ScaleBy(int m, int d);
     int screenWidth() const;
     void fitFormSize();
@@ -124,6 +130,14 @@ class TXMLViewer : public QMdiSubWindow {
     NoticeBand* band_ = nullptr;
     std::unique_ptr<PosTableSource> posSource_;
     TempTables tables_;
+
+    struct HeaderLabels {
+        QLabel* cap;
+        QLabel* val;     // null for a heading
+        QLabel* overlay; // the right-aligned value, or null
+    };
+    std::vector<HeaderLabels> headerLabels_;
+    int fittedWidth_ = 0; // the width fitToWidth last laid out for
 
     int t = 0;
     int nPHgt = 0;

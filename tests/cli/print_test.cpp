@@ -141,6 +141,11 @@ TEST_F(CliPrint, ExamplesPrintHeaderThenPositionsOnANewPage) {
         EXPECT_EQ(p2.find("Artikelnummer"), p2.find_first_not_of(" \n"));
         EXPECT_NE(p2.find(c.line), std::string::npos);
         EXPECT_NE(p2.find("19,00 %"), std::string::npos);
+        // the footer: the page of the pages, the printout's name on the follow-up page
+        EXPECT_NE(p1.find("Seite 1 von 2"), std::string::npos);
+        EXPECT_NE(p2.find("Seite 2 von 2"), std::string::npos);
+        EXPECT_EQ(p1.find(std::string("Rechnung ") + c.number), std::string::npos);
+        EXPECT_NE(p2.find(std::string("Rechnung ") + c.number), std::string::npos);
         EXPECT_TRUE(tmpIsEmpty());
         EXPECT_EQ(ertempFiles(), ertempBefore); // nothing beside the program
     }

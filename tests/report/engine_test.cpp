@@ -14,7 +14,8 @@ namespace {
 // 10-point text: 2 mm per character, 4 mm per line.
 const FixedWidthMeasurer measurer;
 constexpr double kMargin = 6.35;
-constexpr double kBottom = 297 - 6.35;
+constexpr double kFooter = 6;                    // the footer band at the bottom of every page
+constexpr double kBottom = 297 - 6.35 - kFooter; // where the bands end
 constexpr double kKopfBand = 4.498; // the band's own height; the memo's design height does not count
 
 std::vector<Page> run(const Table& kopf, const Table& pos) {
@@ -26,6 +27,11 @@ std::string numbered(const char* prefix, int i) {
     std::string s = prefix;
     s += std::to_string(i);
     return s;
+}
+
+// The footer's page labels, which stand below kBottom.
+bool inFooter(const Item& it) {
+    return it.name == "ppSeite" || it.name == "ppTitelFuss";
 }
 
 Table positions(int n) {
@@ -55,10 +61,11 @@ TEST(Layout, HeaderPartPrintsTitleThenOneBandPerRecordInOrder) {
     std::vector<std::string> texts;
     for (const auto& it : p.items)
         if (it.kind == Item::Kind::Text) texts.push_back(it.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"E-Rechnung Druckansicht", "Rechnung (UBL)", "Belegnummer",
-                                               "R-2024-001", "Rechnungstext", "Erste Zeile", "Zweite Zeile",
-                                               "Dritte Zeile", "Belegsummen", "Summe Positionen",
-                                               "1.234,50 €", "Summe inkl.Mwst.", "1.469,06 €"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"E-Rechnung Druckansicht", "Rechnung (UBL)", "Belegnummer",
+                                        "R-2024-001", "Rechnungstext", "Erste Zeile", "Zweite Zeile",
+                                        "Dritte Zeile", "Belegsummen", "Summe Positionen", "1.234,50 €",
+                                        "Summe inkl.Mwst.", "1.469,06 €", "Seite 1 von 2"}));
 
     const Item title = named(p, "ppLabel1").at(0);
     EXPECT_NEAR(title.x, kMargin - 0.272, 1e-9);
@@ -164,7 +171,10 @@ TEST(Layout, PositionsStartOnANewPageWithTheirHeaderOnEveryPage) {
         for (const auto& a : arnr) {
             EXPECT_EQ(a.text, numbered("A", records++));
         }
-        for (const auto& it : p.items) EXPECT_LE(it.y + it.h, kBottom + 1e-9) << it.name;
+        for (const auto& it : p.items)
+            if (!inFooter(it)) {
+                EXPECT_LE(it.y + it.h, kBottom + 1e-9) << it.name;
+            }
     }
     EXPECT_EQ(records, 60);
     // as many 11.906 mm bands as fit below the header
@@ -195,6 +205,92 @@ TEST(Layout, ABandThatDoesNotFitMovesWholeToTheNextPage) {
     const auto after = named(pages[1], "ppDBText1");
     ASSERT_EQ(after.size(), 2u);
     EXPECT_NEAR(after[1].y, kMargin + 12 - 0.041, 1e-9);
+}
+
+// The header rows' groups (a heading and its rows): a group that does not fit
+// on the page moves whole to the next, as the template says; a group taller
+// than a page is divided where it stands.
+TEST(Layout, AGroupThatDoesNotFitMovesWholeToTheNextPage) {
+    const double first = kMargin + 8.467;
+    const int fitting = int((kBottom - first) / kKopfBand); // one-line bands on page 1
+    Table kopf;
+    kopf.add({{"UEB", text("Rechnung")}});
+    for (int i = 0; i < fitting - 4; ++i) kopf.add({{"BEZ", text("Zeile")}}); // room for 3 bands left
+    kopf.add({{"UEB", text("Belegsummen")}});
+    for (int i = 0; i < 4; ++i) kopf.add({{"BEZ", text(numbered("Summe ", i))}, {"WERTR", text("1,00 €")}});
+
+    auto pages = run(kopf, Table{});
+    ASSERT_EQ(pages.size(), 3u); // header rows on two pages, then the positions
+    EXPECT_EQ(named(pages[0], "ppDBText1").size(), size_t(fitting - 4));
+    EXPECT_EQ(named(pages[0], "ppDBText13").size(), 1u);
+    const auto heading = named(pages[1], "ppDBText13");
+    ASSERT_EQ(heading.size(), 1u);
+    EXPECT_EQ(heading[0].text, "Belegsummen");
+    EXPECT_NEAR(heading[0].y, kMargin - 0.041, 1e-9);
+    EXPECT_EQ(named(pages[1], "ppDBText1").size(), 4u);
+    EXPECT_EQ(named(pages[1], "ppDBText4").size(), 4u);
+
+    // the template decides: without keepGroupTogether the group is split
+    Layout split = builtinLayout();
+    for (Band& b : split.bands)
+        if (b.kind == Band::Kind::Detail) b.keepGroupTogether = false;
+    pages = layoutReport(split, kopf, Table{}, measurer);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(named(pages[0], "ppDBText13").size(), 2u);
+    EXPECT_EQ(named(pages[0], "ppDBText1").size(), size_t(fitting - 4 + 2));
+    EXPECT_EQ(named(pages[1], "ppDBText1").size(), 2u);
+
+    // a group taller than a page begins where it stands and is divided
+    Table tall;
+    tall.add({{"UEB", text("Kurz")}}).add({{"BEZ", text("Zeile")}});
+    tall.add({{"UEB", text("Lang")}});
+    for (int i = 0; i < 2 * fitting; ++i) tall.add({{"BEZ", text(numbered("Zeile ", i))}});
+    pages = run(tall, Table{});
+    ASSERT_EQ(pages.size(), 4u);
+    const auto headings = named(pages[0], "ppDBText13");
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_EQ(headings[1].text, "Lang");
+    EXPECT_NEAR(headings[1].y, first + 2 * kKopfBand - 0.041, 1e-9);
+    EXPECT_EQ(named(pages[0], "ppDBText1").size(), size_t(fitting - 3 + 1));
+}
+
+// Every page says "Seite N von M" at its foot, M the pages of the whole
+// printout (positions included); follow-up pages name the printout.
+TEST(Layout, EveryPageHasItsNumberAndTheNumberOfPages) {
+    Layout layout = builtinLayout();
+    layout.settings.printJobName = "Rechnung R-2024-001";
+    const auto pages = layoutReport(layout, sampleKopf(), positions(60), measurer);
+    ASSERT_EQ(pages.size(), 4u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto number = named(pages[i], "ppSeite");
+        ASSERT_EQ(number.size(), 1u);
+        EXPECT_EQ(number[0].text, "Seite " + std::to_string(i + 1) + " von 4");
+        EXPECT_EQ(number[0].align, Align::Right);
+        EXPECT_NEAR(number[0].y, kBottom + 2, 1e-9);
+        EXPECT_NEAR(number[0].x + number[0].w, kMargin + 197.3, 1e-9);
+        const auto title = named(pages[i], "ppTitelFuss");
+        if (i == 0) {
+            EXPECT_TRUE(title.empty());
+        } else {
+            ASSERT_EQ(title.size(), 1u);
+            EXPECT_EQ(title[0].text, "Rechnung R-2024-001");
+            EXPECT_NEAR(title[0].y, kBottom + 2, 1e-9);
+        }
+        for (const auto& it : pages[i].items)
+            if (!inFooter(it)) {
+                EXPECT_LE(it.y + it.h, kBottom + 1e-9) << it.name;
+            }
+    }
+
+    // a pattern of the template's own, in a layout with one page
+    Band& footer = layout.bands[2];
+    ASSERT_EQ(footer.kind, Band::Kind::Footer);
+    footer.components[1].text = "{N}/{M} {Titel} {X}";
+    layout.bands.pop_back(); // no positions
+    const auto one = layoutReport(layout, sampleKopf(), Table{}, measurer);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(named(one[0], "ppSeite").at(0).text, "1/1 Rechnung R-2024-001 {X}");
 }
 
 TEST(Layout, MemoLinesBreakAsEachMemoSays) {
@@ -269,7 +365,9 @@ TEST(Layout, ATextTallerThanAPageIsDividedWithoutLosingLines) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < 2; ++i)
         for (const auto& it : pages[i].items) {
-            EXPECT_LE(it.y + it.h, kBottom + 1e-9);
+            if (!inFooter(it)) {
+                EXPECT_LE(it.y + it.h, kBottom + 1e-9);
+            }
             if (it.name == "ppDBMemo1") lines.push_back(it.text);
         }
     ASSERT_EQ(lines.size(), 100u);
@@ -326,7 +424,9 @@ TEST(Layout, TextsOfHundredsOfPagesKeepEveryLineInOrder) {
     std::vector<std::string> lines, captions;
     for (const Page& p : pages)
         for (const auto& it : p.items) {
-            EXPECT_LE(it.y + it.h, kBottom + 1e-9);
+            if (!inFooter(it)) {
+                EXPECT_LE(it.y + it.h, kBottom + 1e-9);
+            }
             if (it.name == "ppDBMemo1") lines.push_back(it.text);
             if (it.name == "ppDBText1") captions.push_back(it.text);
         }

@@ -85,7 +85,7 @@ TEST(BuiltinLayout, ReportSettings) {
 
 TEST(BuiltinLayout, Bands) {
     const auto& l = builtinLayout();
-    ASSERT_EQ(l.bands.size(), 3u);
+    ASSERT_EQ(l.bands.size(), 4u);
     EXPECT_EQ(l.bands[0].kind, Band::Kind::Title);
     EXPECT_EQ(l.bands[0].height, 8467);
     EXPECT_EQ(l.bands[1].kind, Band::Kind::Detail);
@@ -93,9 +93,27 @@ TEST(BuiltinLayout, Bands) {
     EXPECT_TRUE(l.bands[1].stretch);
     EXPECT_EQ(l.bands[1].shadeEvery, 2);
     EXPECT_EQ(l.bands[1].shade, 0xEEEEEEu);
-    EXPECT_EQ(l.bands[2].kind, Band::Kind::Summary);
-    EXPECT_EQ(l.bands[2].height, 5027);
-    EXPECT_TRUE(l.bands[2].newPage);
+    // each heading with its rows stays on one page
+    EXPECT_EQ(l.bands[1].groupField, "UEB");
+    EXPECT_TRUE(l.bands[1].keepGroupTogether);
+    EXPECT_EQ(l.bands[2].kind, Band::Kind::Footer);
+    EXPECT_EQ(l.bands[2].height, 6000);
+    EXPECT_EQ(l.bands[3].kind, Band::Kind::Summary);
+    EXPECT_EQ(l.bands[3].height, 5027);
+    EXPECT_TRUE(l.bands[3].newPage);
+
+    // the footer: the title on follow-up pages, the page of the pages on every one
+    ASSERT_EQ(l.bands[2].components.size(), 2u);
+    const Component& title = l.bands[2].components[0];
+    EXPECT_EQ(title.kind, Component::Kind::PageLabel);
+    EXPECT_EQ(title.text, "{Titel}");
+    EXPECT_FALSE(title.onFirstPage);
+    const Component& page = l.bands[2].components[1];
+    EXPECT_EQ(page.kind, Component::Kind::PageLabel);
+    EXPECT_EQ(page.text, "Seite {N} von {M}");
+    EXPECT_TRUE(page.onFirstPage);
+    EXPECT_EQ(page.align, Align::Right);
+    EXPECT_EQ(page.left + page.width, 197300);
 
     const Component& sub = subReport(l);
     EXPECT_EQ(sub.text, "Positionen");
@@ -237,6 +255,12 @@ TEST_F(TemplateFiles, UnreadableTemplateIsReportedAndChangesNothing) {
         {"bad colour", edit("shade=\"#EEEEEE\"", "shade=\"silver\""), "silver"},
         {"unknown pipeline", edit("pipeline=\"ppPos\"", "pipeline=\"ppPosX\""), "ppPosX"},
         {"newer version", edit("version=\"1\"", "version=\"2\""), "Version"},
+        {"keeping groups without a group field", edit("groupField=\"UEB\" ", ""), "groupField"},
+        {"footer in a sub-report",
+         edit("<Band kind=\"header\" height=\"7938\"",
+              "<Band kind=\"footer\" height=\"10\"/><Band kind=\"header\" height=\"7938\""),
+         "Fußband"},
+        {"page label without text", edit("text=\"Seite {N} von {M}\" ", ""), "text"},
         {"external entity",
          "<?xml version=\"1.0\"?><!DOCTYPE Report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<Report version=\"1\" name=\"&x;\"/>",

@@ -8,11 +8,14 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QStyle>
 #include <QUrl>
 #include <gmock/gmock.h>
 
@@ -53,11 +56,35 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     EXPECT_EQ(m.font().family(), "Arial");
     EXPECT_EQ(m.font().pixelSize(), 16);
     const auto menus = m.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "Datei");
-    ASSERT_EQ(menus[0]->menu()->actions().size(), 2);
-    EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "Öffnen");
-    EXPECT_EQ(menus[0]->menu()->actions()[1]->text(), "Unvollständige Rechnungen immer anzeigen");
+    EXPECT_EQ(menus[1]->text(), "Fenster");
+    EXPECT_EQ(menus[2]->text(), "Hilfe");
+    QStringList datei;
+    for (QAction* a : menus[0]->menu()->actions())
+        datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(datei, (QStringList{"Öffnen", "Drucken …", "Schließen", "-",
+                                  "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
+    QStringList fenster;
+    for (QAction* a : menus[1]->menu()->actions())
+        fenster << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(fenster, (QStringList{"Nächstes", "Vorheriges", "-", "Nebeneinander", "Überlappend", "-"}));
+}
+
+// The program's icon, compiled in, on the main window and each view window
+// (whose frame would otherwise show Qt's logo).
+TEST_F(MainWindowTest, WindowsShowTheProgramsIcon) {
+    const QImage icon = programIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(icon.isNull()); // the SVG is read
+    const QImage compiledIn = QIcon(QStringLiteral(":/icons/tarvolinmesko.svg")).pixmap(32, 32).toImage();
+    ASSERT_FALSE(compiledIn.isNull());
+    Ter_hau& m = start(QString::fromStdString(invoice("a.xml")));
+    EXPECT_EQ(m.windowIcon().pixmap(32, 32).toImage(), icon);
+    ASSERT_EQ(m.mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* view = m.mdiArea()->subWindowList()[0];
+    EXPECT_EQ(view->windowIcon().pixmap(32, 32).toImage(), icon);
+    const QImage qtLogo = view->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(32, 32).toImage();
+    EXPECT_NE(view->windowIcon().pixmap(32, 32).toImage(), qtLogo);
 }
 
 TEST_F(MainWindowTest, AlwaysShowIncompleteIsACheckableItemKeptInTheSettings) {

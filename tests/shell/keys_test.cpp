@@ -1,16 +1,21 @@
-// Keyboard of the main window: Ctrl+O, Ctrl+W, Ctrl+P, Ctrl+Tab, Ctrl+Q.
+// Keyboard and menus of the main window: Ctrl+O, Ctrl+W, Ctrl+P, Ctrl+Tab, Ctrl+Q,
+// the window list, "Über Tarvolinmesko".
 #include "viewer/viewfixture.h"
 
 #include "report/previewwindow.h"
 #include "shell/er_hau.h"
 #include "viewer/xmlviewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using viewtest::ViewTest;
@@ -54,6 +59,38 @@ class KeysTest : public ViewTest {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<report::PreviewWindow*>(w) && w->isVisible()) ++n;
         return n;
+    }
+    // The key where the keyboard focus is.
+    void press(Qt::Key key, Qt::KeyboardModifiers mods) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : main_.data();
+        QTest::keyClick(to, key, mods);
+        QCoreApplication::processEvents();
+        flushDeletes();
+    }
+    // Closes the previews and brings the main window back to the front.
+    void backToMain() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::PreviewWindow*>(w)) w->close();
+        main_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    }
+    QMenu* menu(const QString& title) const {
+        for (QAction* a : main_->menuBar()->actions())
+            if (a->text() == title) return a->menu();
+        return nullptr;
+    }
+    // The window list: the items after the last separator of "Fenster".
+    QList<QAction*> windowList() const {
+        QMenu* m = menu(QStringLiteral("Fenster"));
+        emit m->aboutToShow();
+        QList<QAction*> items;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                items.clear();
+            else
+                items << a;
+        }
+        return items;
     }
     QPointer<Ter_hau> main_;
 };
@@ -129,4 +166,117 @@ TEST_F(KeysTest, ViewWindowSmallerThanItsContentScrolls) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(main_->mdiArea()->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(main_->mdiArea()->verticalScrollBar()->isVisible());
+}
+
+// Every menu item with a key: in its menu, showing the key, and the key
+// triggers it wherever the focus is. Ctrl+Q comes last, as it ends the window.
+TEST_F(KeysTest, EachMenuItemIsWiredToItsKey) {
+    struct Case {
+        const char* name;
+        const char* menu;
+        const char* text;
+        QKeySequence shown; // the first key, which the menu shows
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"acNaechstes", "Fenster", "Nächstes", QKeySequence(Qt::CTRL | Qt::Key_Tab), Qt::Key_Tab,
+         Qt::ControlModifier},
+        {"acVorheriges", "Fenster", "Vorheriges", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+         Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {"acVorheriges", "Fenster", "Vorheriges", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+         Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier},
+        {"acDrucken", "Datei", "Drucken …", QKeySequence(Qt::CTRL | Qt::Key_P), Qt::Key_P,
+         Qt::ControlModifier},
+        {"ffnen1", "Datei", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), Qt::Key_O, Qt::ControlModifier},
+        {"acSchliessen", "Datei", "Schließen", QKeySequence(Qt::CTRL | Qt::Key_W), Qt::Key_W,
+         Qt::ControlModifier},
+        {"acBeenden", "Datei", "Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), Qt::Key_Q, Qt::ControlModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(main_);
+        auto* action = main_->findChild<QAction*>(QString::fromLatin1(c.name));
+        ASSERT_NE(action, nullptr);
+        ASSERT_NE(menu(QString::fromUtf8(c.menu)), nullptr);
+        EXPECT_TRUE(menu(QString::fromUtf8(c.menu))->actions().contains(action));
+        EXPECT_EQ(action->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(action->shortcut(), c.shown);
+        QSignalSpy spy(action, &QAction::triggered);
+        press(c.key, c.mods);
+        EXPECT_EQ(spy.count(), 1);
+        if (main_ && main_->isVisible()) backToMain();
+    }
+    EXPECT_FALSE(main_ && main_->isVisible()); // Ctrl+Q closed it
+}
+
+TEST_F(KeysTest, CtrlTabWorksAfterAMenuWasLeftWithEscape) {
+    ASSERT_EQ(current(), "R-B");
+    QMenuBar* bar = main_->menuBar();
+    QAction* datei = bar->actions().value(0);
+    ASSERT_TRUE(datei);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
+    QCoreApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_EQ(popup, datei->menu());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(current(), "R-A");
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(current(), "R-B");
+}
+
+TEST_F(KeysTest, WindowMenuListsTheOpenInvoicesWithTheActiveOneChecked) {
+    // an "&" in the invoice number stays a character, no mnemonic
+    desktop.chosenFile = file("c.xml", "R&amp;C");
+    ctrl(Qt::Key_O);
+    ASSERT_EQ(current(), "R&C");
+    QList<QAction*> items = windowList();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "&1 R-A");
+    EXPECT_EQ(items[1]->text(), "&2 R-B");
+    EXPECT_EQ(items[2]->text(), "&3 R&&C");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(items[i]->isCheckable());
+        EXPECT_EQ(items[i]->isChecked(), i == 2);
+    }
+    items[0]->trigger();
+    EXPECT_EQ(current(), "R-A");
+    // rebuilt when it opens again: one item per window, the mark moved
+    items = windowList();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[2]->isChecked());
+    ctrl(Qt::Key_W);
+    items = windowList();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1]->text(), "&2 R&&C");
+}
+
+TEST_F(KeysTest, TiledWindowsSideBySideCascadedOverlapping) {
+    const QList<QMdiSubWindow*> views = main_->mdiArea()->subWindowList();
+    ASSERT_EQ(views.size(), 2);
+    main_->findChild<QAction*>(QStringLiteral("acNebeneinander"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(views[0]->geometry().intersects(views[1]->geometry()));
+    EXPECT_TRUE(main_->mdiArea()->viewport()->rect().contains(views[0]->geometry()));
+    EXPECT_TRUE(main_->mdiArea()->viewport()->rect().contains(views[1]->geometry()));
+    main_->findChild<QAction*>(QStringLiteral("acUeberlappend"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views[0]->geometry().intersects(views[1]->geometry()));
+    EXPECT_NE(views[0]->geometry().topLeft(), views[1]->geometry().topLeft());
+}
+
+TEST_F(KeysTest, AboutNamesVersionLibrariesAndLicenses) {
+    QMenu* hilfe = menu(QStringLiteral("Hilfe"));
+    ASSERT_NE(hilfe, nullptr);
+    ASSERT_EQ(hilfe->actions().size(), 1);
+    EXPECT_EQ(hilfe->actions()[0]->text(), "Über Tarvolinmesko");
+    hilfe->actions()[0]->trigger();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith(QStringLiteral("Tarvolinmesko " TARVO_VERSION "\n")));
+    for (const char* part : {"Qt ", "libxml2 ", "qpdf", "LGPL-3.0", "MIT", "Apache-2.0"})
+        EXPECT_TRUE(desktop.messages[0].details.contains(QString::fromLatin1(part))) << part;
 }

@@ -4,10 +4,12 @@
 
 #include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
+#include "viewmodel/poscells.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -234,6 +236,59 @@ TEST_F(ViewerTest, WideScreenScalesUntilTheGridFits) {
         }
         delete v.data();
     }
+}
+
+// A window narrower than designed (a laptop's 1366 or 1400 pixels): every
+// column of the grid in view without scrolling, Bezeichnung narrower, no
+// heading cut; as wide as designed again, the design comes back.
+TEST_F(ViewerTest, NarrowWindowShowsEveryGridColumnWithWholeHeadings) {
+    write("TarvDruck.rtm", viewtest::readText(TARVO_SOURCE_DIR "/report/TarvDruck.rtm")); // "Drucken"
+    // read leniently: the yellow band above the header display too
+    std::string xml = viewtest::ciiInvoice(3);
+    const std::string info = "<ram:Information>SEPA-Überweisung</ram:Information>";
+    xml.erase(xml.find(info), info.size());
+    desktop.answer = 1; // "Trotzdem anzeigen"
+    QPointer<TXMLViewer> v = open(write("rechnung.xml", xml));
+    ASSERT_TRUE(v->incompleteBand());
+    ASSERT_TRUE(v->printButton());
+    v->show();
+    auto* scroll = v->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    for (int width : {1366, 1400, 1700}) {
+        SCOPED_TRACE(width);
+        v->resize(width, 740);
+        QCoreApplication::processEvents();
+        const int room = scroll->viewport()->width();
+        ASSERT_LT(room, width);
+        const QRect g = v->grid()->geometry();
+        EXPECT_LE(g.x() + g.width(), room);
+        const int panel = v->grid()->panelWidth();
+        EXPECT_LE(panel, g.width());
+        for (int f : {P_ARNR, P_BEZ, P_MENGE, P_VK, P_RAB, P_GSUM, P_MWPROZ}) {
+            const QRect cell = v->grid()->cellRect(f);
+            EXPECT_GE(cell.x(), 0) << f;
+            EXPECT_LE(cell.x() + cell.width(), panel) << f;
+        }
+        EXPECT_LT(v->grid()->cellRect(P_BEZ).width(), 514);
+        EXPECT_GE(v->grid()->cellRect(P_BEZ).width(), 150);
+        EXPECT_EQ(v->grid()->cellRect(P_MENGE).width(), 121); // the numbers keep their width
+        for (QLabel* l : v->captionBar()->findChildren<QLabel*>()) {
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+            EXPECT_LE(l->x() + l->width(), panel) << l->text().toStdString();
+        }
+        // the header display, its band and buttons end before the grid begins
+        for (QWidget* w : v->form()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w != v->grid() && w != v->captionBar()) {
+                EXPECT_LE(w->x() + w->width(), g.x()) << w->objectName().toStdString();
+            }
+        }
+    }
+    v->resize(2400, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->grid()->geometry().x(), 900);
+    EXPECT_EQ(v->grid()->geometry().width(), 1305);
+    EXPECT_EQ(v->grid()->cellRect(P_BEZ).width(), 514);
+    delete v.data();
 }
 
 TEST(ViewerWindowState, MaximisedOnlyUnderTheProgramsOwnName) {
