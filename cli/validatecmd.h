@@ -2,11 +2,13 @@
 // standard, many files in parallel, the reports in the order given.
 #pragma once
 
+#include "pdfcheck/pdffile.h"
 #include "validate/validate.h"
 
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ struct FileVerdict {
     bool loaded = false; // the document was loaded and its root is one of ours
     std::string error;   // German, when not loaded
     validate::Report report;
+    // A PDF invoice: whether its text shows the XML's values.
+    std::optional<pdfcheck::FileCheck> pdf;
     bool valid() const { return loaded && report.valid(); }
 };
 

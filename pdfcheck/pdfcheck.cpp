@@ -15,13 +15,17 @@ struct Spec {
     Form form;
 };
 const Spec kSpecs[] = {
-    {"BT-1", "Rechnungsnummer", Form::Text}, {"BT-2", "Rechnungsdatum", Form::Date},
-    {"BT-112", "Gesamtbetrag", Form::Amount}, {"BT-115", "Zahlbetrag", Form::Amount},
-    {"BT-84", "IBAN", Form::Iban},           {"BT-27", "Verkäufer", Form::Name},
-    {"BT-44", "Käufer", Form::Name},         {"BT-117", "Umsatzsteuer", Form::Amount},
+    {"BT-1", "Rechnungsnummer", Form::Text},
+    {"BT-2", "Rechnungsdatum", Form::Date},
+    {"BT-112", "Gesamtbetrag", Form::Amount},
+    {"BT-115", "Zahlbetrag", Form::Amount},
+    {"BT-84", "IBAN", Form::Iban},
+    {"BT-27", "Verkäufer", Form::Name},
+    {"BT-44", "Käufer", Form::Name},
+    {"BT-117", "Umsatzsteuer", Form::Amount},
 };
 
-const char* const kMonths[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+const char* const kMonths[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
 // Characters a PDF's text layer writes for others: spaces of other widths,
@@ -30,10 +34,10 @@ struct Replacement {
     std::string_view from, to;
 };
 const Replacement kReplacements[] = {
-    {"\u00A0", " "}, {"\u2002", " "}, {"\u2003", " "}, {"\u2009", " "},  {"\u200A", " "},
-    {"\u202F", " "}, {"\u2007", " "}, {"\u2008", " "},  {"\u3000", " "}, {"\u00AD", ""},
+    {"\u00A0", " "},  {"\u2002", " "},  {"\u2003", " "},  {"\u2009", " "},   {"\u200A", " "},
+    {"\u202F", " "},  {"\u2007", " "},  {"\u2008", " "},  {"\u3000", " "},   {"\u00AD", ""},
     {"\uFB00", "ff"}, {"\uFB01", "fi"}, {"\uFB02", "fl"}, {"\uFB03", "ffi"}, {"\uFB04", "ffl"},
-    {"\u2212", "-"}, {"\u2010", "-"}, {"\u2011", "-"}, {"\u2013", "-"},
+    {"\u2212", "-"},  {"\u2010", "-"},  {"\u2011", "-"},  {"\u2013", "-"},
 };
 
 bool isWs(char c) {
@@ -123,7 +127,8 @@ size_t matchAt(const Pattern& p, std::string_view s, size_t i) {
     for (const Pattern::Atom& a : p.atoms) {
         switch (a.kind) {
         case Pattern::Atom::Char:
-            if (i >= s.size() || (p.fold ? lower(s[i]) != lower(a.c) : s[i] != a.c)) return std::string_view::npos;
+            if (i >= s.size() || (p.fold ? lower(s[i]) != lower(a.c) : s[i] != a.c))
+                return std::string_view::npos;
             ++i;
             break;
         case Pattern::Atom::Space:
@@ -212,10 +217,12 @@ std::string grouped(const std::string& digits, char sep) {
     return out;
 }
 
-// 1234.56 as a PDF may print it, without its sign: the integer digits
-// grouped by "." "," "'" or blanks or not at all, at least two fraction digits.
+// 1234.56 as a PDF may print it: the integer digits grouped by "." ","
+// "'" or blanks or not at all, at least two fraction digits; a negative
+// amount with its minus before (a currency sign between) or after it.
 std::vector<Pattern> amountForms(std::string_view value) {
     std::string_view v = trimmed(value);
+    const bool negative = !v.empty() && v.front() == '-';
     if (!v.empty() && (v.front() == '-' || v.front() == '+')) v.remove_prefix(1);
     const size_t point = v.find('.');
     std::string whole(v.substr(0, point));
@@ -243,9 +250,25 @@ std::vector<Pattern> amountForms(std::string_view value) {
     add(0, ',');
     add(0, '.');
     if (whole.size() > 3)
-        for (const auto& [group, decimal] : {std::pair{'.', ','}, {',', '.'}, {' ', ','}, {' ', '.'}, {'\'', '.'}})
+        for (const auto& [group, decimal] :
+             {std::pair{'.', ','}, {',', '.'}, {' ', ','}, {' ', '.'}, {'\'', '.'}})
             add(group, decimal);
-    return out;
+    if (!negative || (whole == "0" && fraction.find_first_not_of('0') == std::string::npos)) return out;
+    std::vector<Pattern> signed_;
+    for (const Pattern& p : out) {
+        for (const bool euro : {false, true}) {
+            Pattern before = p;
+            before.atoms.clear();
+            before.lit("-").anySpace();
+            if (euro) before.lit("\u20AC").anySpace();
+            before.atoms.insert(before.atoms.end(), p.atoms.begin(), p.atoms.end());
+            signed_.push_back(std::move(before));
+        }
+        Pattern after = p;
+        after.lit("-");
+        signed_.push_back(std::move(after));
+    }
+    return signed_;
 }
 
 // 2018-06-05 as 05.06.2018, 5.6.2018, 05.06.18 (each part with or without
@@ -327,7 +350,8 @@ std::optional<Match> findIn(const Term& term, const std::vector<Normal>& pages) 
 }
 
 // Every occurrence of a term below `entry`, with the group that holds it.
-void visit(const terms::TermEntry& entry, const std::function<void(const terms::TermEntry&, const terms::TermEntry&)>& f) {
+void visit(const terms::TermEntry& entry,
+           const std::function<void(const terms::TermEntry&, const terms::TermEntry&)>& f) {
     for (const terms::TermEntry& c : entry.children) {
         f(c, entry);
         if (!c.children.empty()) visit(c, f);
@@ -379,7 +403,8 @@ Result check(const std::vector<Term>& terms, const std::vector<std::string>& pag
     Result r;
     std::vector<Normal> normal;
     for (const std::string& p : pages) normal.push_back(normalise(p));
-    r.hasText = std::any_of(normal.begin(), normal.end(), [](const Normal& n) { return !trimmed(n.s).empty(); });
+    r.hasText =
+        std::any_of(normal.begin(), normal.end(), [](const Normal& n) { return !trimmed(n.s).empty(); });
     if (!r.hasText) return r;
     for (const Term& t : terms) r.items.push_back({t, findIn(t, normal)});
     return r;
@@ -391,7 +416,8 @@ std::string termText(const Term& t) {
 }
 
 std::string verdictLine(const Result& r) {
-    if (!r.hasText) return "Das PDF hat keine Textebene (gescannt?): PDF und XML können nicht verglichen werden";
+    if (!r.hasText)
+        return "Das PDF hat keine Textebene (gescannt?): PDF und XML können nicht verglichen werden";
     const int n = int(r.items.size()), found = r.found();
     if (found == n)
         return "PDF und XML stimmen überein: " + std::to_string(found) + " von " + std::to_string(n) +

@@ -19,7 +19,8 @@ struct FileCheck {
     bool cut = false; // not every page was read (a bound)
 };
 
-FileCheck checkFile(const std::string& pdf, const terms::TermList& list, const std::atomic<bool>* stop = nullptr);
+FileCheck checkFile(const std::string& pdf, const terms::TermList& list,
+                    const std::atomic<bool>* stop = nullptr);
 // The same on pages already read.
 FileCheck checkPages(const std::vector<pdfview::PageText>& pages, const terms::TermList& list);
 

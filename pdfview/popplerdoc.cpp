@@ -76,9 +76,9 @@ class PopplerDocument : public Document {
         if (area > limits_.maxPixels) scale *= std::sqrt(limits_.maxPixels / area);
         scale = std::min({scale, (kQImageSide - 1) / size.width(), (kQImageSide - 1) / size.height()});
         const Deadline d{Clock::now() + std::chrono::milliseconds(limits_.pageMillis)};
-        const QImage img = p->renderToImage(72.0 * scale, 72.0 * scale, -1, -1, -1, -1, Poppler::Page::Rotate0,
-                                            nullptr, nullptr, abortWhenLate,
-                                            QVariant::fromValue(static_cast<void*>(const_cast<Deadline*>(&d))));
+        const QImage img = p->renderToImage(
+            72.0 * scale, 72.0 * scale, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
+            abortWhenLate, QVariant::fromValue(static_cast<void*>(const_cast<Deadline*>(&d))));
         if (d.passed()) {
             why = "Die Seite braucht zu lange zum Zeichnen.";
             return false;
@@ -104,8 +104,9 @@ class PopplerDocument : public Document {
         const std::unique_ptr<Poppler::Page> p = pageAt(page);
         if (!p) return t;
         const Deadline d{Clock::now() + std::chrono::milliseconds(limits_.pageMillis)};
-        const std::vector<std::unique_ptr<Poppler::TextBox>> boxes = p->textList(
-            Poppler::Page::Rotate0, abortWhenLate, QVariant::fromValue(static_cast<void*>(const_cast<Deadline*>(&d))));
+        const std::vector<std::unique_ptr<Poppler::TextBox>> boxes =
+            p->textList(Poppler::Page::Rotate0, abortWhenLate,
+                        QVariant::fromValue(static_cast<void*>(const_cast<Deadline*>(&d))));
         t.cut = d.passed() || boxes.size() > limits_.maxWords;
         const size_t n = std::min(boxes.size(), limits_.maxWords);
         t.words.reserve(n);

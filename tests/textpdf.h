@@ -24,11 +24,13 @@ inline std::string pdfString(const std::string& utf8) {
             continue;
         }
         if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            c = static_cast<unsigned char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+            c = static_cast<unsigned char>(((c & 0x1F) << 6) |
+                                           (static_cast<unsigned char>(utf8[++i]) & 0x3F));
         }
         if (c == '(' || c == ')' || c == '\\') out += '\\';
         if (c >= 0x80) {
-            const char oct[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)), 0};
+            const char oct[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)),
+                                0};
             out += oct;
         } else {
             out += char(c);
@@ -38,7 +40,8 @@ inline std::string pdfString(const std::string& utf8) {
 }
 
 // A document whose pages show these lines, with the attachments.
-inline std::string textPdf(const std::vector<std::vector<std::string>>& pages, const std::vector<Anlage>& anlagen = {}) {
+inline std::string textPdf(const std::vector<std::vector<std::string>>& pages,
+                           const std::vector<Anlage>& anlagen = {}) {
     QPDF q;
     q.emptyPDF();
     QPDFObjectHandle font = q.makeIndirectObject(QPDFObjectHandle::parse(
@@ -47,8 +50,8 @@ inline std::string textPdf(const std::vector<std::vector<std::string>>& pages, c
         std::string content = "BT /F1 11 Tf 14 TL 56 780 Td\n";
         for (const std::string& l : lines) content += pdfString(l) + " Tj T*\n";
         content += "ET\n";
-        QPDFObjectHandle page = q.makeIndirectObject(
-            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
+        QPDFObjectHandle page = q.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 595 842] /Resources << /Font << >> >> >>"));
         page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, content));
         QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(page), false);
@@ -64,7 +67,8 @@ inline std::vector<std::string> valueLines(const std::string& xml) {
     const auto doc = dom::Document::loadMemory(xml, error);
     if (!doc) throw std::runtime_error(error.message);
     std::vector<std::string> lines;
-    for (const pdfcheck::Term& t : pdfcheck::termsToCheck(terms::extractTerms(*doc))) lines.push_back(pdfcheck::termText(t));
+    for (const pdfcheck::Term& t : pdfcheck::termsToCheck(terms::extractTerms(*doc)))
+        lines.push_back(pdfcheck::termText(t));
     return lines;
 }
 

@@ -151,3 +151,7 @@ void CheckView::activate(int row) {
     emit termRequested(f.terms.empty() ? QString() : QString::fromStdString(f.terms.front()),
                        QString::fromStdString(f.path));
 }
+
+void CheckView::addPart(QWidget* part) {
+    layout()->addWidget(part);
+}

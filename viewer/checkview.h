@@ -57,6 +57,8 @@ class CheckView : public QWidget {
     QString statusText() const;
     // The finding of table row `row` as if it were activated.
     void activate(int row);
+    // A further part under the findings (the comparison with the PDF).
+    void addPart(QWidget* part);
 
   signals:
     // The term (first term id of the finding) and the place in the file.

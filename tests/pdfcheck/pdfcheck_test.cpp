@@ -31,6 +31,11 @@ const Case kCases[] = {
     {Form::Amount, "147.65", "Zahlbetrag 147,65", true},
     {Form::Amount, "-147.65", "Gutschrift -147,65 €", true},
     {Form::Amount, "-147.65", "Gutschrift \u2212147,65 €", true},
+    {Form::Amount, "-147.65", "Gutschrift 147,65-", true},
+    {Form::Amount, "-147.65", "Gutschrift - 147,65", true},
+    {Form::Amount, "-1234.56", "-€ 1.234,56", true},
+    {Form::Amount, "-147.65", "Gutschrift 147,65 €", false},
+    {Form::Amount, "-0.00", "Abschläge 0,00", true},
     {Form::Amount, "0147.65", "147,65", true},
     {Form::Amount, "147.65", "147,65.", true},
     {Form::Amount, "100", "100,00 €", true},
@@ -91,7 +96,8 @@ TEST(PdfCheck, ValuesInTheFormsAPdfPrintsThem) {
 
 TEST(PdfCheck, PageAndPlaceOfTheFirstMatch) {
     pdfcheck::Term t{"BT-115", "Zahlbetrag", "147.65", "147,65 €", Form::Amount, ""};
-    const std::vector<std::string> pages = {"Seite 1: 1147,65", "Seite 2\nZahlbetrag:\u00A0147,65 € und 147,65"};
+    const std::vector<std::string> pages = {"Seite 1: 1147,65",
+                                            "Seite 2\nZahlbetrag:\u00A0147,65 € und 147,65"};
     const auto m = pdfcheck::find(t, pages);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->page, 1);
@@ -154,9 +160,9 @@ TEST(PdfCheck, TheTermsOfAnInvoiceInTheirOrderEachVatAmountByItsRate) {
     std::vector<std::string> got;
     for (const pdfcheck::Term& t : terms) got.push_back(t.id + " " + t.label + " " + t.value);
     const std::vector<std::string> want = {
-        "BT-1 Rechnungsnummer R-7",     "BT-2 Rechnungsdatum 2018-06-05",   "BT-112 Gesamtbetrag 226.00",
-        "BT-115 Zahlbetrag 226.00",     "BT-84 IBAN DE75512108001245126199", "BT-27 Verkäufer Lieferant GmbH",
-        "BT-44 Käufer Kunde AG",        "BT-117 Umsatzsteuer 7 % 7.00",     "BT-117 Umsatzsteuer 19 % 19.00",
+        "BT-1 Rechnungsnummer R-7", "BT-2 Rechnungsdatum 2018-06-05",    "BT-112 Gesamtbetrag 226.00",
+        "BT-115 Zahlbetrag 226.00", "BT-84 IBAN DE75512108001245126199", "BT-27 Verkäufer Lieferant GmbH",
+        "BT-44 Käufer Kunde AG",    "BT-117 Umsatzsteuer 7 % 7.00",      "BT-117 Umsatzsteuer 19 % 19.00",
     };
     EXPECT_EQ(got, want);
 }

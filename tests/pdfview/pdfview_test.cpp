@@ -42,8 +42,8 @@ class PdfView : public ::testing::Test {
 };
 
 TEST_F(PdfView, TextOfEachPageWithTheBoxOfEachWord) {
-    const std::string file =
-        write("text.pdf", pdftest::textPdf({{"Rechnung 4711", "Zahlbetrag 1.234,56 €"}, {"Käufer: Kunde AG"}}));
+    const std::string file = write(
+        "text.pdf", pdftest::textPdf({{"Rechnung 4711", "Zahlbetrag 1.234,56 €"}, {"Käufer: Kunde AG"}}));
     const pdfview::Opened o = pdfview::open(file);
     ASSERT_EQ(o.outcome, pdfview::Outcome::Ok) << o.reason;
     ASSERT_EQ(o.doc->pageCount(), 2);
@@ -78,7 +78,8 @@ TEST_F(PdfView, RendersAPageAtItsScaleAndWithinThePixelBound) {
     EXPECT_EQ(img.height, 842);
     EXPECT_EQ(img.pixels.size(), size_t(595 * 842));
     // some ink on white
-    EXPECT_TRUE(std::any_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+    EXPECT_TRUE(std::any_of(img.pixels.begin(), img.pixels.end(),
+                            [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
 
     pdfview::Limits small;
     small.maxPixels = 10000;
@@ -115,7 +116,8 @@ TEST_F(PdfView, ThePdfOfTheInvoiceAgreesATamperedAttachmentDoesNot) {
         for (size_t k = 0; k < good.boxes.size(); ++k) EXPECT_FALSE(good.boxes[k].empty()) << k;
 
         const std::string other = pdftest::withAmountDue(xml, "99999.99");
-        const std::string tampered = write("falsch.pdf", pdftest::textPdf({lines}, {{"factur-x.xml", other}}));
+        const std::string tampered =
+            write("falsch.pdf", pdftest::textPdf({lines}, {{"factur-x.xml", other}}));
         const pdfcheck::FileCheck bad = pdfcheck::checkFile(tampered, termsOf(other));
         std::vector<std::string> missing;
         for (const pdfcheck::Item& i : bad.result.items)
