@@ -153,5 +153,6 @@ void CheckView::activate(int row) {
 }
 
 void CheckView::addPart(QWidget* part) {
-    layout()->addWidget(part);
+    // as tall as the findings
+    static_cast<QBoxLayout*>(layout())->addWidget(part, 1);
 }

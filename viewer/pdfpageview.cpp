@@ -157,7 +157,8 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
     search_->setObjectName(QStringLiteral("pdfSearch"));
     search_->setPlaceholderText(QStringLiteral("Im PDF suchen (Strg+F)"));
     search_->setClearButtonEnabled(true);
-    search_->setMaximumWidth(240);
+    search_->setMinimumWidth(200);
+    search_->setMaximumWidth(280);
     bar->addWidget(search_);
     found_ = new QLabel(this);
     bar->addWidget(found_);
@@ -345,8 +346,10 @@ void PdfPageView::showPage(int page, const std::vector<pdfview::Rect>& marks) {
         marks_ = marks;
         const double ppp = pixelsPerPoint();
         const pdfview::Rect& b = marks.front();
-        scroll_->ensureVisible(r.x() + int(b.x * ppp), r.y() + int(b.y * ppp), 40,
-                               scroll_->viewport()->height() / 3);
+        // the value a third down the view, and in view across
+        const int x = r.x() + int(b.x * ppp), y = r.y() + int(b.y * ppp);
+        scroll_->verticalScrollBar()->setValue(y - scroll_->viewport()->height() / 3);
+        scroll_->ensureVisible(x, y, 40, 0);
     } else {
         scroll_->verticalScrollBar()->setValue(r.y() - kGap);
     }

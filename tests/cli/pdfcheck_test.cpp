@@ -42,11 +42,12 @@ TEST(CliPdfCheck, EachValueWithItsPageAndTheTamperedAmountDueAsAWarning) {
     const std::string bad =
         dir.write("falsch.pdf", pdftest::textPdf({{"Rechnung"}, lines}, {{"factur-x.xml", other}}));
     const std::string plain = dir.write("rechnung.xml", xml);
+    const std::string otherPlain = dir.write("andere.xml", other);
 
     const auto out = [&](const std::string& f) {
         return nlohmann::json::parse(validate("--json '" + f + "'").out);
     };
-    const nlohmann::json x = out(plain), g = out(good), b = out(bad);
+    const nlohmann::json x = out(plain), g = out(good), b = out(bad), y = out(otherPlain);
     EXPECT_FALSE(x.contains("pdf_check"));
     EXPECT_EQ(g["valid"], x["valid"]);
     EXPECT_EQ(g["pdf_text"], true);
@@ -55,15 +56,19 @@ TEST(CliPdfCheck, EachValueWithItsPageAndTheTamperedAmountDueAsAWarning) {
     for (size_t k = 0; k < g["pdf_check"].size(); ++k) {
         const auto& c = g["pdf_check"][k];
         SCOPED_TRACE(c.dump());
-        if (k < order.size()) EXPECT_EQ(c["id"], order[k]);
+        if (k < order.size()) {
+            EXPECT_EQ(c["id"], order[k]);
+        }
         EXPECT_EQ(c["found"], true);
         EXPECT_EQ(c["page"], 2);
     }
     EXPECT_EQ(g["pdf_check"][3]["value"], "703.18");
     EXPECT_TRUE(warnings(g, "PDF-XML").empty());
 
-    // the attachment replaced by one with another amount due: exactly that term
-    EXPECT_EQ(b["valid"], x["valid"]);
+    // the attachment replaced by one with another amount due: exactly that term,
+    // a warning that leaves the verdict as the attached XML's
+    EXPECT_EQ(b["valid"], y["valid"]);
+    EXPECT_EQ(b["findings"].size(), y["findings"].size() + 1);
     std::vector<std::string> missing;
     for (const auto& c : b["pdf_check"])
         if (c["found"] == false) {

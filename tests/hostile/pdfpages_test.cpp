@@ -89,7 +89,7 @@ TEST(HostilePdfPages, OpenTextAndRenderEndWithinTheBounds) {
         }
         const pdfview::Texts t = pdfview::allText(*o.doc, limits);
         EXPECT_LE(t.pages.size(), size_t(limits.maxPages));
-        if (c.name == "viele-seiten") EXPECT_TRUE(t.cut);
+        EXPECT_EQ(t.cut, c.name == "viele-seiten");
         for (const pdfview::PageText& p : t.pages) EXPECT_LE(p.words.size(), limits.maxWords);
         pdfview::Image img;
         std::string why;
