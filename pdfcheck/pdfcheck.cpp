@@ -9,12 +9,12 @@ namespace {
 
 // The terms looked for, in this order; a term that repeats (IBAN, VAT
 // amount) is looked for at each occurrence.
-struct Spec {
+struct Wanted {
     const char* id;
     const char* label;
     Form form;
 };
-const Spec kSpecs[] = {
+const Wanted kWanted[] = {
     {"BT-1", "Rechnungsnummer", Form::Text},
     {"BT-2", "Rechnungsdatum", Form::Date},
     {"BT-112", "Gesamtbetrag", Form::Amount},
@@ -362,12 +362,12 @@ void visit(const terms::TermEntry& entry,
 
 std::vector<Term> termsToCheck(const terms::TermList& list) {
     std::vector<Term> out;
-    for (const Spec& spec : kSpecs) {
+    for (const Wanted& w : kWanted) {
         visit(list.invoice, [&](const terms::TermEntry& e, const terms::TermEntry& group) {
-            if (!e.def || e.def->id != std::string_view(spec.id) || trimmed(e.value).empty()) return;
+            if (!e.def || e.def->id != std::string_view(w.id) || trimmed(e.value).empty()) return;
             for (const Term& t : out)
-                if (t.id == spec.id && t.value == e.value) return;
-            Term t{spec.id, spec.label, e.value, e.display, spec.form, e.path};
+                if (t.id == w.id && t.value == e.value) return;
+            Term t{w.id, w.label, e.value, e.display, w.form, e.path};
             // a VAT amount is named by its rate
             if (t.id == "BT-117")
                 for (const terms::TermEntry& s : group.children)

@@ -1,8 +1,8 @@
 #include "pdfview/pdfdoc.h"
 
+#include "pdfinput/module.h"
+
 #include <chrono>
-#include <dlfcn.h>
-#include <unistd.h>
 
 namespace pdfview {
 
@@ -11,14 +11,6 @@ namespace {
 using OpenFn = Document* (*)(const std::string&, const Limits&, Outcome&, std::string&);
 
 constexpr const char* kModule = "tarvolinmesko-pdfview.so";
-
-std::string programDir() {
-    char buf[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    const std::string path(buf, size_t(n));
-    return path.substr(0, path.rfind('/'));
-}
 
 struct Module {
     OpenFn open = nullptr;
@@ -29,19 +21,7 @@ struct Module {
 const Module& module() {
     static const Module loaded = [] {
         Module m;
-        const std::string dir = programDir();
-        for (const std::string& file :
-             {dir + "/" + kModule, dir + "/" TARVO_PDFVIEW_MODULE_DIR "/" + kModule}) {
-            void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                const char* why = ::dlerror();
-                m.error = why ? why : file;
-                continue;
-            }
-            m.open = reinterpret_cast<OpenFn>(::dlsym(handle, "tarvo_pdfview_open"));
-            if (m.open) return m;
-            m.error = file + ": tarvo_pdfview_open fehlt";
-        }
+        m.open = reinterpret_cast<OpenFn>(pdfinput::moduleSymbol(kModule, "tarvo_pdfview_open", m.error));
         return m;
     }();
     return loaded;
