@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/filewalk.h"
+#include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
 #include "tempdir/fileio.h"
 #include "terms/termlist.h"
@@ -19,6 +20,50 @@
 #include <unistd.h>
 
 using json = nlohmann::ordered_json;
+
+namespace {
+
+// The PDF's text searched for the XML's values; each one missing is a warning.
+void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
+    v.pdf = pdfcheck::checkFile(file, list);
+    for (const pdfcheck::Item& i : v.pdf->result.items) {
+        if (i.match) continue;
+        validate::Finding f;
+        f.rule = "PDF-XML";
+        f.severity = validate::Finding::Severity::Warning;
+        f.text = pdfcheck::termText(i.term) + " steht nicht im Text des PDF.";
+        f.terms = {i.term.id};
+        f.path = i.term.path;
+        v.report.findings.push_back(std::move(f));
+    }
+}
+
+// "pdf_text" and "pdf_check" of a PDF invoice.
+void pdfJson(const pdfcheck::FileCheck& c, json& o) {
+    if (!c.error.empty()) {
+        o["pdf_text"] = nullptr;
+        o["pdf_check"] = nullptr;
+        o["pdf_error"] = c.error;
+        return;
+    }
+    o["pdf_text"] = c.result.hasText;
+    if (!c.result.hasText) {
+        o["pdf_check"] = nullptr;
+        return;
+    }
+    json items = json::array();
+    for (const pdfcheck::Item& i : c.result.items) {
+        json j = json::object();
+        j["id"] = i.term.id;
+        j["value"] = i.term.value;
+        j["found"] = i.match.has_value();
+        j["page"] = i.match ? json(i.match->page + 1) : json(nullptr);
+        items.push_back(std::move(j));
+    }
+    o["pdf_check"] = std::move(items);
+}
+
+} // namespace
 
 FileVerdict validateFile(const std::string& file) {
     FileVerdict v;
@@ -50,6 +95,7 @@ FileVerdict validateFile(const std::string& file) {
     }
     v.loaded = true;
     v.report = validate::validateDocument(*doc, list);
+    if (pdfinput::isPdfFile(file)) addPdfCheck(v, file, list);
     return v;
 }
 
@@ -78,6 +124,7 @@ json verdictJson(const FileVerdict& v) {
         findings.push_back(std::move(j));
     }
     o["findings"] = std::move(findings);
+    if (v.pdf) pdfJson(*v.pdf, o);
     return o;
 }
 
@@ -108,6 +155,8 @@ std::string verdictText(const FileVerdict& v) {
     out << verdict;
     if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
     out << "\n";
+    if (v.pdf)
+        out << "  " << (v.pdf->error.empty() ? pdfcheck::verdictLine(v.pdf->result) : v.pdf->error) << "\n";
     for (const validate::Finding& f : r.findings) {
         out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text
             << (f.superseded ? " (für diese XRechnung durch eine eigene Regel ersetzt)" : "") << "\n";

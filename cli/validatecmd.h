@@ -3,11 +3,13 @@
 // (a folder's files in sorted order), after folders a summary.
 #pragma once
 
+#include "pdfcheck/pdffile.h"
 #include "validate/validate.h"
 
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct FileVerdict {
     bool unreadable = false; // the file (or folder) could not be read at all
     std::string error;       // German, when not loaded
     validate::Report report;
+    // A PDF invoice: whether its text shows the XML's values.
+    std::optional<pdfcheck::FileCheck> pdf;
     bool valid() const { return loaded && report.valid(); }
 };
 

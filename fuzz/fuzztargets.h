@@ -12,3 +12,4 @@ int tarvoFuzzPdf(const uint8_t* data, size_t size);
 int tarvoFuzzValidate(const uint8_t* data, size_t size);
 int tarvoFuzzLenient(const uint8_t* data, size_t size);
 int tarvoFuzzTerms(const uint8_t* data, size_t size);
+int tarvoFuzzPdfcheck(const uint8_t* data, size_t size);

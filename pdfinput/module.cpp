@@ -28,24 +28,28 @@ struct Module {
 const Module& module() {
     static const Module loaded = [] {
         Module m;
-        const std::string dir = programDir();
-        for (const std::string& file : {dir + "/" + kModule, dir + "/" TARVO_PDF_MODULE_DIR "/" + kModule}) {
-            void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                const char* why = ::dlerror();
-                m.error = why ? why : file;
-                continue;
-            }
-            m.find = reinterpret_cast<FindFn>(::dlsym(handle, "tarvo_pdf_find_invoice"));
-            if (m.find) return m;
-            m.error = file + ": tarvo_pdf_find_invoice fehlt";
-        }
+        m.find = reinterpret_cast<FindFn>(moduleSymbol(kModule, "tarvo_pdf_find_invoice", m.error));
         return m;
     }();
     return loaded;
 }
 
 } // namespace
+
+void* moduleSymbol(const std::string& module, const char* symbol, std::string& error) {
+    const std::string dir = programDir();
+    for (const std::string& file : {dir + "/" + module, dir + "/" TARVO_PDF_MODULE_DIR "/" + module}) {
+        void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = ::dlerror();
+            error = why ? why : file;
+            continue;
+        }
+        if (void* found = ::dlsym(handle, symbol)) return found;
+        error = file + ": " + symbol + " fehlt";
+    }
+    return nullptr;
+}
 
 Result findInvoiceLoaded(const std::string& path, const IsInvoice& isInvoice) {
     const Module& m = module();

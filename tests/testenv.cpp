@@ -15,3 +15,9 @@ struct TestEnvironment {
 } const testEnvironment;
 
 } // namespace
+
+// Fontconfig, which Poppler asks for fonts, keeps a cache for the process's
+// life that the leak checker would report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -217,3 +217,8 @@ void CheckView::saveReportPdf() {
     if (!report::writePdf(reportPages(), QFile::encodeName(path).toStdString(), error, name.title))
         Desktop::current().showMessage(this, QString::fromStdString(error), QString());
 }
+
+void CheckView::addPart(QWidget* part) {
+    // as tall as the findings
+    static_cast<QBoxLayout*>(layout())->addWidget(part, 1);
+}

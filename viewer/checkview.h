@@ -65,6 +65,8 @@ class CheckView : public QWidget {
     QString statusText() const;
     // The finding of table row `row` as if it were activated.
     void activate(int row);
+    // A further part under the findings (the comparison with the PDF).
+    void addPart(QWidget* part);
 
     QPushButton* printButton() const { return print_; }
     QPushButton* pdfButton() const { return pdf_; }

@@ -13,6 +13,8 @@
 #include "viewer/lenientchoice.h"
 #include "viewer/noticeband.h"
 #include "viewer/panelgrid.h"
+#include "viewer/pdfcheckview.h"
+#include "viewer/pdfpageview.h"
 #include "viewer/postablesource.h"
 #include "viewer/showntext.h"
 #include "viewer/termsview.h"
@@ -32,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -161,7 +164,11 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     column->addWidget(verdict_);
     band_ = new NoticeBand;
     column->addWidget(band_);
-    column->addWidget(tabs_, 1);
+    // the tabs, and the PDF beside them when the user wants it there
+    split_ = new QSplitter(Qt::Horizontal);
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(tabs_);
+    column->addWidget(split_, 1);
     setWidget(box);
 
     // The line grid and its caption bar, hidden until an invoice is shown.
@@ -309,6 +316,9 @@ void TXMLViewer::buildView(const QString& name) {
     const std::string file = QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString();
     addTermsTab(file);
     addCheckTab(file);
+    const QString shownPdf = cQuellPDF.isEmpty() ? cPDFFile : cQuellPDF;
+    if (!shownPdf.isEmpty()) addPdfTab(QFile::encodeName(shownPdf).toStdString());
+    if (!cQuellPDF.isEmpty()) addPdfCheck(file);
     if (er_lenient) addIncompleteBand();
     tables_.NewTempDbf("K");
     AktColor = white;
@@ -423,6 +433,77 @@ void TXMLViewer::addCheckTab(const std::string& file) {
             }
             verdict_->setReport(**out.value);
             checkView_->setReport(std::move(*out.value));
+        });
+}
+
+void TXMLViewer::addPdfTab(const std::string& pdf) {
+    // Poppler is loaded and the pages rendered when the tab is first shown.
+    pdfView_ = new PdfPageView(pdf);
+    tabs_->addTab(pdfView_, QStringLiteral("PDF"));
+    connect(pdfView_, &PdfPageView::sideBySideToggled, this, &TXMLViewer::setPdfBeside);
+}
+
+void TXMLViewer::setPdfBeside(bool on) {
+    if (!pdfView_ || on == (split_->indexOf(pdfView_) >= 0)) return;
+    if (on) {
+        tabs_->removeTab(tabs_->indexOf(pdfView_));
+        split_->addWidget(pdfView_);
+        pdfView_->show();
+        const int half = std::max(1, split_->width() / 2);
+        split_->setSizes({half, half});
+    } else {
+        pdfView_->hide();
+        pdfView_->setParent(nullptr);
+        tabs_->addTab(pdfView_, QStringLiteral("PDF"));
+        tabs_->setCurrentWidget(pdfView_);
+    }
+    pdfView_->setSideBySide(on);
+}
+
+void TXMLViewer::addPdfCheck(const std::string& file) {
+    pdfLine_ = new PdfCheckLine;
+    static_cast<QBoxLayout*>(widget()->layout())->insertWidget(1, pdfLine_);
+    pdfList_ = new PdfCheckList;
+    checkView_->addPart(pdfList_);
+    connect(pdfLine_, &PdfCheckLine::clicked, this, [this] { tabs_->setCurrentWidget(checkView_); });
+    // a value found: its page in the PDF with the value marked, once the PDF is open
+    connect(pdfList_, &PdfCheckList::pageRequested, this,
+            [this](int page, const std::vector<pdfview::Rect>& boxes) {
+                if (!pdfView_) return;
+                if (tabs_->indexOf(pdfView_) >= 0) tabs_->setCurrentWidget(pdfView_);
+                if (pdfView_->isLoaded()) {
+                    pdfView_->showPage(page, boxes);
+                    return;
+                }
+                auto once = std::make_shared<QMetaObject::Connection>();
+                *once = connect(pdfView_, &PdfPageView::loaded, this, [this, page, boxes, once] {
+                    disconnect(*once);
+                    pdfView_->showPage(page, boxes);
+                });
+                pdfView_->load();
+            });
+    // The PDF's text read and compared beside the window, as the check.
+    using Result = std::shared_ptr<const pdfcheck::FileCheck>;
+    const auto opened = fileStamp(file);
+    beside::run<Result>(
+        this,
+        [file, opened](const beside::StopFlag& stop) -> Result {
+            if (fs::exists(file) && fileStamp(file) != opened)
+                throw std::runtime_error("Die Datei wurde seit dem Öffnen geändert.");
+            std::string error;
+            const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+            if (!doc) throw std::runtime_error(error);
+            const terms::TermList list = terms::extractTerms(*doc, &stop);
+            return std::make_shared<const pdfcheck::FileCheck>(pdfcheck::checkFile(file, list, &stop));
+        },
+        [this](beside::Outcome<Result> out) {
+            if (!out.value) {
+                pdfLine_->setFailed(QString::fromStdString(out.error));
+                pdfList_->setFailed(QString::fromStdString(out.error));
+                return;
+            }
+            pdfLine_->setCheck(**out.value);
+            pdfList_->setCheck(std::move(*out.value));
         });
 }
 

@@ -24,6 +24,10 @@ class PosTableSource;
 class TermsView;
 class CheckView;
 class VerdictBand;
+class PdfPageView;
+class PdfCheckLine;
+class PdfCheckList;
+class QSplitter;
 struct HeaderRow;
 struct ReadOptions;
 
@@ -75,6 +79,12 @@ class TXMLViewer : public QMdiSubWindow {
     TermsView* termsView() const { return termsView_; }
     CheckView* checkView() const { return checkView_; }
     VerdictBand* verdictBand() const { return verdict_; }
+    // "PDF" (null without a PDF), the comparison's line and list (a PDF invoice).
+    PdfPageView* pdfView() const { return pdfView_; }
+    PdfCheckLine* pdfCheckLine() const { return pdfLine_; }
+    PdfCheckList* pdfCheckList() const { return pdfList_; }
+    // The PDF beside the data (on) or in its tab.
+    void setPdfBeside(bool on);
     bool moveForm() const { return lMoveForm; }
     // The band above the header display of an invoice read leniently (null
     // otherwise), its text and the findings it lists.
@@ -99,6 +109,8 @@ class TXMLViewer : public QMdiSubWindow {
     void fitToScreen();
     void addTermsTab(const std::string& file);
     void addCheckTab(const std::string& file);
+    void addPdfTab(const std::string& pdf);
+    void addPdfCheck(const std::string& file);
     void buildHeader();
     void addIncompleteBand();
     void fillIncompleteBand();
@@ -124,6 +136,10 @@ class TXMLViewer : public QMdiSubWindow {
     TermsView* termsView_ = nullptr;
     CheckView* checkView_ = nullptr;
     VerdictBand* verdict_ = nullptr;
+    QSplitter* split_ = nullptr; // the tabs, and the PDF when it is beside them
+    PdfPageView* pdfView_ = nullptr;
+    PdfCheckLine* pdfLine_ = nullptr;
+    PdfCheckList* pdfList_ = nullptr;
     bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
     QFrame* paUeb;

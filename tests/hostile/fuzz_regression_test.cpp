@@ -20,7 +20,7 @@ const Target kTargets[] = {
     {"fuzz_reader", tarvoFuzzReader},     {"fuzz_embpdf", tarvoFuzzEmbpdf},
     {"fuzz_template", tarvoFuzzTemplate}, {"fuzz_pdf", tarvoFuzzPdf},
     {"fuzz_lenient", tarvoFuzzLenient},   {"fuzz_terms", tarvoFuzzTerms},
-    {"fuzz_validate", tarvoFuzzValidate},
+    {"fuzz_validate", tarvoFuzzValidate}, {"fuzz_pdfcheck", tarvoFuzzPdfcheck},
 };
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
