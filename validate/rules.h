@@ -44,7 +44,7 @@ struct Doc {
     mutable std::map<std::string, std::map<std::string, CategorySums>> vatSums;
     mutable bool vatSummed = false;
 
-    // The specification identifier (BT-24) names XRechnung 3.0; its
+    // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.
     bool xrechnung = false, xrExtension = false, xrCvd = false;
 

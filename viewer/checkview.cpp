@@ -18,9 +18,6 @@
 
 namespace {
 
-const QColor kGrey(224, 224, 224);
-const QColor kGreen(200, 236, 200);
-const QColor kRed(248, 200, 196);
 constexpr int kBandHeight = 28;
 
 QTableWidgetItem* cell(const std::string& text) {
@@ -38,23 +35,38 @@ std::string joined(const std::vector<std::string>& v) {
 
 } // namespace
 
-VerdictBand::VerdictBand(QWidget* parent) : QLabel(parent) {
-    setObjectName(QStringLiteral("verdictBand"));
+const QColor ColouredLine::kGrey(224, 224, 224);
+const QColor ColouredLine::kGreen(200, 236, 200);
+const QColor ColouredLine::kRed(248, 200, 196);
+const QColor ColouredLine::kYellow(255, 248, 196);
+
+ColouredLine::ColouredLine(const QString& name, int height, const QString& toolTip, QWidget* parent)
+    : QLabel(parent) {
+    setObjectName(name);
     setTextFormat(Qt::PlainText);
     setIndent(8);
-    setFixedHeight(kBandHeight);
+    setFixedHeight(height);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Zeigt die Prüfung"));
-    setChecking();
+    setToolTip(toolTip);
 }
 
-void VerdictBand::paint(const QColor& ground, const QString& text) {
+void ColouredLine::paint(const QColor& ground, const QString& text) {
     QPalette p = palette();
     p.setColor(QPalette::Window, ground);
     p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
     setAutoFillBackground(true);
     setText(text);
+}
+
+void ColouredLine::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+VerdictBand::VerdictBand(QWidget* parent)
+    : ColouredLine(QStringLiteral("verdictBand"), kBandHeight, QStringLiteral("Zeigt die Prüfung"), parent) {
+    setChecking();
 }
 
 void VerdictBand::setChecking() {
@@ -76,11 +88,6 @@ void VerdictBand::setReport(const validate::Report& report) {
 void VerdictBand::setFailed(const QString& reason) {
     state_ = State::Failed;
     paint(kGrey, QStringLiteral("Keine Prüfung: ") + reason);
-}
-
-void VerdictBand::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) emit clicked();
-    QLabel::mouseReleaseEvent(e);
 }
 
 CheckView::CheckView(QWidget* parent) : QWidget(parent) {

@@ -17,10 +17,26 @@
 class QPushButton;
 class QTableWidget;
 
+// A line of plain text on a coloured ground that can be clicked (clicked()):
+// the verdict band and the line of the PDF comparison under it.
+class ColouredLine : public QLabel {
+    Q_OBJECT
+  public:
+    static const QColor kGrey, kGreen, kRed, kYellow;
+
+  signals:
+    void clicked();
+
+  protected:
+    ColouredLine(const QString& name, int height, const QString& toolTip, QWidget* parent);
+    void paint(const QColor& ground, const QString& text);
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
 // The verdict in one line: grey while the check runs, green for a valid
 // invoice, red with the counts for an invalid one, grey again for one that is
-// not checked (ZUGFeRD 1.0). A click asks for the findings (clicked()).
-class VerdictBand : public QLabel {
+// not checked (ZUGFeRD 1.0). A click asks for the findings.
+class VerdictBand : public ColouredLine {
     Q_OBJECT
   public:
     enum class State { Checking, Valid, Invalid, NotChecked, Failed };
@@ -33,14 +49,7 @@ class VerdictBand : public QLabel {
     void setFailed(const QString& reason);
     State state() const { return state_; }
 
-  signals:
-    void clicked();
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
   private:
-    void paint(const QColor& ground, const QString& text);
     State state_ = State::Checking;
 };
 

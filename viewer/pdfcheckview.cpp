@@ -7,10 +7,6 @@
 
 namespace {
 
-const QColor kGrey(224, 224, 224);
-const QColor kGreen(200, 236, 200);
-const QColor kRed(248, 200, 196);
-const QColor kYellow(255, 248, 196);
 constexpr int kLineHeight = 24;
 
 QTableWidgetItem* cell(const QString& text) {
@@ -28,23 +24,10 @@ QString line(const pdfcheck::FileCheck& c) {
 
 } // namespace
 
-PdfCheckLine::PdfCheckLine(QWidget* parent) : QLabel(parent) {
-    setObjectName(QStringLiteral("pdfCheckLine"));
-    setTextFormat(Qt::PlainText);
-    setIndent(8);
-    setFixedHeight(kLineHeight);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Zeigt die Angaben, die im PDF gesucht wurden"));
+PdfCheckLine::PdfCheckLine(QWidget* parent)
+    : ColouredLine(QStringLiteral("pdfCheckLine"), kLineHeight,
+                   QStringLiteral("Zeigt die Angaben, die im PDF gesucht wurden"), parent) {
     setChecking();
-}
-
-void PdfCheckLine::paint(const QColor& ground, const QString& text) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ground);
-    p.setColor(QPalette::WindowText, Qt::black);
-    setPalette(p);
-    setAutoFillBackground(true);
-    setText(text);
 }
 
 void PdfCheckLine::setChecking() {
@@ -64,11 +47,6 @@ void PdfCheckLine::setCheck(const pdfcheck::FileCheck& check) {
 void PdfCheckLine::setFailed(const QString& reason) {
     state_ = State::Failed;
     paint(kGrey, QStringLiteral("PDF und XML nicht verglichen: ") + reason);
-}
-
-void PdfCheckLine::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) emit clicked();
-    QLabel::mouseReleaseEvent(e);
 }
 
 PdfCheckList::PdfCheckList(QWidget* parent) : QWidget(parent) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pdfcheck/pdffile.h"
+#include "viewer/checkview.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -14,7 +15,7 @@ class QTableWidget;
 
 // Grey while the comparison runs, green when the PDF shows every value, red
 // with the values missing, yellow for a PDF without text layer.
-class PdfCheckLine : public QLabel {
+class PdfCheckLine : public ColouredLine {
     Q_OBJECT
   public:
     enum class State { Checking, Agrees, Differs, NoText, Failed };
@@ -24,14 +25,7 @@ class PdfCheckLine : public QLabel {
     void setFailed(const QString& reason);
     State state() const { return state_; }
 
-  signals:
-    void clicked();
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
   private:
-    void paint(const QColor& ground, const QString& text);
     State state_ = State::Checking;
 };
 
