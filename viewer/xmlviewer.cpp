@@ -370,6 +370,18 @@ std::pair<std::uintmax_t, fs::file_time_type> fileStamp(const std::string& file)
     return {ec ? 0 : size, fs::last_write_time(file, ec)};
 }
 
+// The file's document loaded again beside the window; throws with a German
+// reason when it changed since it was opened or cannot be loaded.
+std::shared_ptr<dom::Document> reloadUnchanged(const std::string& file,
+                                               const std::pair<std::uintmax_t, fs::file_time_type>& opened) {
+    if (fs::exists(file) && fileStamp(file) != opened)
+        throw std::runtime_error("Die Datei wurde seit dem Öffnen geändert.");
+    std::string error;
+    std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+    if (!doc) throw std::runtime_error(error);
+    return doc;
+}
+
 } // namespace
 
 void TXMLViewer::addTermsTab(const std::string& file) {
@@ -414,11 +426,7 @@ void TXMLViewer::addCheckTab(const std::string& file) {
     beside::run<Result>(
         this,
         [file, opened](const beside::StopFlag& stop) -> Result {
-            if (fs::exists(file) && fileStamp(file) != opened)
-                throw std::runtime_error("Die Datei wurde seit dem Öffnen geändert.");
-            std::string error;
-            const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
-            if (!doc) throw std::runtime_error(error);
+            const std::shared_ptr<dom::Document> doc = reloadUnchanged(file, opened);
             terms::ExtractOptions options;
             options.keepEmptyGroups = true;
             options.stop = &stop;
@@ -488,11 +496,7 @@ void TXMLViewer::addPdfCheck(const std::string& file) {
     beside::run<Result>(
         this,
         [file, opened](const beside::StopFlag& stop) -> Result {
-            if (fs::exists(file) && fileStamp(file) != opened)
-                throw std::runtime_error("Die Datei wurde seit dem Öffnen geändert.");
-            std::string error;
-            const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
-            if (!doc) throw std::runtime_error(error);
+            const std::shared_ptr<dom::Document> doc = reloadUnchanged(file, opened);
             const terms::TermList list = terms::extractTerms(*doc, &stop);
             return std::make_shared<const pdfcheck::FileCheck>(pdfcheck::checkFile(file, list, &stop));
         },
