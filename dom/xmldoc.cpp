@@ -21,26 +21,14 @@ namespace dom {
 namespace {
 
 constexpr unsigned long long kMaxFileSize = 256ull * 1024 * 1024;
-constexpr uint32_t kNil = 0xFFFFFFFFu;
+using detail::kNil;
 
 } // namespace
 
 // ---- The compact document ----
 
-// One node. Elements keep their name and attributes, every other kind the
-// place of its characters in the text buffer.
-struct Rec {
-    uint32_t parent = kNil, first = kNil, next = kNil;
-    uint32_t name = 0; // element: index into names
-    uint32_t off = 0;  // element: first attribute; others: offset into text
-    uint32_t len = 0;  // element: number of attributes; others: length of the text
-    uint32_t line = 0;
-    NodeKind kind = NodeKind::Other;
-};
-
-struct QName {
-    std::string prefix, local, uri, qualified;
-};
+using detail::QName;
+using detail::Rec;
 
 struct Attr {
     uint32_t name, off, len;
@@ -485,15 +473,6 @@ const Rec& rec(const Document::Store& s, uint32_t i) {
 
 } // namespace
 
-NodeKind Node::kind() const {
-    return doc_ ? rec(*doc_->s_, i_).kind : NodeKind::None;
-}
-
-std::string_view Node::localName() const {
-    return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].local)
-                       : std::string_view();
-}
-
 std::string_view Node::prefix() const {
     return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].prefix)
                        : std::string_view();
@@ -505,18 +484,6 @@ std::string_view Node::namespaceURI() const {
 
 std::string Node::nodeName() const {
     return isElement() ? doc_->s_->names[rec(*doc_->s_, i_).name].qualified : std::string();
-}
-
-Node Node::firstChild() const {
-    if (!doc_) return {};
-    const uint32_t c = rec(*doc_->s_, i_).first;
-    return c == kNil ? Node() : Node(doc_, c);
-}
-
-Node Node::nextSibling() const {
-    if (!doc_) return {};
-    const uint32_t c = rec(*doc_->s_, i_).next;
-    return c == kNil ? Node() : Node(doc_, c);
 }
 
 Node Node::nextItem() const {
@@ -617,17 +584,9 @@ const void* Node::raw() const {
     return doc_ ? static_cast<const void*>(&doc_->s_->nodes[i_]) : nullptr;
 }
 
-uint32_t Node::nameId() const {
-    return isElement() ? rec(*doc_->s_, i_).name : 0;
-}
-
 std::string_view Node::qualifiedName() const {
     return isElement() ? std::string_view(doc_->s_->names[rec(*doc_->s_, i_).name].qualified)
                        : std::string_view();
-}
-
-uint32_t Node::attributeCount() const {
-    return isElement() ? rec(*doc_->s_, i_).len : 0;
 }
 
 std::string_view Node::attributeName(uint32_t k) const {
@@ -725,7 +684,14 @@ Node Node::detached() const {
 
 // ---- Document ----
 
-Document::Document(std::unique_ptr<Store> s) : s_(std::move(s)) {}
+Document::Document(std::unique_ptr<Store> s) : s_(std::move(s)) {
+    refresh();
+}
+
+void Document::refresh() {
+    recs_ = s_->nodes.data();
+    names_ = s_->names.data();
+}
 
 Document::~Document() = default;
 
@@ -848,6 +814,7 @@ void Document::rename(const Renaming& r) {
     for (Attr& a : s.attrs) a.name = to[a.name];
     s.names = std::move(names);
     s.renamedBy = std::string(r.tag);
+    refresh();
 }
 
 Node Document::node() const {

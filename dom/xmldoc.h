@@ -29,6 +29,25 @@ class TextError : public std::runtime_error {
 
 class Document;
 
+namespace detail {
+inline constexpr uint32_t kNil = 0xFFFFFFFFu;
+
+// One node of the compact document. Elements keep their name and
+// attributes, every other kind the place of its characters in the text buffer.
+struct Rec {
+    uint32_t parent = kNil, first = kNil, next = kNil;
+    uint32_t name = 0; // element: index into names
+    uint32_t off = 0;  // element: first attribute; others: offset into text
+    uint32_t len = 0;  // element: number of attributes; others: length of the text
+    uint32_t line = 0;
+    NodeKind kind = NodeKind::Other;
+};
+
+struct QName {
+    std::string prefix, local, uri, qualified;
+};
+} // namespace detail
+
 // A reference to a node. It keeps the whole document alive, so a node stays
 // readable for as long as somebody holds it.
 class Node {
@@ -52,6 +71,9 @@ class Node {
     std::vector<Node> children() const;
     Node firstChild() const;
     Node nextSibling() const;
+    // Steps this reference to its next sibling in place (null at the end):
+    // for loops over many children without taking a new reference each time.
+    void toNextSibling();
     // The next sibling that is not a comment or processing instruction: the
     // next item of a run of elements, whatever notes stand between them.
     Node nextItem() const;
@@ -171,7 +193,53 @@ class Document : public std::enable_shared_from_this<Document> {
     friend class Node;
     explicit Document(std::unique_ptr<Store> s);
     std::unique_ptr<Store> s_;
+    // The store's node and name arrays, for the node operations inlined
+    // below; set again whenever the store changes (loading, renaming).
+    const detail::Rec* recs_ = nullptr;
+    const detail::QName* names_ = nullptr;
+    void refresh();
 };
+
+// ---- the node operations of every step, inline ----
+
+inline NodeKind Node::kind() const {
+    return doc_ ? doc_->recs_[i_].kind : NodeKind::None;
+}
+
+inline std::string_view Node::localName() const {
+    return isElement() ? std::string_view(doc_->names_[doc_->recs_[i_].name].local) : std::string_view();
+}
+
+inline Node Node::firstChild() const {
+    if (!doc_) return {};
+    const uint32_t c = doc_->recs_[i_].first;
+    return c == detail::kNil ? Node() : Node(doc_, c);
+}
+
+inline Node Node::nextSibling() const {
+    if (!doc_) return {};
+    const uint32_t c = doc_->recs_[i_].next;
+    return c == detail::kNil ? Node() : Node(doc_, c);
+}
+
+inline void Node::toNextSibling() {
+    if (!doc_) return;
+    const uint32_t c = doc_->recs_[i_].next;
+    if (c == detail::kNil) {
+        doc_.reset();
+        i_ = 0;
+    } else {
+        i_ = c;
+    }
+}
+
+inline uint32_t Node::nameId() const {
+    return isElement() ? doc_->recs_[i_].name : 0;
+}
+
+inline uint32_t Node::attributeCount() const {
+    return isElement() ? doc_->recs_[i_].len : 0;
+}
 
 // Compares namespace URIs ignoring the case of the letters A-Z only.
 bool uriEquals(std::string_view a, std::string_view b);

@@ -5,6 +5,8 @@
 #include "terms/termlist.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -36,11 +38,16 @@ struct Step {
     enum Type { Child, Parent, Self, Attr } type = Child;
     std::string uri, local; // Child; Attr: local holds the attribute name
     std::vector<Pred> preds;
+    uint32_t number = 0; // among all steps compiled, for what a reading notes per step
 };
+
+std::atomic<uint32_t> g_steps{0};
 
 struct Alt {
     bool absolute = false;
     std::vector<Step> steps;
+    bool plain = false; // child steps only, without predicates
+    bool up = false;    // has a step to the parent
 };
 
 using Path = std::vector<Alt>;
@@ -80,6 +87,7 @@ std::vector<std::string> literals(std::string_view rhs, std::string_view step) {
 
 Step compileStep(std::string_view s) {
     Step st;
+    st.number = g_steps++;
     const size_t br = s.find('[');
     std::string_view head = s.substr(0, br);
     if (head == "..") {
@@ -154,6 +162,11 @@ Path compile(std::string_view text) {
             v.remove_prefix(1);
         }
         a.steps = compileSteps(v);
+        a.plain = !a.steps.empty() && std::all_of(a.steps.begin(), a.steps.end(), [](const Step& st) {
+            return st.type == Step::Child && st.preds.empty();
+        });
+        a.up = std::any_of(a.steps.begin(), a.steps.end(),
+                           [](const Step& st) { return st.type == Step::Parent; });
         p.push_back(std::move(a));
     }
     return p;
@@ -185,7 +198,8 @@ const Path& compiled(const TermDef& d, Syntax syntax) {
 struct Hit {
     dom::Node node;        // the element (for an attribute: its element)
     std::string_view attr; // the attribute's name (of a compiled path or a literal), empty for an element
-    std::string path;      // written path from below the root
+    std::string path;      // written path from below the root, or from the context when `relative`
+    bool relative = false;
 };
 
 std::string_view trim(std::string_view s) {
@@ -200,7 +214,7 @@ std::string_view trim(std::string_view s) {
 std::string textOf(const dom::Node& n) {
     if (const std::optional<std::string_view> t = n.textView()) return std::string(*t);
     std::string out;
-    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
         if (c.kind() == dom::NodeKind::Text || c.kind() == dom::NodeKind::CData) out += *c.textView();
     return out;
 }
@@ -249,7 +263,7 @@ class Extractor {
         for (const char* id : {"BT-5", "BT-6"}) {
             const TermDef* d = findTerm(id);
             if (!*pathOf(*d, syntax_)) continue;
-            auto hits = eval(compiled(*d, syntax_), root_, "", false);
+            auto hits = eval(compiled(*d, syntax_), root_, "", false, false);
             if (!hits.empty()) vars_[id] = std::string(trim(valueOf(hits.front())));
         }
         currency_ = vars_["BT-5"];
@@ -273,9 +287,18 @@ class Extractor {
     std::vector<bool> usedElements_;
     std::vector<uint64_t> usedAttrs_;
     uint32_t nameCount_;
-    // Per path step, whether each element name of the document matches it
-    // (-1 not yet known): the siblings of a large invoice are tested by number.
-    std::unordered_map<const Step*, std::vector<int8_t>> stepNames_;
+    // Per path step (by number), whether each element name of the document
+    // matches it (-1 not yet known): the siblings of a large invoice are
+    // tested by number.
+    std::vector<std::vector<int8_t>> stepNames_;
+    // The element children of the nodes scanned last, with their name
+    // numbers: each term of a group looks at the group's children.
+    struct Kids {
+        uint32_t parent = UINT32_MAX;
+        std::vector<dom::Node> nodes;
+        std::vector<uint32_t> names;
+    };
+    std::array<Kids, 8> kids_;
     std::shared_ptr<PathStore> store_ = std::make_shared<PathStore>();
 
     // The place of `path` as steps below the group's place `base` (whose
@@ -318,19 +341,35 @@ class Extractor {
     }
 
     std::vector<int8_t>& namesOf(const Step& st) {
-        std::vector<int8_t>& known = stepNames_[&st];
+        if (st.number >= stepNames_.size()) stepNames_.resize(st.number + 1);
+        std::vector<int8_t>& known = stepNames_[st.number];
         if (known.empty()) known.assign(nameCount_, -1);
         return known;
     }
 
-    static bool matches(std::vector<int8_t>& known, const Step& st, const dom::Node& c) {
-        int8_t& m = known[c.nameId()];
+    static bool matches(std::vector<int8_t>& known, const Step& st, uint32_t name, const dom::Node& c) {
+        int8_t& m = known[name];
         if (m < 0) m = c.localName() == st.local && dom::uriEquals(c.namespaceURI(), st.uri);
         return m != 0;
     }
 
+    const Kids& kidsOf(const dom::Node& n) {
+        Kids& k = kids_[n.index() % kids_.size()];
+        if (k.parent != n.index()) {
+            k.parent = n.index();
+            k.nodes.clear();
+            k.names.clear();
+            for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+                if (c.isElement()) {
+                    k.names.push_back(c.nameId());
+                    k.nodes.push_back(c);
+                }
+        }
+        return k;
+    }
+
     bool test(const Pred& p, const dom::Node& n, bool takeMatches) {
-        std::vector<Hit> hits = evalSteps(p.sub, 0, {Hit{n, {}, {}}}, false);
+        std::vector<Hit> hits = evalSteps(p.sub, 0, {Hit{n, {}, {}}}, false, false);
         if (p.op == Pred::Exists) return !hits.empty();
         if (p.op == Pred::Missing) return hits.empty();
         std::vector<std::string> want = p.values;
@@ -359,8 +398,10 @@ class Extractor {
         return true;
     }
 
+    // `paths`: whether the hits' written paths are wanted (not for tests of
+    // a predicate or values alone).
     std::vector<Hit> evalSteps(const std::vector<Step>& steps, size_t from, std::vector<Hit> cur,
-                               bool takeMatches) {
+                               bool takeMatches, bool paths) {
         for (size_t i = from; i < steps.size() && !cur.empty(); ++i) {
             const Step& st = steps[i];
             std::vector<Hit> next;
@@ -372,23 +413,32 @@ class Extractor {
                 case Step::Parent: {
                     dom::Node p = h.node.parent();
                     if (p && p.isElement() && passes(st, p, takeMatches))
-                        next.push_back(Hit{p, {}, parentPath(h.path)});
+                        next.push_back(Hit{p, {}, paths ? parentPath(h.path) : std::string()});
                     break;
                 }
                 case Step::Attr:
-                    if (attributeSlot(h.node, st.local) >= 0)
-                        next.push_back(Hit{h.node, st.local, h.path + "/@" + st.local});
+                    if (attributeSlot(h.node, st.local) >= 0) {
+                        std::string path;
+                        if (paths) path = (h.relative && h.path.empty() ? "@" : h.path + "/@") + st.local;
+                        next.push_back(Hit{h.node, st.local, std::move(path), h.relative});
+                    }
                     break;
                 case Step::Child: {
                     std::vector<int8_t>& known = namesOf(st);
+                    // a copy: the tests of the predicates below may scan other nodes
                     std::vector<dom::Node> same;
-                    for (dom::Node c = h.node.firstChild(); c; c = c.nextSibling())
-                        if (c.isElement() && matches(known, st, c)) same.push_back(c);
+                    const Kids& ks = kidsOf(h.node);
+                    for (size_t j = 0; j < ks.names.size(); ++j)
+                        if (matches(known, st, ks.names[j], ks.nodes[j])) same.push_back(ks.nodes[j]);
                     for (size_t k = 0; k < same.size(); ++k) {
                         if (!passes(st, same[k], takeMatches)) continue;
-                        std::string name(same[k].qualifiedName());
-                        if (same.size() > 1) indexName(name, k + 1);
-                        next.push_back(Hit{same[k], {}, joinPath(h.path, name)});
+                        std::string path;
+                        if (paths) {
+                            std::string name(same[k].qualifiedName());
+                            if (same.size() > 1) indexName(name, k + 1);
+                            path = joinPath(h.path, name);
+                        }
+                        next.push_back(Hit{same[k], {}, std::move(path), h.relative});
                     }
                     break;
                 }
@@ -399,14 +449,69 @@ class Extractor {
         return cur;
     }
 
+    // Below a context with a path, the hits of a path that stays below it
+    // carry their path from the context only (no copy of the context's path
+    // for each); see fullPath.
     std::vector<Hit> eval(const Path& path, const dom::Node& ctx, const std::string& ctxPath,
-                          bool takeMatches) {
+                          bool takeMatches, bool paths = true) {
         std::vector<Hit> out;
         for (const Alt& a : path) {
-            Hit start = a.absolute ? Hit{root_, {}, {}} : Hit{ctx, {}, ctxPath};
-            for (Hit& h : evalSteps(a.steps, 0, {start}, takeMatches)) out.push_back(std::move(h));
+            const bool below = paths && !a.absolute && !ctxPath.empty() && !a.up;
+            Hit start = a.absolute ? Hit{root_, {}, {}}
+                        : below    ? Hit{ctx, {}, {}, true}
+                                   : Hit{ctx, {}, paths ? ctxPath : std::string()};
+            if (a.plain) {
+                plainSteps(a.steps, 0, start.node, start.path, start.relative, paths, out);
+                continue;
+            }
+            for (Hit& h : evalSteps(a.steps, 0, {start}, takeMatches, paths)) out.push_back(std::move(h));
         }
         return out;
+    }
+
+    // What evalSteps finds for child steps without predicates, written
+    // straight into `out` (most places of terms are such).
+    void plainSteps(const std::vector<Step>& steps, size_t i, const dom::Node& n, const std::string& path,
+                    bool relative, bool paths, std::vector<Hit>& out) {
+        const Step& st = steps[i];
+        std::vector<int8_t>& known = namesOf(st);
+        const Kids& ks = kidsOf(n);
+        size_t count = 0;
+        for (size_t j = 0; j < ks.names.size(); ++j) count += matches(known, st, ks.names[j], ks.nodes[j]);
+        if (count == 0) return;
+        auto pathOf = [&](const dom::Node& c, size_t k) {
+            std::string p;
+            if (!paths) return p;
+            std::string name(c.qualifiedName());
+            if (count > 1) indexName(name, k);
+            return joinPath(path, name);
+        };
+        if (i + 1 == steps.size()) {
+            size_t k = 0;
+            for (size_t j = 0; j < ks.names.size(); ++j)
+                if (known[ks.names[j]] == 1)
+                    out.push_back(Hit{ks.nodes[j], {}, pathOf(ks.nodes[j], ++k), relative});
+            return;
+        }
+        // the next steps scan other nodes: keep what this one found
+        std::vector<dom::Node> found;
+        found.reserve(count);
+        for (size_t j = 0; j < ks.names.size(); ++j)
+            if (known[ks.names[j]] == 1) found.push_back(ks.nodes[j]);
+        for (size_t k = 0; k < found.size(); ++k)
+            plainSteps(steps, i + 1, found[k], pathOf(found[k], k + 1), relative, paths, out);
+    }
+
+    static std::string fullPath(const Hit& h, const std::string& ctxPath) {
+        if (!h.relative) return h.path;
+        return h.path.empty() ? ctxPath : ctxPath + "/" + h.path;
+    }
+
+    // The place of a hit below the group's place `base` (whose path is `basePath`).
+    PathPart placeOf(const PathPart* base, const std::string& basePath, const Hit& h) {
+        if (!h.relative) return place(base, basePath, h.path);
+        if (h.path.empty()) return {base, nullptr};
+        return {base, store_->intern(h.path)};
     }
 
     // Reads an attribute of the value's element into a role, taking it.
@@ -431,11 +536,12 @@ class Extractor {
                 for (const Hit& h : eval(compiled(*m, syntax_), ctx, ctxPath, true)) {
                     TermEntry sub;
                     sub.def = m;
-                    sub.at = place(ctxPart, ctxPath, h.path);
+                    sub.at = placeOf(ctxPart, ctxPath, h);
                     const PathPart* subPart = ctxPart;
                     if (sub.at.step) subPart = &store_->parts.emplace_back(sub.at);
                     const bool own = std::string_view(p) != ".";
-                    if (fillGroup(sub, m->id, h.node, h.path, subPart) || (options_.keepEmptyGroups && own))
+                    if (fillGroup(sub, m->id, h.node, fullPath(h, ctxPath), subPart) ||
+                        (options_.keepEmptyGroups && own))
                         g.children.push_back(std::move(sub));
                 }
                 continue;
@@ -444,7 +550,7 @@ class Extractor {
                 take(h);
                 TermEntry e;
                 e.def = m;
-                e.at = place(ctxPart, ctxPath, h.path);
+                e.at = placeOf(ctxPart, ctxPath, h);
                 e.value = valueOf(h);
                 if (h.attr.empty()) readAttributes(*m, h, e);
                 if (trim(e.value).empty() && !e.has(Attr::Scheme) && !e.has(Attr::FileName)) continue;
@@ -460,7 +566,7 @@ class Extractor {
     void readAttributes(const TermDef& m, const Hit& h, TermEntry& e) {
         for (const TermDef* a : attributesOf(m.id)) {
             if (!*pathOf(*a, syntax_)) continue;
-            auto hits = eval(compiled(*a, syntax_), h.node, h.path, true);
+            auto hits = eval(compiled(*a, syntax_), h.node, h.path, true, false);
             if (hits.empty()) continue;
             take(hits.front());
             const std::string v = valueOf(hits.front());
@@ -540,7 +646,7 @@ class Extractor {
             uint32_t name, count, seen;
         };
         std::vector<Count> count;
-        for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
+        for (dom::Node c = n.firstChild(); c; c.toNextSibling())
             if (c.isElement()) {
                 const uint32_t id = c.nameId();
                 auto it =
@@ -556,7 +662,7 @@ class Extractor {
             return;
         }
         const size_t base = path.size();
-        for (dom::Node c = n.firstChild(); c; c = c.nextSibling()) {
+        for (dom::Node c = n.firstChild(); c; c.toNextSibling()) {
             if (!c.isElement()) continue;
             const uint32_t id = c.nameId();
             Count& k =

@@ -35,22 +35,8 @@ std::string attr(const Node& n, std::string_view name) {
     return a ? *a : std::string();
 }
 
-struct Places {
-    Node root, trade, agreement, delivery, settlement;
-    bool ubl;
-    explicit Places(const Doc& d) : root(d.root), ubl(d.ubl) {
-        if (ubl) return;
-        trade = childNamed(root, "SupplyChainTradeTransaction");
-        agreement = childNamed(trade, "ApplicableHeaderTradeAgreement");
-        delivery = childNamed(trade, "ApplicableHeaderTradeDelivery");
-        settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
-    }
-    std::vector<Node> lines() const {
-        if (!ubl) return childrenNamed(trade, "IncludedSupplyChainTradeLineItem");
-        std::vector<Node> out = childrenNamed(root, "InvoiceLine");
-        for (const Node& l : childrenNamed(root, "CreditNoteLine")) out.push_back(l);
-        return out;
-    }
+struct Places : MainParts {
+    using MainParts::MainParts;
     std::string currency() const {
         return value(ubl ? childNamed(root, "DocumentCurrencyCode")
                          : childNamed(settlement, "InvoiceCurrencyCode"));

@@ -34,20 +34,49 @@ std::string pathOf(const Entry* e) {
     return e ? e->path() : std::string();
 }
 
+// What one validation finds once and asks for many times (see PathScope).
+struct ScopeCache;
+thread_local ScopeCache* tlScope = nullptr;
+
+// The element children of a parent with many of them (the invoice's root
+// with its line items), by local name; nothing for a parent with few.
+const std::unordered_map<std::string_view, std::vector<dom::Node>>* manyKids(const dom::Node& n);
+// Called after a scan of `n` that met `count` element children.
+void scanned(const dom::Node& n, size_t count);
+
 // Elements of the document by local name (the namespaces are the ones of
 // the root's syntax; the term list has checked the root).
 dom::Node kid(const dom::Node& n, std::string_view local) {
     if (!n) return {};
-    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
-        if (c.isElement() && c.localName() == local) return c;
+    if (const auto* many = manyKids(n)) {
+        const auto it = many->find(local);
+        return it == many->end() ? dom::Node() : it->second.front();
+    }
+    size_t count = 0;
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) {
+            if (c.localName() == local) return c;
+            ++count;
+        }
+    scanned(n, count);
     return {};
 }
 
 std::vector<dom::Node> kids(const dom::Node& n, std::string_view local) {
     std::vector<dom::Node> out;
     if (!n) return out;
-    for (dom::Node c = n.firstChild(); c; c = c.nextSibling())
-        if (c.isElement() && c.localName() == local) out.push_back(c);
+    if (const auto* many = manyKids(n)) {
+        const auto it = many->find(local);
+        if (it != many->end()) out = it->second;
+        return out;
+    }
+    size_t count = 0;
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) {
+            ++count;
+            if (c.localName() == local) out.push_back(c);
+        }
+    scanned(n, count);
     return out;
 }
 
@@ -82,15 +111,36 @@ struct SiblingIndex {
     std::unordered_map<const void*, std::pair<uint32_t, uint32_t>> at;
     std::unordered_set<const void*> parents;
 };
-thread_local SiblingIndex* tlSiblings = nullptr;
+
+struct ScopeCache {
+    SiblingIndex siblings;
+    // By node number: the children of each parent with many, by local name.
+    std::unordered_map<uint32_t, std::unordered_map<std::string_view, std::vector<dom::Node>>> many;
+};
+
+// A parent whose children are indexed at its first full scan.
+constexpr size_t kMany = 64;
+
+const std::unordered_map<std::string_view, std::vector<dom::Node>>* manyKids(const dom::Node& n) {
+    if (!tlScope || tlScope->many.empty()) return nullptr;
+    const auto it = tlScope->many.find(n.index());
+    return it == tlScope->many.end() ? nullptr : &it->second;
+}
+
+void scanned(const dom::Node& n, size_t count) {
+    if (!tlScope || count <= kMany) return;
+    auto& byName = tlScope->many[n.index()];
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) byName[c.localName()].push_back(c);
+}
 
 std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
     SiblingIndex local;
-    SiblingIndex& idx = tlSiblings ? *tlSiblings : local;
+    SiblingIndex& idx = tlScope ? tlScope->siblings : local;
     if (idx.parents.insert(p.raw()).second) {
         std::unordered_map<std::string, uint32_t> count;
         std::vector<std::pair<const void*, std::string>> order;
-        for (dom::Node c = p.firstChild(); c; c = c.nextSibling())
+        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
             if (c.isElement()) {
                 std::string name = c.nodeName();
                 idx.at[c.raw()].first = ++count[name];
@@ -119,7 +169,7 @@ std::string pathOf(const dom::Node& n) {
 // documents) and without building lists.
 void walk(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
     auto firstElement = [](dom::Node c) {
-        while (c && !c.isElement()) c = c.nextSibling();
+        while (c && !c.isElement()) c.toNextSibling();
         return c;
     };
     dom::Node cur = firstElement(n.firstChild());
@@ -154,10 +204,7 @@ bool isVat(std::string_view s) {
 
 // The line elements of the invoice (not the sub-lines).
 std::vector<dom::Node> lineElements(const Doc& d) {
-    if (!d.ubl) return kids(kid(d.root, "SupplyChainTradeTransaction"), "IncludedSupplyChainTradeLineItem");
-    std::vector<dom::Node> out = kids(d.root, "InvoiceLine");
-    for (const dom::Node& l : kids(d.root, "CreditNoteLine")) out.push_back(l);
-    return out;
+    return MainParts(d).lines();
 }
 
 std::string str(const std::optional<Decimal>& d) {
@@ -1616,9 +1663,7 @@ void syntaxRules(Table& t) {
         t.add(
             id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
             [attr](Check& c) {
-                bool found = false;
-                each(c.doc, "@", [&](const dom::Node& n) { found = found || hasAttr(n, attr); });
-                if (found) c.fail("");
+                if (c.doc.attributeNames.count(attr)) c.fail("");
             },
             Only::UBL, Sev::Warning);
     }
@@ -2088,6 +2133,7 @@ void indexElements(Doc& d) {
     static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
                                           "Quantity"};
     d.index.clear();
+    d.attributeNames.clear();
     // the lists of the endings and of "@", found once
     std::vector<std::vector<dom::Node>*> ending;
     for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
@@ -2101,7 +2147,9 @@ void indexElements(Doc& d) {
         }
         for (size_t k = 0; k < std::size(endings); ++k)
             if (l.ends_with(endings[k])) ending[k]->push_back(n);
-        if (n.attributeCount() > 0) attributed.push_back(n);
+        const uint32_t count = n.attributeCount();
+        if (count > 0) attributed.push_back(n);
+        for (uint32_t k = 0; k < count; ++k) d.attributeNames.insert(n.attributeName(k));
     });
 }
 
@@ -2126,13 +2174,28 @@ void eachBelow(const dom::Node& n, const std::function<void(const dom::Node&)>& 
     walk(n, fn);
 }
 
-PathScope::PathScope() : index_(new SiblingIndex) {
-    tlSiblings = static_cast<SiblingIndex*>(index_);
+MainParts::MainParts(const Doc& d) : root(d.root), ubl(d.ubl) {
+    if (ubl) return;
+    trade = childNamed(root, "SupplyChainTradeTransaction");
+    agreement = childNamed(trade, "ApplicableHeaderTradeAgreement");
+    delivery = childNamed(trade, "ApplicableHeaderTradeDelivery");
+    settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
+}
+
+std::vector<dom::Node> MainParts::lines() const {
+    if (!ubl) return childrenNamed(trade, "IncludedSupplyChainTradeLineItem");
+    std::vector<dom::Node> out = childrenNamed(root, "InvoiceLine");
+    for (const dom::Node& l : childrenNamed(root, "CreditNoteLine")) out.push_back(l);
+    return out;
+}
+
+PathScope::PathScope() : index_(new ScopeCache) {
+    tlScope = static_cast<ScopeCache*>(index_);
 }
 
 PathScope::~PathScope() {
-    tlSiblings = nullptr;
-    delete static_cast<SiblingIndex*>(index_);
+    tlScope = nullptr;
+    delete static_cast<ScopeCache*>(index_);
 }
 
 const std::vector<Rule>& rules() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace validate::detail {
@@ -38,6 +39,8 @@ struct Doc {
     // Elements of the kinds the rules look for, in document order: by local
     // name, "*Ending" for names that end so, "@" for those with attributes.
     std::map<std::string, std::vector<dom::Node>, std::less<>> index;
+    // The written names of all attributes of the document.
+    std::unordered_set<std::string_view> attributeNames;
 
     // By VAT category, then by rate as written in lowest terms ("" for every
     // rate); filled on first use by the VAT rules.
@@ -100,11 +103,20 @@ std::string textIn(const dom::Node& n); // its text, whole
 std::string placeOf(const dom::Node& n);
 void eachBelow(const dom::Node& n, const std::function<void(const dom::Node&)>& fn);
 
+// The main parts of the document: the root, and in CII the transaction
+// with its agreement, delivery and settlement; the line elements.
+struct MainParts {
+    dom::Node root, trade, agreement, delivery, settlement; // the latter four CII only
+    bool ubl;
+    explicit MainParts(const Doc& d);
+    std::vector<dom::Node> lines() const;
+};
+
 // Fills Doc::index in one pass over the document.
 void indexElements(Doc& d);
 
-// While it lives, the places of elements in one document are remembered on
-// this thread (one run of the rules).
+// While it lives, one run of the rules on this thread remembers the places
+// of elements and the children of parents with many (the line items).
 class PathScope {
   public:
     PathScope();

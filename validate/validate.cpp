@@ -5,6 +5,7 @@
 #include "terms/termtable.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace validate {
 
@@ -14,10 +15,17 @@ namespace {
 
 const std::vector<const Entry*> kNone;
 
-void index(const Entry& g, Doc& d) {
+// `lists` remembers each term's list in `byId`: the terms of many lines are
+// filed without a look-up by name each.
+void index(const Entry& g, Doc& d,
+           std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*>& lists) {
     for (const Entry& c : g.children) {
-        if (c.def) d.byId[c.def->id].push_back(&c);
-        if (c.isGroup()) index(c, d);
+        if (c.def) {
+            std::vector<const Entry*>*& list = lists[c.def];
+            if (!list) list = &d.byId[c.def->id];
+            list->push_back(&c);
+        }
+        if (c.isGroup()) index(c, d, lists);
     }
 }
 
@@ -201,7 +209,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.allowances = all(d.inv, "BG-20");
     d.charges = all(d.inv, "BG-21");
     d.vat = all(d.inv, "BG-23");
-    index(list.invoice, d);
+    std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*> lists;
+    index(list.invoice, d, lists);
     if (d.root) indexElements(d);
     if (!d.all("BT-24").empty()) {
         const std::string_view id = val(d.all("BT-24").front());

@@ -67,16 +67,8 @@ bool oneOf(std::string_view v, std::initializer_list<std::string_view> set) {
 }
 
 // The main places of the two syntaxes.
-struct Places {
-    Node root, trade, agreement, delivery, settlement; // the latter four CII only
-    bool ubl;
-    explicit Places(const Doc& d) : root(d.root), ubl(d.ubl) {
-        if (ubl) return;
-        trade = childNamed(root, "SupplyChainTradeTransaction");
-        agreement = childNamed(trade, "ApplicableHeaderTradeAgreement");
-        delivery = childNamed(trade, "ApplicableHeaderTradeDelivery");
-        settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
-    }
+struct Places : MainParts {
+    using MainParts::MainParts;
     Node seller() const {
         return ubl ? childAt(root, {"AccountingSupplierParty", "Party"})
                    : childNamed(agreement, "SellerTradeParty");
@@ -84,12 +76,6 @@ struct Places {
     Node buyer() const {
         return ubl ? childAt(root, {"AccountingCustomerParty", "Party"})
                    : childNamed(agreement, "BuyerTradeParty");
-    }
-    std::vector<Node> lines() const {
-        if (!ubl) return childrenNamed(trade, "IncludedSupplyChainTradeLineItem");
-        std::vector<Node> out = childrenNamed(root, "InvoiceLine");
-        for (const Node& l : childrenNamed(root, "CreditNoteLine")) out.push_back(l);
-        return out;
     }
     std::vector<Node> paymentMeans() const {
         return ubl ? childrenNamed(root, "PaymentMeans")

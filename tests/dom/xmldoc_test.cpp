@@ -67,6 +67,18 @@ TEST(Document, NextSiblingIsAnyKindOfNode) {
     EXPECT_EQ(c.nextSibling().nextSibling().kind(), NodeKind::Text);
     EXPECT_EQ(c.nextSibling().nextSibling().nextSibling().kind(), NodeKind::ProcessingInstruction);
     EXPECT_FALSE(c.nextSibling().nextSibling().nextSibling().nextSibling());
+
+    // stepping in place visits the same nodes and ends null, also when the
+    // document is held by nothing else
+    std::vector<NodeKind> stepped;
+    Node k = root(doc).firstChild();
+    doc.reset();
+    for (; k; k.toNextSibling()) stepped.push_back(k.kind());
+    EXPECT_EQ(stepped, (std::vector{NodeKind::Element, NodeKind::Comment, NodeKind::Element, NodeKind::Text,
+                                    NodeKind::ProcessingInstruction}));
+    k.toNextSibling();
+    EXPECT_FALSE(k);
+    EXPECT_EQ(k.kind(), NodeKind::None);
 }
 
 TEST(Document, NamesAndNamespaces) {

@@ -292,6 +292,44 @@ TEST(Rules, SumsRoundHalfUpAndAllowOneUnitOfTolerance) {
         fires(with(negative, ">-2.10</ram:CalculatedAmount>", ">2.10</ram:CalculatedAmount>"), "BR-CO-14"));
 }
 
+// A UBL root with many lines beside its header: header elements, lines and
+// their places are found as in a small invoice.
+TEST(Rules, ManyLinesBesideTheHeader) {
+    std::string lines;
+    for (int i = 3; i <= 102; ++i)
+        lines += "<cac:InvoiceLine><cbc:ID>" + std::to_string(i) +
+                 "</cbc:ID><cbc:InvoicedQuantity "
+                 "unitCode=\"C62\">1</cbc:InvoicedQuantity><cbc:LineExtensionAmount "
+                 "currencyID=\"EUR\">0.00</cbc:LineExtensionAmount><cac:Item><cbc:Name>Muster</cbc:Name><cac:"
+                 "ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+                 "cbc:Percent><cac:TaxScheme><cbc:ID>VAT</"
+                 "cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price><cbc:PriceAmount "
+                 "currencyID=\"EUR\">0.00</cbc:PriceAmount></cac:Price></cac:InvoiceLine>";
+    const std::string many = with(vtest::kUbl, "</Invoice>", lines + "</Invoice>");
+    EXPECT_EQ(join(fired(check(many))), "");
+    // a header element twice, the second after the lines
+    const std::string period =
+        "<cac:InvoicePeriod><cbc:StartDate>2024-05-01</cbc:StartDate></cac:InvoicePeriod>";
+    const validate::Report twice = check(with(with(many, "<cac:PaymentMeans>", period + "<cac:PaymentMeans>"),
+                                              "</Invoice>", period + "</Invoice>"));
+    ASSERT_TRUE(find(twice, "UBL-SR-08"));
+    EXPECT_EQ(find(twice, "UBL-SR-08")->found, "2");
+    // the last line counts in the sum, and its place is its own
+    const std::string changed = [&] {
+        std::string s = many;
+        const size_t at = s.rfind("<cbc:Name>Muster</cbc:Name>");
+        s.replace(at, std::string("<cbc:Name>Muster</cbc:Name>").size(), "");
+        const size_t amount = s.rfind(">0.00</cbc:LineExtensionAmount>");
+        s.replace(amount, 5, ">0.01");
+        return s;
+    }();
+    const validate::Report r = check(changed);
+    ASSERT_TRUE(find(r, "BR-CO-10"));
+    EXPECT_EQ(find(r, "BR-CO-10")->found, "200.01");
+    ASSERT_TRUE(find(r, "BR-25"));
+    EXPECT_EQ(find(r, "BR-25")->path, "cac:InvoiceLine[102]/cac:Item");
+}
+
 // The VAT categories: one table, a valid and an invalid case per category.
 TEST(Rules, VatCategoriesAsOneFamily) {
     const struct {
