@@ -325,9 +325,9 @@ TEST(Rules, ManyLinesBesideTheHeader) {
     }();
     const validate::Report r = check(changed);
     ASSERT_TRUE(find(r, "BR-CO-10"));
-    EXPECT_EQ(find(r, "BR-CO-10")->found, "200.01");
+    EXPECT_EQ(find(r, "BR-CO-10")->expected, "200.01");
     ASSERT_TRUE(find(r, "BR-25"));
-    EXPECT_EQ(find(r, "BR-25")->path, "cac:InvoiceLine[102]/cac:Item");
+    EXPECT_EQ(find(r, "BR-25")->path, "cac:InvoiceLine[102]");
 }
 
 // The VAT categories: one table, a valid and an invalid case per category.
