@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -35,7 +36,13 @@ namespace report {
 namespace {
 constexpr double kScreenPxPerMm = 96.0 / 25.4;
 constexpr int kThumbWidth = 90;
+constexpr QSize kWindowSize(1100, 800);
+constexpr QSize kFrameRoom(16, 48);
 } // namespace
+
+QSize previewWindowSize(const QSize& available) {
+    return kWindowSize.boundedTo(available - kFrameRoom);
+}
 
 // The page shown large, painted when it is exposed.
 class PageView : public QWidget {
@@ -269,7 +276,8 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, ReportSettings settings, Q
     auto* pgUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
     connect(pgUp, &QShortcut::activated, this, [this] { showPage(current_ - 1); });
 
-    resize(1100, 800);
+    const QScreen* shownOn = screen();
+    resize(shownOn ? previewWindowSize(shownOn->availableGeometry().size()) : kWindowSize);
     applyZoom();
     updateControls();
 }

@@ -26,6 +26,11 @@ namespace report {
 class PageView;
 class ThumbModel;
 
+// The preview's size on a screen whose free area is `available`: 1100 × 800
+// as designed, smaller where the screen is, leaving room for the window's
+// frame (a laptop's 768 pixels).
+QSize previewWindowSize(const QSize& available);
+
 class PreviewWindow : public QWidget {
     Q_OBJECT
   public:

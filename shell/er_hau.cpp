@@ -196,15 +196,17 @@ void Ter_hau::showAbout() {
                        "Rechnungen (UBL, CII, Factur-X/ZUGFeRD) und prüft sie nach EN 16931 und "
                        "XRechnung 3.0.")
             .arg(QStringLiteral(TARVO_VERSION));
-    const QString details = QStringLiteral("Bibliotheken und ihre Lizenzen:\n"
-                                           "Qt %1 (LGPL-3.0)\n"
-                                           "libxml2 %2 (MIT)\n"
-                                           "qpdf (Apache-2.0), nur für PDF-Dateien geladen\n"
-                                           "nlohmann/json (MIT), in tarvolinmesko-cli\n"
-                                           "Schriften: Liberation (SIL OFL 1.1)\n"
-                                           "Ländernamen und Währungen: iso-codes (LGPL-2.1)\n\n"
-                                           "Tarvolinmesko selbst: proprietäre Lizenz.")
-                                .arg(QString::fromLatin1(qVersion()), QStringLiteral(LIBXML_DOTTED_VERSION));
+    const QString details =
+        QStringLiteral("Bibliotheken und ihre Lizenzen:\n"
+                       "Qt %1 (LGPL-3.0)\n"
+                       "libxml2 %2 (MIT)\n"
+                       "qpdf (Apache-2.0), nur für PDF-Dateien geladen\n"
+                       "Poppler (GPL-2 oder GPL-3), nur zum Zeigen von PDF-Seiten geladen\n"
+                       "nlohmann/json (MIT), in tarvolinmesko-cli\n"
+                       "Schriften: Liberation (SIL OFL 1.1)\n"
+                       "Ländernamen und Währungen: iso-codes (LGPL-2.1)\n\n"
+                       "Tarvolinmesko selbst: proprietäre Lizenz.")
+            .arg(QString::fromLatin1(qVersion()), QStringLiteral(LIBXML_DOTTED_VERSION));
     Desktop::current().showMessage(this, text, details);
 }
 

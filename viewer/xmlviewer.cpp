@@ -128,6 +128,13 @@ void tipWhenCut(QLabel* lab, const QString& text) {
     lab->setToolTip(cut ? plainToolTip(text) : QString());
 }
 
+// A heading row has no value beside it: its caption reaches into the value
+// column as far as its text needs ("Rechnung (CII, aus PDF)" in a narrow
+// window), at most to the row's end.
+int headingWidth(const QLabel* lab, int captionWidth, int rowWidth) {
+    return std::clamp(lab->fontMetrics().horizontalAdvance(lab->text()) + 2, captionWidth, rowWidth);
+}
+
 } // namespace
 
 TXMLViewer::TXMLViewer(QWidget* parent)
@@ -559,8 +566,10 @@ void TXMLViewer::fillIncompleteBand() {
     findings_.clear();
     for (const std::string& f : er_findings) findings_ << QString::fromStdString(f);
     noticeText_ = QString::fromStdString(incompleteNotice(er_findings.size()));
-    incomplete_->setText(noticeText_);
-    QStringList shown = findings_.mid(0, TOOLTIP_FINDINGS);
+    fitNoticeText();
+    // The notice whole (the band may show it cut), then the findings.
+    QStringList shown{noticeText_};
+    shown += findings_.mid(0, TOOLTIP_FINDINGS);
     if (findings_.size() > TOOLTIP_FINDINGS)
         shown << QStringLiteral("… und %1 weitere").arg(findings_.size() - TOOLTIP_FINDINGS);
     // Escaped: the findings quote invoice text, which is never markup.
@@ -568,6 +577,12 @@ void TXMLViewer::fillIncompleteBand() {
     for (int i = 0; i < shown.size(); ++i)
         tip += (i ? QStringLiteral("<br>") : QString()) + shown[i].toHtmlEscaped();
     incomplete_->setToolTip(tip + QStringLiteral("</p>"));
+}
+
+// The notice as far as the band's width shows it, cut with "…".
+void TXMLViewer::fitNoticeText() {
+    const int room = incomplete_->contentsRect().width() - 2 * incomplete_->indent();
+    incomplete_->setText(incomplete_->fontMetrics().elidedText(noticeText_, Qt::ElideRight, room));
 }
 
 void TXMLViewer::buildHeader() {
@@ -601,6 +616,7 @@ void TXMLViewer::NewLabLab(const HeaderRow& row) {
         QFont bold = cap->font();
         bold.setBold(true);
         cap->setFont(bold);
+        cap->resize(headingWidth(cap, CAPTION_WIDTH, CAPTION_WIDTH + VALUE_WIDTH), cap->height());
     }
     if (row.memo) {
         // every line of the text (of a very long one, as many as are shown);
@@ -674,7 +690,9 @@ void TXMLViewer::fitToWidth(int width) {
         gridX = left + capW + valW + std::clamp(room - capW - valW - gridW, 12, gap);
     }
     for (const HeaderLabels& l : headerLabels_) {
-        l.cap->setGeometry(left, l.cap->y(), capW, l.cap->height());
+        l.cap->setGeometry(left, l.cap->y(), l.val ? capW : headingWidth(l.cap, capW, capW + valW),
+                           l.cap->height());
+        tipWhenCut(l.cap, l.cap->text());
         if (l.val) {
             l.val->setGeometry(left + capW, l.val->y(), valW, l.val->height());
             tipWhenCut(l.val, l.val->text());
@@ -685,7 +703,10 @@ void TXMLViewer::fitToWidth(int width) {
         }
     }
     // The band and the buttons stay over the header display.
-    if (incomplete_) incomplete_->resize(std::min(NOTICE_WIDTH, capW + valW), incomplete_->height());
+    if (incomplete_) {
+        incomplete_->resize(std::min(NOTICE_WIDTH, capW + valW), incomplete_->height());
+        fitNoticeText();
+    }
     const int buttonsEnd = left + capW + valW;
     if (btPDF) btPDF->move(std::min(PDF_BUTTON_LEFT, buttonsEnd - btPDF->width()), btPDF->y());
     if (btDruck)

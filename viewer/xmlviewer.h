@@ -114,6 +114,7 @@ class TXMLViewer : public QMdiSubWindow {
     void buildHeader();
     void addIncompleteBand();
     void fillIncompleteBand();
+    void fitNoticeText();
     void NewLabEd(const HeaderRow& row);
     void NewLabLab(const HeaderRow& row);
     QLabel* NeuLabel(int nLeft, int nTop, int nWidth, int nHeight, const QString& cCaption);

@@ -191,6 +191,22 @@ TEST_F(Gui, PreviewPaintsOnlyWhatIsShown) {
     EXPECT_LT(painted, 20); // far fewer than all pages
 }
 
+TEST(PreviewSize, AsDesignedWhereTheScreenHasRoomElseWithinIt) {
+    struct Case {
+        QSize available, expected;
+    } cases[] = {
+        {{1920, 1050}, {1100, 800}}, // a wide screen: as designed
+        {{1366, 768}, {1100, 720}},  // a laptop: the frame's title bar stays in view
+        {{1366, 740}, {1100, 692}},  // the same with a panel
+        {{1024, 600}, {1008, 552}},  // a netbook: narrower too
+    };
+    for (const Case& c : cases) {
+        const QSize got = previewWindowSize(c.available);
+        EXPECT_EQ(got, c.expected) << c.available.width() << "x" << c.available.height();
+        EXPECT_LE(got.height() + 40, c.available.height());
+    }
+}
+
 TEST_F(Gui, PrintsThroughAPrinter) {
     PreviewWindow w(sample(), builtinLayout().settings);
     QPrinter printer(QPrinter::HighResolution);

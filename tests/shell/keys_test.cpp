@@ -277,6 +277,6 @@ TEST_F(KeysTest, AboutNamesVersionLibrariesAndLicenses) {
     hilfe->actions()[0]->trigger();
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_TRUE(desktop.messages[0].text.startsWith(QStringLiteral("Tarvolinmesko " TARVO_VERSION "\n")));
-    for (const char* part : {"Qt ", "libxml2 ", "qpdf", "LGPL-3.0", "MIT", "Apache-2.0"})
+    for (const char* part : {"Qt ", "libxml2 ", "qpdf", "Poppler", "LGPL-3.0", "MIT", "Apache-2.0", "GPL-2"})
         EXPECT_TRUE(desktop.messages[0].details.contains(QString::fromLatin1(part))) << part;
 }

@@ -3,6 +3,7 @@
 #include "pdffixture.h"
 #include "viewfixture.h"
 
+#include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
 
 #include <QLabel>
@@ -53,6 +54,26 @@ TEST_F(PdfViewTest, OpensTheInvoiceAndThePdfButtonOpensThePdfItself) {
     flushDeletes();
     EXPECT_THAT(tempFiles(), ::testing::IsEmpty());
     EXPECT_EQ(viewtest::readText(file), before);
+}
+
+TEST_F(PdfViewTest, HeadingShowsWholeInANarrowWindow) {
+    const std::string file =
+        write("rechnung.pdf", pdftest::makePdf({{"factur-x.xml", viewtest::ciiInvoice(3, "RE-PDF-2")}}));
+    QPointer<TXMLViewer> v = open(file);
+    ASSERT_TRUE(desktop.messages.empty()) << desktop.messages[0].text.toStdString();
+    QLabel* heading = nullptr;
+    for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->text() == "Rechnung (CII, aus PDF)") heading = l;
+    ASSERT_NE(heading, nullptr);
+    v->show();
+    for (int width : {1366, 1700}) {
+        SCOPED_TRACE(width);
+        v->resize(width, 740);
+        QCoreApplication::processEvents();
+        EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), heading->width());
+        EXPECT_LT(heading->x() + heading->width(), v->grid()->x());
+    }
+    delete v.data();
 }
 
 TEST_F(PdfViewTest, UblCreditNoteCarryingItsOwnPdfOpensThePdfTheUserOpened) {

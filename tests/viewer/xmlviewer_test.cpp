@@ -276,6 +276,22 @@ TEST_F(ViewerTest, NarrowWindowShowsEveryGridColumnWithWholeHeadings) {
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
             EXPECT_LE(l->x() + l->width(), panel) << l->text().toStdString();
         }
+        // a header label shows its whole text or has it in its tooltip; the
+        // band's notice cut with "…" stands whole in its tooltip
+        for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!l->isVisible() || l == v->incompleteBand() || l->text().contains(QLatin1Char('\n')))
+                continue;
+            if (l->fontMetrics().horizontalAdvance(l->text()) > l->width()) {
+                EXPECT_EQ(l->toolTip(), l->text()) << l->text().toStdString();
+            }
+        }
+        QLabel* band = v->incompleteBand();
+        EXPECT_LE(band->fontMetrics().horizontalAdvance(band->text()), band->contentsRect().width());
+        if (band->text() != v->noticeText()) {
+            EXPECT_TRUE(band->text().endsWith(QChar(0x2026))) << band->text().toStdString();
+            EXPECT_TRUE(v->noticeText().startsWith(band->text().chopped(1)));
+        }
+        EXPECT_TRUE(band->toolTip().contains(v->noticeText().toHtmlEscaped()));
         // the header display, its band and buttons end before the grid begins
         for (QWidget* w : v->form()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->isVisible() && w != v->grid() && w != v->captionBar()) {
