@@ -52,28 +52,8 @@ int Desktop::askMessage(QWidget* parent, const QString& text, const QString& det
     return 0;
 }
 
-// xdg-open's exit status when it finds no application for the file.
-constexpr int XDG_OPEN_NO_METHOD = 3;
-
 bool QtDesktop::openFile(const QString& path) {
-    // xdg-open, as QDesktopServices would start it, but watched: started, it
-    // counts as opened, and when it ends finding no application (after
-    // trying the desktop's default and the browsers), the box says so.
-    auto* xdgOpen = new QProcess(qApp);
-    xdgOpen->setProgram(QStringLiteral("xdg-open"));
-    xdgOpen->setArguments({path});
-    xdgOpen->setStandardOutputFile(QProcess::nullDevice());
-    xdgOpen->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(xdgOpen, &QProcess::finished, xdgOpen,
-                     [this, xdgOpen, path](int code, QProcess::ExitStatus status) {
-                         xdgOpen->deleteLater();
-                         if (status == QProcess::NormalExit && code == XDG_OPEN_NO_METHOD)
-                             showMessage(QApplication::activeWindow(), noViewerText(path), QString());
-                     });
-    xdgOpen->start();
-    if (xdgOpen->waitForStarted()) return true;
-    delete xdgOpen;
-    return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 namespace {
@@ -136,16 +116,15 @@ bool QtDesktop::opensWithThisProgram(const QString& path) {
     return false;
 }
 
-QString noViewerText(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toUpper();
-    return suffix.isEmpty()
-               ? QStringLiteral("Für diese Datei ist kein Anzeigeprogramm eingerichtet.")
-               : QStringLiteral("Für %1-Dateien ist kein Anzeigeprogramm eingerichtet.").arg(suffix);
-}
-
 bool openInOtherProgram(QWidget* parent, const QString& path) {
     Desktop& desktop = Desktop::current();
     if (!desktop.opensWithThisProgram(path) && desktop.openFile(path)) return true;
-    desktop.showMessage(parent, noViewerText(path), QString());
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    desktop.showMessage(
+        parent,
+        suffix.isEmpty()
+            ? QStringLiteral("Für diese Datei ist kein Anzeigeprogramm eingerichtet.")
+            : QStringLiteral("Für %1-Dateien ist kein Anzeigeprogramm eingerichtet.").arg(suffix),
+        QString());
     return false;
 }

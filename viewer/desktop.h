@@ -44,12 +44,9 @@ class Desktop {
     static void setCurrent(Desktop* d);
 };
 
-// The desktop's own services: xdg-open, QDesktopServices, QMessageBox,
-// QFileDialog.
+// The desktop's own services: QDesktopServices, QMessageBox, QFileDialog.
 class QtDesktop : public Desktop {
   public:
-    // Starts xdg-open on the file; false when it cannot be started. When it
-    // ends finding no application, showMessage says so (noViewerText).
     bool openFile(const QString& path) override;
     void showMessage(QWidget* parent, const QString& text, const QString& details) override;
     int askMessage(QWidget* parent, const QString& text, const QString& details,
@@ -59,10 +56,6 @@ class QtDesktop : public Desktop {
     // `xdg-mime query filetype` see it.
     bool opensWithThisProgram(const QString& path) override;
 };
-
-// "Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet." for the file's
-// ending.
-QString noViewerText(const QString& path);
 
 // Hands a file to the desktop's application for its type, never to this
 // program itself (a PDF would only come back as refused): when the desktop

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QProcess>
 
 using viewtest::ViewTest;
 
@@ -96,60 +95,5 @@ TEST_F(SelfLoopTest, DesktopDefaultComesFromXdgMimeForTheFilesType) {
         SCOPED_TRACE(c.what);
         FakeXdgMime fake(dir / ("xdg" + std::to_string(++n)), c.filetype, c.defaults, c.present);
         EXPECT_EQ(qt.opensWithThisProgram(file), c.self);
-    }
-}
-
-namespace {
-
-// The Qt desktop with its message boxes recorded instead of shown.
-class RecordingQtDesktop : public QtDesktop {
-  public:
-    QStringList messages;
-    void showMessage(QWidget*, const QString& text, const QString&) override { messages << text; }
-};
-
-// Lets every xdg-open the desktop started end and hands on what it said.
-void finishXdgOpens() {
-    for (QProcess* p : qApp->findChildren<QProcess*>()) p->waitForFinished(30000);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
-
-TEST_F(SelfLoopTest, XdgOpenFindingNoApplicationIsSaid) {
-    const QString file = QString::fromStdString(write("Rechnung.pdf", "%PDF-1.4\n"));
-    const std::filesystem::path bin = dir / "bin";
-    std::filesystem::create_directories(bin);
-    const QByteArray oldPath = qgetenv("PATH");
-    struct Case {
-        const char* what;
-        int status; // xdg-open's exit status; -1: no xdg-open
-        bool opened;
-        QStringList messages;
-    } cases[] = {
-        {"an application opens it", 0, true, {}},
-        {"the application ends with an error", 4, true, {}},
-        {"no method available",
-         3,
-         true,
-         {QStringLiteral("Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet.")}},
-        {"no xdg-open", -1, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::filesystem::path script = bin / "xdg-open";
-        std::filesystem::remove(script);
-        if (c.status >= 0) {
-            std::ofstream(script) << "#!/bin/sh\n[ \"$1\" = '" << file.toStdString() << "' ] || exit 1\nexit "
-                                  << c.status << "\n";
-            std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        }
-        qputenv("PATH", QByteArray::fromStdString(bin.string()));
-        RecordingQtDesktop qt;
-        EXPECT_EQ(qt.openFile(file), c.opened);
-        finishXdgOpens();
-        EXPECT_EQ(qt.messages, c.messages);
-        qputenv("PATH", oldPath);
     }
 }
