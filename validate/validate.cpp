@@ -59,8 +59,44 @@ bool isTerm(const Entry& e, std::string_view id) {
 
 } // namespace
 
+namespace {
+
+// The members of groups with many (the invoice with its lines) by term id,
+// found once per run of the rules on this thread: the rules ask the invoice
+// for its few header terms again and again.
+using Members = std::unordered_map<std::string_view, std::vector<const Entry*>>;
+thread_local std::unordered_map<const Entry*, Members>* tlMembers = nullptr;
+constexpr size_t kManyMembers = 64;
+
+const Members* membersOf(const Entry* g) {
+    if (!tlMembers || g->children.size() <= kManyMembers) return nullptr;
+    auto [it, fresh] = tlMembers->try_emplace(g);
+    if (fresh)
+        for (const Entry& c : g->children)
+            if (c.def) it->second[c.def->id].push_back(&c);
+    return &it->second;
+}
+
+// Sets tlMembers for one run of the rules.
+class MembersScope {
+  public:
+    MembersScope() { tlMembers = &members_; }
+    ~MembersScope() { tlMembers = nullptr; }
+    MembersScope(const MembersScope&) = delete;
+    MembersScope& operator=(const MembersScope&) = delete;
+
+  private:
+    std::unordered_map<const Entry*, Members> members_;
+};
+
+} // namespace
+
 const Entry* get(const Entry* g, std::string_view id) {
     if (!g) return nullptr;
+    if (const Members* m = membersOf(g)) {
+        const auto it = m->find(id);
+        return it == m->end() ? nullptr : it->second.front();
+    }
     for (const Entry& c : g->children)
         if (isTerm(c, id)) return &c;
     return nullptr;
@@ -69,6 +105,11 @@ const Entry* get(const Entry* g, std::string_view id) {
 std::vector<const Entry*> all(const Entry* g, std::string_view id) {
     std::vector<const Entry*> out;
     if (!g) return out;
+    if (const Members* m = membersOf(g)) {
+        const auto it = m->find(id);
+        if (it != m->end()) out = it->second;
+        return out;
+    }
     for (const Entry& c : g->children)
         if (isTerm(c, id)) out.push_back(&c);
     return out;
@@ -222,6 +263,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
 
     std::vector<Finding> fatal, warn;
     const PathScope places;
+    const MembersScope members;
     for (const Rule& r : rules()) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             rep.cancelled = true;
