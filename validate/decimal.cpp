@@ -133,7 +133,7 @@ Decimal Decimal::shifted(int n) const {
 Decimal Decimal::rounded(int places) const {
     if (!ok_ || scale_ <= places) return *this;
     __int128 p;
-    pow10(scale_ - places, p);
+    if (!pow10(scale_ - places, p)) return invalid();
     // floor(m / p + 1/2) = floor((2m + p) / 2p)
     __int128 num;
     if (__builtin_mul_overflow(m_, 2, &num) || __builtin_add_overflow(num, p, &num)) return invalid();

@@ -119,6 +119,11 @@ CheckView::CheckView(QWidget* parent) : QWidget(parent) {
     table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table_->horizontalHeader()->setStretchLastSection(false);
     column->addWidget(table_, 1);
+    none_ = new QLabel(QStringLiteral("Keine Befunde."), this);
+    none_->setTextFormat(Qt::PlainText);
+    none_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    none_->hide();
+    column->addWidget(none_, 1);
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_,
             [this] { table_->resizeRowsToContents(); });
     connect(table_, &QTableWidget::itemActivated, this,
@@ -130,6 +135,7 @@ void CheckView::setChecking() {
     report_.reset();
     status_->setText(QStringLiteral("Wird geprüft …"));
     table_->setRowCount(0);
+    showTable(true);
     print_->setEnabled(false);
     pdf_->setEnabled(false);
 }
@@ -138,8 +144,14 @@ void CheckView::setFailed(const QString& reason) {
     report_.reset();
     status_->setText(QStringLiteral("Keine Prüfung: ") + reason);
     table_->setRowCount(0);
+    showTable(true);
     print_->setEnabled(false);
     pdf_->setEnabled(false);
+}
+
+void CheckView::showTable(bool shown) {
+    table_->setVisible(shown);
+    none_->setVisible(!shown);
 }
 
 QString CheckView::statusText() const {
@@ -153,6 +165,7 @@ void CheckView::setReport(std::shared_ptr<const validate::Report> report) {
     pdf_->setEnabled(true);
     status_->setText(QString::fromStdString(validate::verdictText(*report_)));
     const auto& findings = report_->findings;
+    showTable(!findings.empty());
     table_->setUpdatesEnabled(false);
     table_->setRowCount(int(findings.size()));
     for (int r = 0; r < int(findings.size()); ++r) {

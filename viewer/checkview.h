@@ -71,6 +71,8 @@ class CheckView : public QWidget {
 
     const validate::Report* report() const { return report_.get(); }
     QTableWidget* table() const { return table_; }
+    // "Keine Befunde.", shown in place of the table when a check found nothing.
+    QLabel* noFindings() const { return none_; }
     QString statusText() const;
     // The finding of table row `row` as if it were activated.
     void activate(int row);
@@ -95,6 +97,7 @@ class CheckView : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
+    void showTable(bool shown);
     std::shared_ptr<const validate::Report> report_;
     std::string file_;
     std::time_t checkedAt_ = 0;
@@ -102,4 +105,5 @@ class CheckView : public QWidget {
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* none_ = nullptr;
 };

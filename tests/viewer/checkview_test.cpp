@@ -69,15 +69,19 @@ TEST_F(CheckViewTest, ValidInvoiceShowsAGreenBandAndAThirdTab) {
     EXPECT_EQ(v->verdictBand()->state(), VerdictBand::State::Valid);
     EXPECT_EQ(v->verdictBand()->text().toStdString(), "Gültige E-Rechnung nach EN 16931");
 
-    // the band opens the findings
+    // the band opens the findings: none, said in place of an empty table
     QTest::mouseClick(v->verdictBand(), Qt::LeftButton);
     EXPECT_EQ(tabs->currentWidget(), v->checkView());
+    EXPECT_TRUE(v->checkView()->noFindings()->isVisibleTo(v->checkView()));
+    EXPECT_FALSE(v->checkView()->table()->isVisibleTo(v->checkView()));
 }
 
 TEST_F(CheckViewTest, FindingsAreListedErrorsFirstAndLeadToTheirTerm) {
     TXMLViewer* v = open(invalidInvoice());
     ASSERT_TRUE(waitChecked(v));
     EXPECT_EQ(v->verdictBand()->state(), VerdictBand::State::Invalid);
+    EXPECT_FALSE(v->checkView()->noFindings()->isVisibleTo(v->checkView()));
+    EXPECT_TRUE(v->checkView()->table()->isVisibleTo(v->checkView()));
     EXPECT_TRUE(v->verdictBand()->text().startsWith(QStringLiteral("Ungültige E-Rechnung nach EN 16931: ")))
         << v->verdictBand()->text().toStdString();
 
