@@ -24,8 +24,10 @@ json build(const terms::TermList& list, bool take) {
         o["id"] = e.def->id;
         o["name"] = e.def->name;
         o["group"] = f.group ? json(f.group->id) : json(nullptr);
+        // shown text first: it is made from the value, which `take` moves away
+        json display = list.display(e);
         o["value"] = e.isGroup() ? json(nullptr) : text(e.value);
-        o["display"] = list.display(e);
+        o["display"] = std::move(display);
         if (!e.scheme().empty()) o["scheme"] = shortText(e.scheme());
         if (!e.schemeVersion().empty()) o["schemeVersion"] = shortText(e.schemeVersion());
         if (!e.unit().empty()) o["unit"] = shortText(e.unit());

@@ -72,10 +72,14 @@ TEST(JsonWriter, TermListStraightAsItsJson) {
         dom::LoadError err;
         const auto doc = dom::Document::loadMemory(xml, err);
         ASSERT_TRUE(doc) << err.message;
-        const terms::TermList list = terms::extractTerms(*doc);
+        terms::TermList list = terms::extractTerms(*doc);
         std::ostringstream straight, built;
         writeTermsJson(straight, list);
         writeJson(built, termsJson(list));
         EXPECT_EQ(straight.str(), built.str());
+        // the list's texts moved into the JSON: the shown texts made from them first
+        std::ostringstream moved;
+        writeJson(moved, termsJson(std::move(list)));
+        EXPECT_EQ(moved.str(), built.str());
     }
 }
