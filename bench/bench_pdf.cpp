@@ -12,11 +12,9 @@
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
 #include "viewer/desktop.h"
-#include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,17 +57,8 @@ void compare(const std::string& what, const std::string& pdf, const std::string&
 } // namespace
 
 int main(int argc, char** argv) {
-    const BenchFolder folder("pdf");
-    const fs::path& dir = folder.dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SilentDesktop desktop;
-    Desktop::setCurrent(&desktop);
-    // Most real PDF invoices lack an element the strict reading needs: they
-    // open as with "Unvollständige Rechnungen immer anzeigen".
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir / "settings").string()));
-    setAlwaysShowIncomplete(true);
+    ViewerBench bench("pdf", argc, argv);
+    const fs::path& dir = bench.folder.dir;
 
     std::printf("%-44s %9s %9s %7s\n", "invoice", "xml_ms", "pdf_ms", "pdf/xml");
     {

@@ -12,13 +12,11 @@
 #include "textpdf.h"
 #include "viewer/besidejob.h"
 #include "viewer/desktop.h"
-#include "viewer/lenientchoice.h"
 #include "viewer/pdfpageview.h"
 #include "viewer/xmlviewer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -94,15 +92,8 @@ void measure(const std::string& name, const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const BenchFolder folder("pdfside");
-    const fs::path& dir = folder.dir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SilentDesktop desktop;
-    Desktop::setCurrent(&desktop);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir / "settings").string()));
-    setAlwaysShowIncomplete(true);
+    ViewerBench bench("pdfside", argc, argv);
+    const fs::path& dir = bench.folder.dir;
     // the module loaded once, as any later PDF finds it
     (void)pdfview::open("/dev/null");
 

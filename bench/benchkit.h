@@ -4,6 +4,10 @@
 
 #include "reader/xmlva.h"
 #include "viewer/desktop.h"
+#include "viewer/lenientchoice.h"
+
+#include <QApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,5 +61,26 @@ struct BenchFolder {
     ~BenchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// Set before the application is made: no screen needed.
+struct Offscreen {
+    Offscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+};
+
+// A benchmark of view windows: its folder, an offscreen application, the
+// desktop without dialogs, and settings of its own in which incomplete
+// invoices are shown (most real PDF invoices lack an element the strict
+// reading needs).
+struct ViewerBench : Offscreen {
+    BenchFolder folder;
+    QApplication app;
+    SilentDesktop desktop;
+    ViewerBench(const std::string& name, int& argc, char** argv) : folder(name), app(argc, argv) {
+        Desktop::setCurrent(&desktop);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((folder.dir / "settings").string()));
+        setAlwaysShowIncomplete(true);
     }
 };
