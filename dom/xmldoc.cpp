@@ -431,7 +431,9 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
 
     if (wellFormed && state.nsError.empty() && !state.askedExternal && !builder.failed() &&
         store->nodes[0].first != kNil) {
-        store->nodes.shrink_to_fit();
+        // The node array keeps its reserve: pages never written take no
+        // memory, while a copy to the exact size would double the array for a
+        // moment. The text is short beside the file, so it is cut to size.
         store->attrs.shrink_to_fit();
         store->text.shrink_to_fit();
         return std::shared_ptr<Document>(make(std::move(store)));

@@ -125,6 +125,15 @@ class Node {
     // own, so that the large document it came from can be released.
     Node detached() const;
 
+    // The same node through a reference that keeps nothing alive: copies of
+    // it, and every node reached from it, cost no reference counting (a pass
+    // over a large document copies nodes millions of times, maybe on several
+    // threads). For a pass over a document that the caller holds; none of
+    // these nodes may outlive it.
+    Node borrowed() const {
+        return Node(std::shared_ptr<const Document>(std::shared_ptr<const Document>(), doc_.get()), i_);
+    }
+
   private:
     friend class Document;
     Node(std::shared_ptr<const Document> doc, uint32_t i) : doc_(std::move(doc)), i_(i) {}

@@ -745,7 +745,8 @@ TermList extractTerms(const dom::Document& doc, const std::atomic<bool>* stop) {
 TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {
     const syntax::Root root = syntax::findRoot(doc, syntax::Rule::Namespace);
     if (!root) return {};
-    TermList list = Extractor(doc, root.node, root.syntax, options).run();
+    // the document is held by the caller throughout; no node is kept in the list
+    TermList list = Extractor(doc, root.node.borrowed(), root.syntax, options).run();
     list.zugferd1 = root.zugferd1;
     return list;
 }

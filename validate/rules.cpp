@@ -1076,8 +1076,7 @@ bool rateOk(VatFamily::Rate want, const Entry* rateE) {
 // The sums of each category, over all rates and per valid rate, in one pass
 // over lines, charges and allowances for all the families.
 const CategorySums& categorySums(const Doc& d, const std::string& category, const std::string& rate) {
-    if (!d.vatSummed) {
-        d.vatSummed = true;
+    std::call_once(d.vatSummed, [&d] {
         auto add = [&](std::string_view cat, const std::optional<Decimal>& r, Decimal CategorySums::*into,
                        const Entry* amount) {
             const Decimal v = num(amount) ? *num(amount) : Decimal();
@@ -1095,7 +1094,7 @@ const CategorySums& categorySums(const Doc& d, const std::string& category, cons
             add(val(get(a, "BT-102")), num(get(a, "BT-103")), &CategorySums::charges, get(a, "BT-99"));
         for (const Entry* a : d.allowances)
             add(val(get(a, "BT-95")), num(get(a, "BT-96")), &CategorySums::allowances, get(a, "BT-92"));
-    }
+    });
     static const CategorySums none;
     const auto c = d.vatSums.find(category);
     if (c == d.vatSums.end()) return none;

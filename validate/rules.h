@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ struct Doc {
 
     // By VAT category, then by rate as written in lowest terms ("" for every
     // rate); filled on first use by the VAT rules.
+    // The rules may run on several threads: the sums are made once.
     mutable std::map<std::string, std::map<std::string, CategorySums>> vatSums;
-    mutable bool vatSummed = false;
+    mutable std::once_flag vatSummed;
 
     // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.

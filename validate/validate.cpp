@@ -5,6 +5,8 @@
 #include "terms/termtable.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace validate {
@@ -14,6 +16,10 @@ namespace detail {
 namespace {
 
 const std::vector<const Entry*> kNone;
+
+// From this many line items on, the rules run on up to kMaxThreads cores.
+constexpr size_t kLinesForHelpers = 1000;
+constexpr size_t kMaxThreads = 4;
 
 // `lists` remembers each term's list in `byId`: the terms of many lines are
 // filed without a look-up by name each.
@@ -232,8 +238,9 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     if (!list.recognised || list.zugferd1) return rep;
     Doc d;
     d.doc = &doc;
+    // the document is held by the caller throughout; no node is kept in the report
     for (const dom::Node& c : doc.children())
-        if (c.isElement()) d.root = c;
+        if (c.isElement()) d.root = c.borrowed();
     d.list = &list;
     d.ubl = list.syntax == terms::Syntax::UBL;
     d.creditNote = d.ubl && d.root && d.root.localName() == "CreditNote";
@@ -261,22 +268,64 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     }
     rep.xrechnung = d.xrechnung;
 
-    std::vector<Finding> fatal, warn;
-    const PathScope places;
-    const MembersScope members;
-    for (const Rule& r : rules()) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
-            rep.cancelled = true;
-            break;
+    // Each rule's hits in its own slot, so that the findings come in the
+    // table's order however the rules were shared out.
+    const std::vector<Rule>& table = rules();
+    std::vector<std::vector<Check::Hit>> hits(table.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> cancelled{false};
+    auto work = [&] {
+        const PathScope places;
+        const MembersScope members;
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < table.size();) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                cancelled = true;
+                break;
+            }
+            const Rule& r = table[i];
+            if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
+            if (r.xrechnung && !d.xrechnung) continue;
+            Check c(d);
+            r.run(c);
+            hits[i] = std::move(c.hits);
         }
-        if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
-        if (r.xrechnung && !d.xrechnung) continue;
-        Check c(d);
-        r.run(c);
-        if (c.hits.empty()) continue;
+    };
+    // A large invoice is checked on more than one core: the rules only read
+    // the document and the terms.
+    const size_t helpers = d.lines.size() >= kLinesForHelpers
+                               ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
+                               : 0;
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failed(helpers);
+    for (size_t k = 0; k < helpers; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                work();
+            } catch (...) {
+                failed[k] = std::current_exception();
+                next = table.size(); // the others stop too
+            }
+        });
+    std::exception_ptr mine;
+    try {
+        work();
+    } catch (...) {
+        mine = std::current_exception();
+        next = table.size();
+    }
+    for (std::thread& t : threads) t.join();
+    if (mine) std::rethrow_exception(mine);
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+    rep.cancelled = cancelled;
+
+    std::vector<Finding> fatal, warn;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (hits[i].empty()) continue;
+        const Rule& r = table[i];
         std::vector<std::string> ids;
         const std::string text = expand(r.text, &ids);
-        for (Check::Hit& h : c.hits) {
+        for (Check::Hit& h : hits[i]) {
             Finding f;
             f.rule = r.id;
             f.severity = r.severity;
