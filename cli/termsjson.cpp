@@ -189,7 +189,7 @@ class TermsWriter {
             if (!e.currency().empty()) field("currency", e.currency());
             if (!e.mime().empty()) field("mimeCode", e.mime());
             if (!e.fileName().empty()) field("filename", e.fileName());
-            field("path", e.path());
+            pathField(e.at);
             close();
         }
         for (const terms::ExtraEntry& x : list.extras) {
@@ -227,6 +227,20 @@ class TermsWriter {
         buf_ += '"';
         buf_ += v;
         buf_ += '"';
+    }
+    // The place, written straight into the text (no string of its own).
+    void pathField(const terms::PathPart& at) {
+        key("path");
+        const size_t start = buf_.size();
+        buf_ += '"';
+        at.appendTo(buf_);
+        if (JsonWriter::plain(std::string_view(buf_).substr(start + 1))) {
+            buf_ += '"';
+            return;
+        }
+        const std::string path = buf_.substr(start + 1);
+        buf_.resize(start);
+        lib_.dump(json(path), true, false, 2, 0);
     }
     void nullField(std::string_view k) {
         key(k);

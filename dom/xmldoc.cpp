@@ -819,6 +819,11 @@ void Document::rename(const Renaming& r) {
     refresh();
 }
 
+Node Node::nodeAt(uint32_t i) const {
+    if (!doc_ || i >= doc_->s_->nodes.size()) return {};
+    return Node(doc_, i);
+}
+
 Node Document::node() const {
     return Node(shared_from_this(), 0);
 }

@@ -111,6 +111,9 @@ class Node {
     // Number of the node in its document (0 for the document node), below
     // Document::nodeCount(): for tables indexed by node.
     uint32_t index() const { return i_; }
+    // The node of number `i` of the same document, reached the same way as
+    // this one (owned or borrowed); null when there is none of that number.
+    Node nodeAt(uint32_t i) const;
     // Number of the element's qualified name in its document: equal numbers,
     // equal names (for counting same-named siblings); 0 for other kinds.
     uint32_t nameId() const;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -487,6 +488,7 @@ class Extractor {
             return joinPath(path, name);
         };
         if (i + 1 == steps.size()) {
+            if (count > 64) out.reserve(out.size() + count); // many siblings: no copies while growing
             size_t k = 0;
             for (size_t j = 0; j < ks.names.size(); ++j)
                 if (known[ks.names[j]] == 1)
@@ -533,7 +535,9 @@ class Extractor {
             const char* p = pathOf(*m, syntax_);
             if (!*p) continue; // no place in this syntax
             if (m->kind == Kind::Group) {
-                for (const Hit& h : eval(compiled(*m, syntax_), ctx, ctxPath, true)) {
+                const std::vector<Hit> hits = eval(compiled(*m, syntax_), ctx, ctxPath, true);
+                roomFor(g, hits.size());
+                for (const Hit& h : hits) {
                     TermEntry sub;
                     sub.def = m;
                     sub.at = placeOf(ctxPart, ctxPath, h);
@@ -546,7 +550,9 @@ class Extractor {
                 }
                 continue;
             }
-            for (Hit& h : eval(compiled(*m, syntax_), ctx, ctxPath, true)) {
+            std::vector<Hit> hits = eval(compiled(*m, syntax_), ctx, ctxPath, true);
+            roomFor(g, hits.size());
+            for (Hit& h : hits) {
                 take(h);
                 TermEntry e;
                 e.def = m;
@@ -559,8 +565,14 @@ class Extractor {
             }
         }
         // a group holds what it found and no more: its room grew by doubling
-        g.children.shrink_to_fit();
+        if (g.children.capacity() - g.children.size() > g.children.size() / 16) g.children.shrink_to_fit();
         return !g.children.empty();
+    }
+
+    // Room for many hits at once (the lines of a large invoice), with a few
+    // more after them: no copy of a grown list, no second one to cut it to size.
+    static void roomFor(TermEntry& g, size_t hits) {
+        if (hits > 64) g.children.reserve(g.children.size() + hits + 64);
     }
 
     void readAttributes(const TermDef& m, const Hit& h, TermEntry& e) {
@@ -678,51 +690,88 @@ class Extractor {
 
 } // namespace
 
+// The attribute block: per attribute its kind (1 byte), its length (1 byte,
+// or 255 and 4 bytes) and its text, so that a code such as "EUR" with its
+// kind fits the entry's few bytes.
+namespace {
+
+struct AttrAt {
+    Attr kind;
+    std::string_view text;
+    size_t next; // where the next attribute starts
+};
+
+std::optional<AttrAt> attrAt(std::string_view block, size_t i) {
+    if (i + 2 > block.size()) return std::nullopt;
+    size_t n = uint8_t(block[i + 1]), start = i + 2;
+    if (n == 255) {
+        if (start + 4 > block.size()) return std::nullopt;
+        uint32_t long_;
+        std::memcpy(&long_, block.data() + start, sizeof long_);
+        n = long_;
+        start += 4;
+    }
+    return AttrAt{Attr(block[i]), block.substr(start, n), start + n};
+}
+
+} // namespace
+
 const char* TermEntry::find(Attr a) const {
     const std::string_view block = attrs_.view();
-    for (size_t i = 0; i + 5 <= block.size();) {
-        uint32_t n;
-        std::memcpy(&n, block.data() + i + 1, sizeof n);
-        if (Attr(block[i]) == a) return block.data() + i;
-        i += 5 + n;
+    size_t i = 0;
+    while (const auto at = attrAt(block, i)) {
+        if (at->kind == a) return block.data() + i;
+        i = at->next;
     }
     return nullptr;
 }
 
 std::string_view TermEntry::attr(Attr a) const {
-    const char* at = find(a);
-    if (!at) return {};
-    uint32_t n;
-    std::memcpy(&n, at + 1, sizeof n);
-    return {at + 5, n};
+    const std::string_view block = attrs_.view();
+    size_t i = 0;
+    while (const auto at = attrAt(block, i)) {
+        if (at->kind == a) return at->text;
+        i = at->next;
+    }
+    return {};
 }
 
 void TermEntry::setAttr(Attr a, std::string_view text) {
     // the block without `a`, then `a` at its end
     std::string block;
     const std::string_view old = attrs_.view();
-    for (size_t i = 0; i + 5 <= old.size();) {
-        uint32_t n;
-        std::memcpy(&n, old.data() + i + 1, sizeof n);
-        if (Attr(old[i]) != a) block.append(old.substr(i, 5 + n));
-        i += 5 + n;
+    size_t i = 0;
+    while (const auto at = attrAt(old, i)) {
+        if (at->kind != a) block.append(old.substr(i, at->next - i));
+        i = at->next;
     }
     if (!text.empty() || a == Attr::IsoDate) {
-        const auto n = uint32_t(text.size());
         block += char(a);
-        block.append(reinterpret_cast<const char*>(&n), sizeof n);
+        if (text.size() < 255) {
+            block += char(uint8_t(text.size()));
+        } else {
+            const auto n = uint32_t(text.size());
+            block += char(uint8_t(255));
+            block.append(reinterpret_cast<const char*>(&n), sizeof n);
+        }
         block.append(text);
     }
     attrs_ = block;
 }
 
 std::string PathPart::str() const {
-    std::string out = base ? base->str() : std::string();
+    std::string out;
+    appendTo(out);
+    return out;
+}
+
+void PathPart::appendTo(std::string& out) const {
+    const size_t start = out.size();
+    if (base) base->appendTo(out);
     if (step && !step->empty()) {
-        if (!out.empty()) out += '/';
+        if (out.size() > start) out += '/';
         out += *step;
     }
-    return out;
 }
 
 namespace {

@@ -6,11 +6,13 @@
 #include "terms/termtable.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -20,31 +22,45 @@
 
 namespace terms {
 
-// A short text beside a value (an attribute's): one pointer, nothing
-// allocated while empty, so that the many entries of a large invoice stay
-// small. Reads as a std::string_view.
+// A short text beside a value (an attribute's): the size of one pointer,
+// nothing allocated while empty or up to seven characters long (kept in
+// place), so that the many entries of a large invoice stay small. Reads as a
+// std::string_view, valid until the text is changed, moved or destroyed.
 class ShortText {
   public:
     ShortText() = default;
     ShortText(std::string_view s) { assign(s); }
     ShortText(const ShortText& o) { assign(o.view()); }
-    ShortText(ShortText&&) noexcept = default;
+    ShortText(ShortText&& o) noexcept {
+        std::memcpy(raw_, o.raw_, sizeof raw_);
+        std::memset(o.raw_, 0, sizeof raw_);
+    }
     ShortText& operator=(const ShortText& o) {
         if (this != &o) assign(o.view());
         return *this;
     }
-    ShortText& operator=(ShortText&&) noexcept = default;
+    ShortText& operator=(ShortText&& o) noexcept {
+        if (this != &o) {
+            release();
+            std::memcpy(raw_, o.raw_, sizeof raw_);
+            std::memset(o.raw_, 0, sizeof raw_);
+        }
+        return *this;
+    }
     ShortText& operator=(std::string_view s) {
         assign(s);
         return *this;
     }
+    ~ShortText() { release(); }
 
-    bool empty() const { return !p_; }
+    bool empty() const { return !inPlace() && !heap(); }
     std::string_view view() const {
-        if (!p_) return {};
+        if (inPlace()) return {raw_ + 1, size_t(uint8_t(raw_[0]) >> 1)};
+        const char* p = heap();
+        if (!p) return {};
         uint32_t n;
-        std::memcpy(&n, p_.get(), sizeof n);
-        return {p_.get() + sizeof n, n};
+        std::memcpy(&n, p, sizeof n);
+        return {p + sizeof n, n};
     }
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
@@ -52,17 +68,126 @@ class ShortText {
     friend std::ostream& operator<<(std::ostream& out, const ShortText& t) { return out << t.view(); }
 
   private:
+    // In place: the first byte holds the length times two plus one (a
+    // pointer from new[] is even there), the characters follow. Else the
+    // bytes are a pointer to the length (4 bytes) and the characters.
+    static constexpr bool kInPlace = std::endian::native == std::endian::little;
+    bool inPlace() const { return kInPlace && (raw_[0] & 1); }
+    char* heap() const {
+        if (inPlace()) return nullptr;
+        char* p;
+        std::memcpy(&p, raw_, sizeof p);
+        return p;
+    }
+    void release() {
+        delete[] heap();
+        std::memset(raw_, 0, sizeof raw_);
+    }
     void assign(std::string_view s) {
-        if (s.empty()) {
-            p_.reset();
+        release();
+        if (s.empty()) return;
+        if (kInPlace && s.size() < sizeof raw_) {
+            raw_[0] = char((s.size() << 1) | 1);
+            std::memcpy(raw_ + 1, s.data(), s.size());
             return;
         }
         const auto n = uint32_t(s.size());
-        p_.reset(new char[sizeof n + s.size()]);
-        std::memcpy(p_.get(), &n, sizeof n);
-        std::memcpy(p_.get() + sizeof n, s.data(), s.size());
+        char* p = new char[sizeof n + s.size()];
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, s.data(), s.size());
+        std::memcpy(raw_, &p, sizeof p);
     }
-    std::unique_ptr<char[]> p_; // the length, then the characters
+    alignas(char*) char raw_[sizeof(char*)] = {};
+};
+
+// The entries of a group: a vector of half the usual size (its length and
+// room as 32-bit numbers), since every entry of a large invoice carries one.
+template <class T> class EntryVector {
+  public:
+    EntryVector() = default;
+    EntryVector(const EntryVector& o) {
+        reserve(o.size_);
+        for (const T& t : o) push_back(t);
+    }
+    EntryVector(EntryVector&& o) noexcept : p_(o.p_), size_(o.size_), cap_(o.cap_) {
+        o.p_ = nullptr;
+        o.size_ = o.cap_ = 0;
+    }
+    EntryVector& operator=(const EntryVector& o) {
+        if (this != &o) {
+            EntryVector copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    EntryVector& operator=(EntryVector&& o) noexcept {
+        if (this != &o) {
+            release();
+            p_ = o.p_;
+            size_ = o.size_;
+            cap_ = o.cap_;
+            o.p_ = nullptr;
+            o.size_ = o.cap_ = 0;
+        }
+        return *this;
+    }
+    ~EntryVector() { release(); }
+
+    T* begin() { return p_; }
+    T* end() { return p_ + size_; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + size_; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return cap_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return p_[i]; }
+    const T& operator[](size_t i) const { return p_[i]; }
+    const T& at(size_t i) const {
+        if (i >= size_) throw std::out_of_range("EntryVector::at");
+        return p_[i];
+    }
+    T& front() { return p_[0]; }
+    const T& front() const { return p_[0]; }
+    T& back() { return p_[size_ - 1]; }
+    const T& back() const { return p_[size_ - 1]; }
+
+    void push_back(T&& t) {
+        if (size_ == cap_) move(cap_ ? 2 * size_t(cap_) : 1);
+        new (p_ + size_) T(std::move(t));
+        ++size_;
+    }
+    void push_back(const T& t) {
+        T copy(t);
+        push_back(std::move(copy));
+    }
+    void reserve(size_t n) {
+        if (n > cap_) move(n);
+    }
+    void shrink_to_fit() {
+        if (cap_ > size_) move(size_);
+    }
+
+  private:
+    // The entries into a room of `n` (at least their number).
+    void move(size_t n) {
+        if (n > UINT32_MAX) throw std::length_error("EntryVector");
+        T* q = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
+        for (uint32_t i = 0; i < size_; ++i) {
+            new (q + i) T(std::move(p_[i]));
+            p_[i].~T();
+        }
+        ::operator delete(p_);
+        p_ = q;
+        cap_ = uint32_t(n);
+    }
+    void release() {
+        for (uint32_t i = 0; i < size_; ++i) p_[i].~T();
+        ::operator delete(p_);
+        p_ = nullptr;
+        size_ = cap_ = 0;
+    }
+    T* p_ = nullptr;
+    uint32_t size_ = 0, cap_ = 0;
 };
 
 // Where an occurrence was found, kept as the place of its group and the
@@ -72,6 +197,7 @@ struct PathPart {
     const PathPart* base = nullptr;    // the group's place, nullptr for the root
     const std::string* step = nullptr; // below `base`; nullptr or empty for `base` itself
     std::string str() const;
+    void appendTo(std::string& out) const; // str() at the end of `out`
 };
 
 // The places and steps of one term list; entries point into it.
@@ -97,7 +223,7 @@ struct TermEntry {
     const TermDef* def = nullptr;    // nullptr only for the invoice itself
     PathPart at;                     // where it was found
     std::string value;               // the text as written; dates as YYYY-MM-DD
-    std::vector<TermEntry> children; // groups: terms and sub-groups in order
+    EntryVector<TermEntry> children; // groups: terms and sub-groups in order
 
     // The place from below the root ("cac:InvoiceLine[2]/cbc:ID").
     std::string path() const { return at.str(); }

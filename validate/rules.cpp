@@ -40,7 +40,7 @@ thread_local ScopeCache* tlScope = nullptr;
 
 // The element children of a parent with many of them (the invoice's root
 // with its line items), by local name; nothing for a parent with few.
-const std::unordered_map<std::string_view, std::vector<dom::Node>>* manyKids(const dom::Node& n);
+const std::unordered_map<std::string_view, std::vector<uint32_t>>* manyKids(const dom::Node& n);
 // Called after a scan of `n` that met `count` element children.
 void scanned(const dom::Node& n, size_t count);
 
@@ -50,7 +50,7 @@ dom::Node kid(const dom::Node& n, std::string_view local) {
     if (!n) return {};
     if (const auto* many = manyKids(n)) {
         const auto it = many->find(local);
-        return it == many->end() ? dom::Node() : it->second.front();
+        return it == many->end() ? dom::Node() : n.nodeAt(it->second.front());
     }
     size_t count = 0;
     for (dom::Node c = n.firstChild(); c; c.toNextSibling())
@@ -67,7 +67,10 @@ std::vector<dom::Node> kids(const dom::Node& n, std::string_view local) {
     if (!n) return out;
     if (const auto* many = manyKids(n)) {
         const auto it = many->find(local);
-        if (it != many->end()) out = it->second;
+        if (it != many->end()) {
+            out.reserve(it->second.size());
+            for (const uint32_t k : it->second) out.push_back(n.nodeAt(k));
+        }
         return out;
     }
     size_t count = 0;
@@ -108,20 +111,24 @@ std::string textOf(const dom::Node& n) {
 // (position, count), filled one parent at a time as paths are asked for, so
 // that many findings among many siblings stay linear.
 struct SiblingIndex {
-    std::unordered_map<const void*, std::pair<uint32_t, uint32_t>> at;
-    std::unordered_set<const void*> parents;
+    struct Child {
+        uint32_t node, name, pos, same; // node and name numbers; place among the same-named
+    };
+    // by the parent's node number: its element children, by node number
+    std::unordered_map<uint32_t, std::vector<Child>> parents;
 };
 
 struct ScopeCache {
     SiblingIndex siblings;
-    // By node number: the children of each parent with many, by local name.
-    std::unordered_map<uint32_t, std::unordered_map<std::string_view, std::vector<dom::Node>>> many;
+    // By node number: the children of each parent with many, by local name,
+    // as node numbers.
+    std::unordered_map<uint32_t, std::unordered_map<std::string_view, std::vector<uint32_t>>> many;
 };
 
 // A parent whose children are indexed at its first full scan.
 constexpr size_t kMany = 64;
 
-const std::unordered_map<std::string_view, std::vector<dom::Node>>* manyKids(const dom::Node& n) {
+const std::unordered_map<std::string_view, std::vector<uint32_t>>* manyKids(const dom::Node& n) {
     if (!tlScope || tlScope->many.empty()) return nullptr;
     const auto it = tlScope->many.find(n.index());
     return it == tlScope->many.end() ? nullptr : &it->second;
@@ -131,24 +138,25 @@ void scanned(const dom::Node& n, size_t count) {
     if (!tlScope || count <= kMany) return;
     auto& byName = tlScope->many[n.index()];
     for (dom::Node c = n.firstChild(); c; c.toNextSibling())
-        if (c.isElement()) byName[c.localName()].push_back(c);
+        if (c.isElement()) byName[c.localName()].push_back(c.index());
 }
 
 std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
     SiblingIndex local;
     SiblingIndex& idx = tlScope ? tlScope->siblings : local;
-    if (idx.parents.insert(p.raw()).second) {
-        std::unordered_map<std::string, uint32_t> count;
-        std::vector<std::pair<const void*, std::string>> order;
+    auto [it, fresh] = idx.parents.try_emplace(p.index());
+    std::vector<SiblingIndex::Child>& kids = it->second;
+    if (fresh) {
+        std::unordered_map<uint32_t, uint32_t> count;
         for (dom::Node c = p.firstChild(); c; c.toNextSibling())
-            if (c.isElement()) {
-                std::string name = c.nodeName();
-                idx.at[c.raw()].first = ++count[name];
-                order.emplace_back(c.raw(), std::move(name));
-            }
-        for (const auto& [raw, name] : order) idx.at[raw].second = count[name];
+            if (c.isElement()) kids.push_back({c.index(), c.nameId(), ++count[c.nameId()], 0});
+        for (SiblingIndex::Child& k : kids) k.same = count[k.name];
+        std::sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) { return a.node < b.node; });
     }
-    return idx.at[cur.raw()];
+    const auto at = std::lower_bound(kids.begin(), kids.end(), cur.index(),
+                                     [](const SiblingIndex::Child& k, uint32_t n) { return k.node < n; });
+    if (at == kids.end() || at->node != cur.index()) return {0, 0};
+    return {at->pos, at->same};
 }
 
 // The path of an element from below the root, as the term list writes it.
@@ -1349,7 +1357,10 @@ std::vector<dom::Node> descend(const dom::Node& n, std::string_view place);
 
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
 std::vector<dom::Node> contexts(const Doc& d, std::string_view place) {
-    if (place.starts_with("//")) return d.elements(place.substr(2));
+    if (place.starts_with("//")) {
+        const Elements all = d.elements(place.substr(2));
+        return std::vector<dom::Node>(all.begin(), all.end());
+    }
     return descend(d.root, place);
 }
 
@@ -2134,20 +2145,20 @@ void indexElements(Doc& d) {
     d.index.clear();
     d.attributeNames.clear();
     // the lists of the endings and of "@", found once
-    std::vector<std::vector<dom::Node>*> ending;
+    std::vector<std::vector<uint32_t>*> ending;
     for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
-    std::vector<dom::Node>& attributed = d.index["@"];
+    std::vector<uint32_t>& attributed = d.index["@"];
     walk(d.root, [&](const dom::Node& n) {
         const std::string_view l = n.localName();
         if (names.count(l)) {
             auto it = d.index.find(l);
-            if (it == d.index.end()) it = d.index.emplace(std::string(l), std::vector<dom::Node>()).first;
-            it->second.push_back(n);
+            if (it == d.index.end()) it = d.index.emplace(std::string(l), std::vector<uint32_t>()).first;
+            it->second.push_back(n.index());
         }
         for (size_t k = 0; k < std::size(endings); ++k)
-            if (l.ends_with(endings[k])) ending[k]->push_back(n);
+            if (l.ends_with(endings[k])) ending[k]->push_back(n.index());
         const uint32_t count = n.attributeCount();
-        if (count > 0) attributed.push_back(n);
+        if (count > 0) attributed.push_back(n.index());
         for (uint32_t k = 0; k < count; ++k) d.attributeNames.insert(n.attributeName(k));
     });
 }

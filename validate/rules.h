@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,41 @@ struct CategorySums {
     bool any = false;
 };
 
+// Elements of the document kept by number (a large invoice has a million
+// of a kind); read as nodes reached the way `via` is.
+class Elements {
+  public:
+    Elements(const dom::Node& via, const std::vector<uint32_t>& numbers) : via_(&via), numbers_(&numbers) {}
+    class iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = dom::Node;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = dom::Node;
+        iterator(const dom::Node* via, const uint32_t* p) : via_(via), p_(p) {}
+        dom::Node operator*() const { return via_->nodeAt(*p_); }
+        iterator& operator++() {
+            ++p_;
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return p_ == o.p_; }
+        bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+      private:
+        const dom::Node* via_;
+        const uint32_t* p_;
+    };
+    iterator begin() const { return {via_, numbers_->data()}; }
+    iterator end() const { return {via_, numbers_->data() + numbers_->size()}; }
+    size_t size() const { return numbers_->size(); }
+    bool empty() const { return numbers_->empty(); }
+
+  private:
+    const dom::Node* via_;
+    const std::vector<uint32_t>* numbers_;
+};
+
 // The invoice as the rules see it, read once.
 struct Doc {
     const dom::Document* doc = nullptr;
@@ -39,7 +75,7 @@ struct Doc {
     std::map<std::string, std::vector<const Entry*>, std::less<>> byId; // every occurrence, in order
     // Elements of the kinds the rules look for, in document order: by local
     // name, "*Ending" for names that end so, "@" for those with attributes.
-    std::map<std::string, std::vector<dom::Node>, std::less<>> index;
+    std::map<std::string, std::vector<uint32_t>, std::less<>> index; // node numbers
     // The written names of all attributes of the document.
     std::unordered_set<std::string_view> attributeNames;
 
@@ -54,7 +90,7 @@ struct Doc {
     bool xrechnung = false, xrExtension = false, xrCvd = false;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
-    const std::vector<dom::Node>& elements(std::string_view key) const;
+    Elements elements(std::string_view key) const;
 };
 
 class Check {

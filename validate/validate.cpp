@@ -37,10 +37,10 @@ void index(const Entry& g, Doc& d,
 
 } // namespace
 
-const std::vector<dom::Node>& Doc::elements(std::string_view key) const {
-    static const std::vector<dom::Node> none;
+Elements Doc::elements(std::string_view key) const {
+    static const std::vector<uint32_t> none;
     auto it = index.find(key);
-    return it == index.end() ? none : it->second;
+    return Elements(root, it == index.end() ? none : it->second);
 }
 
 const std::vector<const Entry*>& Doc::all(std::string_view id) const {
@@ -259,6 +259,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.vat = all(d.inv, "BG-23");
     std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*> lists;
     index(list.invoice, d, lists);
+    for (auto& [id, occurrences] : d.byId) occurrences.shrink_to_fit(); // grown by doubling
     if (d.root) indexElements(d);
     if (!d.all("BT-24").empty()) {
         const std::string_view id = val(d.all("BT-24").front());

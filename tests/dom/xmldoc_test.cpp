@@ -81,6 +81,26 @@ TEST(Document, NextSiblingIsAnyKindOfNode) {
     EXPECT_EQ(k.kind(), NodeKind::None);
 }
 
+// A borrowed node reaches the same nodes as the owned one, and neither it
+// nor what is reached from it keeps the document alive.
+TEST(Document, BorrowedNodesAreTheSameAndKeepNothingAlive) {
+    auto doc = load("<r><a>1</a><b/></r>");
+    Node borrowed;
+    {
+        const Node owned = root(doc);
+        borrowed = owned.borrowed();
+        EXPECT_TRUE(borrowed == owned);
+        EXPECT_TRUE(borrowed.firstChild() == owned.firstChild());
+    }
+    EXPECT_EQ(borrowed.firstChild().text(), "1");
+    EXPECT_EQ(borrowed.firstChild().nextSibling().localName(), "b");
+    const Node reached = borrowed.firstChild();
+    EXPECT_EQ(doc.use_count(), 1);
+    const std::weak_ptr<Document> watch = doc;
+    doc.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(Document, NamesAndNamespaces) {
     auto doc =
         load("<p:r xmlns:p='urn:example:a' xmlns='urn:example:b'><p:x/><y/><q:z xmlns:q='urn:other'/></p:r>");

@@ -292,6 +292,38 @@ TEST(Rules, SumsRoundHalfUpAndAllowOneUnitOfTolerance) {
         fires(with(negative, ">-2.10</ram:CalculatedAmount>", ">2.10</ram:CalculatedAmount>"), "BR-CO-14"));
 }
 
+// A large invoice is checked on several cores: its findings are the same on
+// every run, in the table's order (errors first), and a rule's findings in
+// the order of the lines.
+TEST(Rules, LargeInvoiceFindingsInTableAndLineOrder) {
+    const int n = 1500;
+    const std::string xml = withLines(n, "0.1", "180.00");
+    const validate::Report a = check(xml);
+    const validate::Report b = check(xml);
+    ASSERT_EQ(a.findings.size(), b.findings.size());
+    for (size_t i = 0; i < a.findings.size(); ++i) {
+        EXPECT_EQ(a.findings[i].rule, b.findings[i].rule) << i;
+        EXPECT_EQ(a.findings[i].path, b.findings[i].path) << i;
+    }
+    const std::vector<std::string> ids = validate::ruleIds();
+    auto place = [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+    for (size_t i = 1; i < a.findings.size(); ++i) {
+        const Finding &f = a.findings[i - 1], &g = a.findings[i];
+        EXPECT_LE(int(f.severity), int(g.severity)) << i;
+        if (f.severity == g.severity) EXPECT_LE(place(f.rule), place(g.rule)) << f.rule << " before " << g.rule;
+    }
+    // each added line (after the fixture's own) lacks its identifier: one
+    // finding per line, line by line
+    std::vector<std::string> paths;
+    for (const Finding& f : a.findings)
+        if (f.rule == "BR-21") paths.push_back(f.path);
+    ASSERT_EQ(paths.size(), size_t(n));
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(paths[size_t(k)], "rsm:SupplyChainTradeTransaction/ram:IncludedSupplyChainTradeLineItem[" +
+                                        std::to_string(k + 2) + "]")
+            << k;
+}
+
 // A UBL root with many lines beside its header: header elements, lines and
 // their places are found as in a small invoice.
 TEST(Rules, ManyLinesBesideTheHeader) {
