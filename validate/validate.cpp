@@ -21,18 +21,35 @@ const std::vector<const Entry*> kNone;
 constexpr size_t kLinesForHelpers = 1000;
 constexpr size_t kMaxThreads = 4;
 
-// `lists` remembers each term's list in `byId`: the terms of many lines are
-// filed without a look-up by name each.
-void index(const Entry& g, Doc& d,
-           std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*>& lists) {
+// Each term's occurrences in `byId`, counted first so that every list gets
+// its room once; the lists are found by definition, not by name, for the
+// terms of many lines.
+using Lists = std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*>;
+
+void count(const Entry& g, std::unordered_map<const terms::TermDef*, size_t>& counts) {
     for (const Entry& c : g.children) {
-        if (c.def) {
-            std::vector<const Entry*>*& list = lists[c.def];
-            if (!list) list = &d.byId[c.def->id];
-            list->push_back(&c);
-        }
-        if (c.isGroup()) index(c, d, lists);
+        if (c.def) ++counts[c.def];
+        if (c.isGroup()) count(c, counts);
     }
+}
+
+void fill(const Entry& g, Lists& lists) {
+    for (const Entry& c : g.children) {
+        if (c.def) lists[c.def]->push_back(&c);
+        if (c.isGroup()) fill(c, lists);
+    }
+}
+
+void index(const Entry& invoice, Doc& d) {
+    std::unordered_map<const terms::TermDef*, size_t> counts;
+    count(invoice, counts);
+    Lists lists;
+    for (const auto& [def, n] : counts) {
+        std::vector<const Entry*>& list = d.byId[def->id];
+        list.reserve(list.size() + n); // one id may stand for more than one definition
+        lists[def] = &list;
+    }
+    fill(invoice, lists);
 }
 
 } // namespace
@@ -257,9 +274,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.allowances = all(d.inv, "BG-20");
     d.charges = all(d.inv, "BG-21");
     d.vat = all(d.inv, "BG-23");
-    std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*> lists;
-    index(list.invoice, d, lists);
-    for (auto& [id, occurrences] : d.byId) occurrences.shrink_to_fit(); // grown by doubling
+    index(list.invoice, d);
     if (d.root) indexElements(d);
     if (!d.all("BT-24").empty()) {
         const std::string_view id = val(d.all("BT-24").front());
