@@ -208,7 +208,12 @@ struct PathStore {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_set<std::string, Hash, std::equal_to<>> steps;
+    // Steps of a high index ("cac:InvoiceLine[12345]") come once each: kept
+    // without a look-up, as a set of a large invoice's lines would cost more
+    // than the steps themselves.
+    std::deque<std::string> once;
     const std::string* intern(std::string_view s) {
+        if (s.size() > 4 && s.back() == ']' && s.find('[') < s.size() - 4) return &once.emplace_back(s);
         const auto it = steps.find(s);
         return it != steps.end() ? &*it : &*steps.emplace(s).first;
     }

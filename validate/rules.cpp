@@ -43,6 +43,8 @@ thread_local ScopeCache* tlScope = nullptr;
 const std::unordered_map<std::string_view, std::vector<uint32_t>>* manyKids(const dom::Node& n);
 // Called after a scan of `n` that met `count` element children.
 void scanned(const dom::Node& n, size_t count);
+// A parent whose children are indexed at its first full scan.
+constexpr size_t kMany = 64;
 
 // Elements of the document by local name (the namespaces are the ones of
 // the root's syntax; the term list has checked the root).
@@ -65,7 +67,18 @@ dom::Node kid(const dom::Node& n, std::string_view local) {
 std::vector<dom::Node> kids(const dom::Node& n, std::string_view local) {
     std::vector<dom::Node> out;
     if (!n) return out;
-    if (const auto* many = manyKids(n)) {
+    const auto* many = manyKids(n);
+    if (!many && tlScope) {
+        // a parent with many children is indexed before its list is made,
+        // which then gets its room at once
+        size_t count = 0;
+        for (dom::Node c = n.firstChild(); c && count <= kMany; c.toNextSibling()) count += c.isElement();
+        if (count > kMany) {
+            scanned(n, count);
+            many = manyKids(n);
+        }
+    }
+    if (many) {
         const auto it = many->find(local);
         if (it != many->end()) {
             out.reserve(it->second.size());
@@ -124,9 +137,6 @@ struct ScopeCache {
     // as node numbers.
     std::unordered_map<uint32_t, std::unordered_map<std::string_view, std::vector<uint32_t>>> many;
 };
-
-// A parent whose children are indexed at its first full scan.
-constexpr size_t kMany = 64;
 
 const std::unordered_map<std::string_view, std::vector<uint32_t>>* manyKids(const dom::Node& n) {
     if (!tlScope || tlScope->many.empty()) return nullptr;
