@@ -169,29 +169,7 @@ class TermsWriter {
     }
 
     void write(const terms::TermList& list) {
-        for (const terms::FlatTerm& f : terms::flatten(list)) {
-            const terms::TermEntry& e = *f.entry;
-            open();
-            field("id", e.def->id);
-            field("name", e.def->name);
-            if (f.group)
-                field("group", f.group->id);
-            else
-                nullField("group");
-            if (e.isGroup())
-                nullField("value");
-            else
-                field("value", e.value);
-            field("display", list.display(e));
-            if (!e.scheme().empty()) field("scheme", e.scheme());
-            if (!e.schemeVersion().empty()) field("schemeVersion", e.schemeVersion());
-            if (!e.unit().empty()) field("unit", e.unit());
-            if (!e.currency().empty()) field("currency", e.currency());
-            if (!e.mime().empty()) field("mimeCode", e.mime());
-            if (!e.fileName().empty()) field("filename", e.fileName());
-            pathField(e.at);
-            close();
-        }
+        writeGroup(list, list.invoice, nullptr);
         for (const terms::ExtraEntry& x : list.extras) {
             open();
             nullField("id");
@@ -207,6 +185,34 @@ class TermsWriter {
     }
 
   private:
+    // The entries of a group in the order of terms::flatten, groups before
+    // their content, without a list of them all.
+    void writeGroup(const terms::TermList& list, const terms::TermEntry& g, const terms::TermDef* group) {
+        for (const terms::TermEntry& e : g.children) {
+            open();
+            field("id", e.def->id);
+            field("name", e.def->name);
+            if (group)
+                field("group", group->id);
+            else
+                nullField("group");
+            if (e.isGroup())
+                nullField("value");
+            else
+                field("value", e.value);
+            field("display", list.display(e));
+            if (!e.scheme().empty()) field("scheme", e.scheme());
+            if (!e.schemeVersion().empty()) field("schemeVersion", e.schemeVersion());
+            if (!e.unit().empty()) field("unit", e.unit());
+            if (!e.currency().empty()) field("currency", e.currency());
+            if (!e.mime().empty()) field("mimeCode", e.mime());
+            if (!e.fileName().empty()) field("filename", e.fileName());
+            pathField(e.at);
+            close();
+            if (e.isGroup()) writeGroup(list, e, e.def);
+        }
+    }
+
     void open() {
         buf_ += first_ ? "[\n  {\n" : ",\n  {\n";
         first_ = false;
