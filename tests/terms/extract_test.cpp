@@ -456,6 +456,39 @@ TEST(Extract, AttributesBelongToTheirTerm) {
     EXPECT_TRUE(list.extras.empty()) << list.extras.front().path;
 }
 
+// An entry's attribute texts, short (kept in the entry) or long (kept
+// apart, with a long length), set, replaced and read back after a copy
+// and a move, also of a group with its entries.
+TEST(Extract, AttributeTextsOfAnyLengthSurviveCopyAndMove) {
+    for (const size_t n : {size_t(1), size_t(5), size_t(6), size_t(7), size_t(8), size_t(254), size_t(255),
+                           size_t(300), size_t(70000)}) {
+        SCOPED_TRACE(n);
+        const std::string text(n, 'x'), other = "EUR";
+        terms::TermEntry e;
+        e.setAttr(terms::Attr::Currency, other);
+        e.setAttr(terms::Attr::Scheme, text);
+        EXPECT_EQ(e.scheme(), text);
+        EXPECT_EQ(e.currency(), other);
+        e.setAttr(terms::Attr::Currency, text); // replaced, moved to the end
+        e.setAttr(terms::Attr::IsoDate, {});
+        EXPECT_TRUE(e.has(terms::Attr::IsoDate));
+        EXPECT_FALSE(e.has(terms::Attr::Unit));
+        terms::TermEntry group;
+        group.children.push_back(e);
+        group.children.push_back(std::move(e));
+        const terms::TermEntry copy = group;
+        const terms::TermEntry moved = std::move(group);
+        for (const terms::TermEntry* g : {&copy, &moved}) {
+            ASSERT_EQ(g->children.size(), 2u);
+            for (const terms::TermEntry& c : g->children) {
+                EXPECT_EQ(c.scheme(), text);
+                EXPECT_EQ(c.currency(), text);
+                EXPECT_TRUE(c.has(terms::Attr::IsoDate));
+            }
+        }
+    }
+}
+
 TEST(Extract, CreditNoteLinesAndTypes) {
     const auto list = extract(creditNote(
         "<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"

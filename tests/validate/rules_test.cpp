@@ -310,7 +310,9 @@ TEST(Rules, LargeInvoiceFindingsInTableAndLineOrder) {
     for (size_t i = 1; i < a.findings.size(); ++i) {
         const Finding &f = a.findings[i - 1], &g = a.findings[i];
         EXPECT_LE(int(f.severity), int(g.severity)) << i;
-        if (f.severity == g.severity) EXPECT_LE(place(f.rule), place(g.rule)) << f.rule << " before " << g.rule;
+        if (f.severity == g.severity) {
+            EXPECT_LE(place(f.rule), place(g.rule)) << f.rule << " before " << g.rule;
+        }
     }
     // each added line (after the fixture's own) lacks its identifier: one
     // finding per line, line by line
