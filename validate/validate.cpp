@@ -308,9 +308,10 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     };
     // A large invoice is checked on more than one core: the rules only read
     // the document and the terms.
-    const size_t helpers = d.lines.size() >= kLinesForHelpers
-                               ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
-                               : 0;
+    const size_t helpers =
+        d.lines.size() >= kLinesForHelpers
+            ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
+            : 0;
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failed(helpers);
     for (size_t k = 0; k < helpers; ++k)
