@@ -45,8 +45,8 @@ struct Places : MainParts {
         return value(ubl ? childNamed(root, "TaxCurrencyCode") : childNamed(settlement, "TaxCurrencyCode"));
     }
     // The document- and line-level allowances and charges (not those of prices).
-    std::vector<Node> allowanceCharges() const {
-        std::vector<Node> out;
+    NodeList allowanceCharges() const {
+        NodeList out;
         if (ubl) {
             out = childrenNamed(root, "AllowanceCharge");
             for (const Node& l : lines())
@@ -61,14 +61,14 @@ struct Places : MainParts {
         return out;
     }
     // The allowances on gross prices.
-    std::vector<Node> priceAllowances() const {
-        std::vector<Node> out;
+    NodeList priceAllowances() const {
+        NodeList out;
         for (const Node& l : lines()) {
-            const std::vector<Node> acs = ubl ? childrenNamed(childNamed(l, "Price"), "AllowanceCharge")
-                                              : childrenNamed(childAt(l, {"SpecifiedLineTradeAgreement",
-                                                                          "GrossPriceProductTradePrice"}),
-                                                              "AppliedTradeAllowanceCharge");
-            out.insert(out.end(), acs.begin(), acs.end());
+            const NodeList acs = ubl ? childrenNamed(childNamed(l, "Price"), "AllowanceCharge")
+                                     : childrenNamed(childAt(l, {"SpecifiedLineTradeAgreement",
+                                                                 "GrossPriceProductTradePrice"}),
+                                                     "AppliedTradeAllowanceCharge");
+            for (const Node& ac : acs) out.push_back(ac);
         }
         return out;
     }
@@ -407,7 +407,7 @@ void lineRules(PTable& t) {
           "Eine Objektreferenz der Position ({BT-128}) muss den Dokumentart-Code 130 tragen.", [](Check& c) {
               const Places p(c.doc);
               for (const Node& l : p.lines()) {
-                  const std::vector<Node> refs =
+                  const NodeList refs =
                       p.ubl ? childrenNamed(l, "DocumentReference")
                             : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
                                             "AdditionalReferencedDocument");

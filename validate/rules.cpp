@@ -64,8 +64,8 @@ dom::Node kid(const dom::Node& n, std::string_view local) {
     return {};
 }
 
-std::vector<dom::Node> kids(const dom::Node& n, std::string_view local) {
-    std::vector<dom::Node> out;
+NodeList kids(const dom::Node& n, std::string_view local) {
+    NodeList out;
     if (!n) return out;
     const auto* many = manyKids(n);
     if (!many && tlScope) {
@@ -221,7 +221,7 @@ bool isVat(std::string_view s) {
 }
 
 // The line elements of the invoice (not the sub-lines).
-std::vector<dom::Node> lineElements(const Doc& d) {
+NodeList lineElements(const Doc& d) {
     return MainParts(d).lines();
 }
 
@@ -974,7 +974,7 @@ void consistency(Table& t) {
     });
     t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.",
           [](Check& c) {
-              const std::vector<dom::Node> periods =
+              const NodeList periods =
                   c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
                             : kids(at(c.doc.root,
                                       {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
@@ -1363,24 +1363,28 @@ void vatExtras(Table& t) {
 
 // ---- the syntax rules of each binding ----
 
-std::vector<dom::Node> descend(const dom::Node& n, std::string_view place);
+NodeList descend(const dom::Node& n, std::string_view place);
 
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
-std::vector<dom::Node> contexts(const Doc& d, std::string_view place) {
+NodeList contexts(const Doc& d, std::string_view place) {
     if (place.starts_with("//")) {
         const Elements all = d.elements(place.substr(2));
-        return std::vector<dom::Node>(all.begin(), all.end());
+        NodeList out;
+        out.reserve(all.size());
+        for (const dom::Node& n : all) out.push_back(n);
+        return out;
     }
     return descend(d.root, place);
 }
 
 // Elements along a path of local names below `n` ("A/B"; "" is `n` itself).
-std::vector<dom::Node> descend(const dom::Node& n, std::string_view place) {
-    std::vector<dom::Node> cur{n};
+NodeList descend(const dom::Node& n, std::string_view place) {
+    NodeList cur;
+    cur.push_back(n);
     while (!place.empty()) {
         const size_t slash = place.find('/');
         const std::string_view step = place.substr(0, slash);
-        std::vector<dom::Node> next;
+        NodeList next;
         for (const dom::Node& n : cur)
             for (const dom::Node& k : kids(n, step)) next.push_back(k);
         cur = std::move(next);
@@ -2181,7 +2185,7 @@ dom::Node childAt(dom::Node n, std::initializer_list<std::string_view> steps) {
 dom::Node childNamed(const dom::Node& n, std::string_view local) {
     return kid(n, local);
 }
-std::vector<dom::Node> childrenNamed(const dom::Node& n, std::string_view local) {
+NodeList childrenNamed(const dom::Node& n, std::string_view local) {
     return kids(n, local);
 }
 std::string textIn(const dom::Node& n) {
@@ -2202,9 +2206,9 @@ MainParts::MainParts(const Doc& d) : root(d.root), ubl(d.ubl) {
     settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
 }
 
-std::vector<dom::Node> MainParts::lines() const {
+NodeList MainParts::lines() const {
     if (!ubl) return childrenNamed(trade, "IncludedSupplyChainTradeLineItem");
-    std::vector<dom::Node> out = childrenNamed(root, "InvoiceLine");
+    NodeList out = childrenNamed(root, "InvoiceLine");
     for (const dom::Node& l : childrenNamed(root, "CreditNoteLine")) out.push_back(l);
     return out;
 }

@@ -61,6 +61,30 @@ class Elements {
     const std::vector<uint32_t>* numbers_;
 };
 
+// Elements found by a walk, kept as node numbers (a list of a large
+// invoice's lines takes a sixth of the room of a list of nodes, on each
+// thread of the rules); read as nodes reached the way the first one was.
+class NodeList {
+  public:
+    void push_back(const dom::Node& n) {
+        if (!via_) via_ = n;
+        numbers_.push_back(n.index());
+    }
+    void reserve(size_t n) { numbers_.reserve(n); }
+    size_t size() const { return numbers_.size(); }
+    bool empty() const { return numbers_.empty(); }
+    dom::Node operator[](size_t i) const { return via_.nodeAt(numbers_[i]); }
+    dom::Node front() const { return (*this)[0]; }
+    dom::Node back() const { return (*this)[numbers_.size() - 1]; }
+    void pop_back() { numbers_.pop_back(); }
+    Elements::iterator begin() const { return {&via_, numbers_.data()}; }
+    Elements::iterator end() const { return {&via_, numbers_.data() + numbers_.size()}; }
+
+  private:
+    dom::Node via_;
+    std::vector<uint32_t> numbers_;
+};
+
 // The invoice as the rules see it, read once.
 struct Doc {
     const dom::Document* doc = nullptr;
@@ -136,7 +160,7 @@ extern const char* const kXRechnungCvdId;
 dom::Node childNamed(const dom::Node& n, std::string_view local);
 // The element along a path of local names, one child step each.
 dom::Node childAt(dom::Node n, std::initializer_list<std::string_view> steps);
-std::vector<dom::Node> childrenNamed(const dom::Node& n, std::string_view local);
+NodeList childrenNamed(const dom::Node& n, std::string_view local);
 std::string textIn(const dom::Node& n); // its text, whole
 std::string placeOf(const dom::Node& n);
 void eachBelow(const dom::Node& n, const std::function<void(const dom::Node&)>& fn);
@@ -147,7 +171,7 @@ struct MainParts {
     dom::Node root, trade, agreement, delivery, settlement; // the latter four CII only
     bool ubl;
     explicit MainParts(const Doc& d);
-    std::vector<dom::Node> lines() const;
+    NodeList lines() const;
 };
 
 // Fills Doc::index in one pass over the document.

@@ -77,7 +77,7 @@ struct Places : MainParts {
         return ubl ? childAt(root, {"AccountingCustomerParty", "Party"})
                    : childNamed(agreement, "BuyerTradeParty");
     }
-    std::vector<Node> paymentMeans() const {
+    NodeList paymentMeans() const {
         return ubl ? childrenNamed(root, "PaymentMeans")
                    : childrenNamed(settlement, "SpecifiedTradeSettlementPaymentMeans");
     }
@@ -376,7 +376,7 @@ void invoiceRules(XTable& t) {
         "Zeile, und mit einem Zeilenumbruch nach der letzten.",
         [](Check& c) {
             const Places p(c.doc);
-            const std::vector<Node> terms = p.ubl ? childrenNamed(p.root, "PaymentTerms")
+            const NodeList terms = p.ubl ? childrenNamed(p.root, "PaymentTerms")
                                                   : childrenNamed(p.settlement, "SpecifiedTradePaymentTerms");
             for (const Node& pt : terms) {
                 const Node note = childNamed(pt, p.ubl ? "Note" : "Description");
@@ -615,11 +615,11 @@ void extensionRules(XTable& t) {
         "Unterpositionen sein.",
         [](Check& c) {
             if (!c.doc.xrExtension || c.doc.creditNote) return;
-            std::vector<Node> todo = childrenNamed(c.doc.root, "InvoiceLine");
+            NodeList todo = childrenNamed(c.doc.root, "InvoiceLine");
             while (!todo.empty()) {
                 const Node l = todo.back();
                 todo.pop_back();
-                const std::vector<Node> subs = childrenNamed(l, "SubInvoiceLine");
+                const NodeList subs = childrenNamed(l, "SubInvoiceLine");
                 if (subs.empty()) continue;
                 Decimal s;
                 for (const Node& sub : subs) {
