@@ -407,10 +407,9 @@ void lineRules(PTable& t) {
           "Eine Objektreferenz der Position ({BT-128}) muss den Dokumentart-Code 130 tragen.", [](Check& c) {
               const Places p(c.doc);
               for (const Node& l : p.lines()) {
-                  const NodeList refs =
-                      p.ubl ? childrenNamed(l, "DocumentReference")
-                            : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
-                                            "AdditionalReferencedDocument");
+                  const NodeList refs = p.ubl ? childrenNamed(l, "DocumentReference")
+                                              : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
+                                                              "AdditionalReferencedDocument");
                   for (const Node& r : refs) {
                       const std::string code = value(childNamed(r, p.ubl ? "DocumentTypeCode" : "TypeCode"));
                       if (code != "130") c.fail(placeOf(r), "130", code);

@@ -974,11 +974,10 @@ void consistency(Table& t) {
     });
     t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.",
           [](Check& c) {
-              const NodeList periods =
-                  c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
-                            : kids(at(c.doc.root,
-                                      {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
-                                   "BillingSpecifiedPeriod");
+              const NodeList periods = c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
+                                                 : kids(at(c.doc.root, {"SupplyChainTradeTransaction",
+                                                                        "ApplicableHeaderTradeSettlement"}),
+                                                        "BillingSpecifiedPeriod");
               for (const dom::Node& p : periods) {
                   const bool ok =
                       c.doc.ubl ? (kid(p, "StartDate") || kid(p, "EndDate") || kid(p, "DescriptionCode"))

@@ -377,7 +377,7 @@ void invoiceRules(XTable& t) {
         [](Check& c) {
             const Places p(c.doc);
             const NodeList terms = p.ubl ? childrenNamed(p.root, "PaymentTerms")
-                                                  : childrenNamed(p.settlement, "SpecifiedTradePaymentTerms");
+                                         : childrenNamed(p.settlement, "SpecifiedTradePaymentTerms");
             for (const Node& pt : terms) {
                 const Node note = childNamed(pt, p.ubl ? "Note" : "Description");
                 if (note && !skontoTextOk(textIn(note))) c.fail(placeOf(note));
