@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -314,15 +315,20 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             : 0;
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failed(helpers);
-    for (size_t k = 0; k < helpers; ++k)
-        threads.emplace_back([&, k] {
-            try {
-                work();
-            } catch (...) {
-                failed[k] = std::current_exception();
-                next = table.size(); // the others stop too
-            }
-        });
+    for (size_t k = 0; k < helpers; ++k) {
+        try {
+            threads.emplace_back([&, k] {
+                try {
+                    work();
+                } catch (...) {
+                    failed[k] = std::current_exception();
+                    next = table.size(); // the others stop too
+                }
+            });
+        } catch (const std::system_error&) {
+            break; // no thread to be had: the rules run on fewer
+        }
+    }
     std::exception_ptr mine;
     try {
         work();
