@@ -169,7 +169,7 @@ class TermsWriter {
     }
 
     void write(const terms::TermList& list) {
-        writeGroup(list, list.invoice, nullptr);
+        terms::forEachTerm(list, [&](const terms::FlatTerm& f) { writeTerm(list, f); });
         for (const terms::ExtraEntry& x : list.extras) {
             open();
             nullField("id");
@@ -185,32 +185,28 @@ class TermsWriter {
     }
 
   private:
-    // The entries of a group in the order of terms::flatten, groups before
-    // their content, without a list of them all.
-    void writeGroup(const terms::TermList& list, const terms::TermEntry& g, const terms::TermDef* group) {
-        for (const terms::TermEntry& e : g.children) {
-            open();
-            field("id", e.def->id);
-            field("name", e.def->name);
-            if (group)
-                field("group", group->id);
-            else
-                nullField("group");
-            if (e.isGroup())
-                nullField("value");
-            else
-                field("value", e.value);
-            field("display", list.display(e));
-            if (!e.scheme().empty()) field("scheme", e.scheme());
-            if (!e.schemeVersion().empty()) field("schemeVersion", e.schemeVersion());
-            if (!e.unit().empty()) field("unit", e.unit());
-            if (!e.currency().empty()) field("currency", e.currency());
-            if (!e.mime().empty()) field("mimeCode", e.mime());
-            if (!e.fileName().empty()) field("filename", e.fileName());
-            pathField(e.at);
-            close();
-            if (e.isGroup()) writeGroup(list, e, e.def);
-        }
+    void writeTerm(const terms::TermList& list, const terms::FlatTerm& f) {
+        const terms::TermEntry& e = *f.entry;
+        open();
+        field("id", e.def->id);
+        field("name", e.def->name);
+        if (f.group)
+            field("group", f.group->id);
+        else
+            nullField("group");
+        if (e.isGroup())
+            nullField("value");
+        else
+            field("value", e.value);
+        field("display", list.display(e));
+        if (!e.scheme().empty()) field("scheme", e.scheme());
+        if (!e.schemeVersion().empty()) field("schemeVersion", e.schemeVersion());
+        if (!e.unit().empty()) field("unit", e.unit());
+        if (!e.currency().empty()) field("currency", e.currency());
+        if (!e.mime().empty()) field("mimeCode", e.mime());
+        if (!e.fileName().empty()) field("filename", e.fileName());
+        pathField(e.at);
+        close();
     }
 
     void open() {

@@ -776,10 +776,11 @@ void PathPart::appendTo(std::string& out) const {
 
 namespace {
 
-void flattenInto(const TermEntry& g, const TermDef* group, int depth, std::vector<FlatTerm>& out) {
+void eachIn(const TermEntry& g, const TermDef* group, int depth,
+            const std::function<void(const FlatTerm&)>& fn) {
     for (const TermEntry& c : g.children) {
-        out.push_back({&c, group, depth});
-        if (c.isGroup()) flattenInto(c, c.def, depth + 1, out);
+        fn({&c, group, depth});
+        if (c.isGroup()) eachIn(c, c.def, depth + 1, fn);
     }
 }
 
@@ -806,8 +807,12 @@ void checkPath(std::string_view path) {
 
 std::vector<FlatTerm> flatten(const TermList& list) {
     std::vector<FlatTerm> out;
-    flattenInto(list.invoice, nullptr, 0, out);
+    forEachTerm(list, [&out](const FlatTerm& f) { out.push_back(f); });
     return out;
+}
+
+void forEachTerm(const TermList& list, const std::function<void(const FlatTerm&)>& fn) {
+    eachIn(list.invoice, nullptr, 0, fn);
 }
 
 } // namespace terms

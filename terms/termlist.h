@@ -212,8 +212,12 @@ struct PathStore {
     // without a look-up, as a set of a large invoice's lines would cost more
     // than the steps themselves.
     std::deque<std::string> once;
+    static bool highIndex(std::string_view s) { // "…[100]" and above
+        const size_t open = s.rfind('[');
+        return s.ends_with(']') && open != std::string_view::npos && s.size() - open - 2 >= 3;
+    }
     const std::string* intern(std::string_view s) {
-        if (s.size() > 4 && s.back() == ']' && s.find('[') < s.size() - 4) return &once.emplace_back(s);
+        if (highIndex(s)) return &once.emplace_back(s);
         const auto it = steps.find(s);
         return it != steps.end() ? &*it : &*steps.emplace(s).first;
     }
@@ -312,5 +316,8 @@ struct FlatTerm {
 };
 // Every term and group occurrence in order, groups before their content.
 std::vector<FlatTerm> flatten(const TermList& list);
+// The same one at a time, without a list of them all (a large invoice has
+// millions).
+void forEachTerm(const TermList& list, const std::function<void(const FlatTerm&)>& fn);
 
 } // namespace terms

@@ -80,11 +80,7 @@ NodeList kids(const dom::Node& n, std::string_view local) {
     }
     if (many) {
         const auto it = many->find(local);
-        if (it != many->end()) {
-            out.reserve(it->second.size());
-            for (const uint32_t k : it->second) out.push_back(n.nodeAt(k));
-        }
-        return out;
+        return it == many->end() ? out : NodeList(n, it->second);
     }
     size_t count = 0;
     for (dom::Node c = n.firstChild(); c; c.toNextSibling())
@@ -1366,13 +1362,7 @@ NodeList descend(const dom::Node& n, std::string_view place);
 
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
 NodeList contexts(const Doc& d, std::string_view place) {
-    if (place.starts_with("//")) {
-        const Elements all = d.elements(place.substr(2));
-        NodeList out;
-        out.reserve(all.size());
-        for (const dom::Node& n : all) out.push_back(n);
-        return out;
-    }
+    if (place.starts_with("//")) return d.elements(place.substr(2));
     return descend(d.root, place);
 }
 
@@ -2158,20 +2148,20 @@ void indexElements(Doc& d) {
     d.index.clear();
     d.attributeNames.clear();
     // the lists of the endings and of "@", found once
-    std::vector<std::vector<uint32_t>*> ending;
+    std::vector<NodeList*> ending;
     for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
-    std::vector<uint32_t>& attributed = d.index["@"];
+    NodeList& attributed = d.index["@"];
     walk(d.root, [&](const dom::Node& n) {
         const std::string_view l = n.localName();
         if (names.count(l)) {
             auto it = d.index.find(l);
-            if (it == d.index.end()) it = d.index.emplace(std::string(l), std::vector<uint32_t>()).first;
-            it->second.push_back(n.index());
+            if (it == d.index.end()) it = d.index.emplace(std::string(l), NodeList()).first;
+            it->second.push_back(n);
         }
         for (size_t k = 0; k < std::size(endings); ++k)
-            if (l.ends_with(endings[k])) ending[k]->push_back(n.index());
+            if (l.ends_with(endings[k])) ending[k]->push_back(n);
         const uint32_t count = n.attributeCount();
-        if (count > 0) attributed.push_back(n.index());
+        if (count > 0) attributed.push_back(n);
         for (uint32_t k = 0; k < count; ++k) d.attributeNames.insert(n.attributeName(k));
     });
 }

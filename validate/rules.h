@@ -26,11 +26,12 @@ struct CategorySums {
     bool any = false;
 };
 
-// Elements of the document kept by number (a large invoice has a million
-// of a kind); read as nodes reached the way `via` is.
-class Elements {
+// Elements kept as node numbers (a list of a large invoice's lines takes a
+// sixth of the room of a list of nodes, on each thread of the rules; the
+// index of the document holds a million of a kind); read as nodes reached
+// the way the first one was.
+class NodeList {
   public:
-    Elements(const dom::Node& via, const std::vector<uint32_t>& numbers) : via_(&via), numbers_(&numbers) {}
     class iterator {
       public:
         using iterator_category = std::input_iterator_tag;
@@ -51,21 +52,10 @@ class Elements {
         const dom::Node* via_;
         const uint32_t* p_;
     };
-    iterator begin() const { return {via_, numbers_->data()}; }
-    iterator end() const { return {via_, numbers_->data() + numbers_->size()}; }
-    size_t size() const { return numbers_->size(); }
-    bool empty() const { return numbers_->empty(); }
 
-  private:
-    const dom::Node* via_;
-    const std::vector<uint32_t>* numbers_;
-};
-
-// Elements found by a walk, kept as node numbers (a list of a large
-// invoice's lines takes a sixth of the room of a list of nodes, on each
-// thread of the rules); read as nodes reached the way the first one was.
-class NodeList {
-  public:
+    NodeList() = default;
+    // Numbers of nodes of the document `via` belongs to.
+    NodeList(const dom::Node& via, std::vector<uint32_t> numbers) : via_(via), numbers_(std::move(numbers)) {}
     void push_back(const dom::Node& n) {
         if (!via_) via_ = n;
         numbers_.push_back(n.index());
@@ -77,8 +67,8 @@ class NodeList {
     dom::Node front() const { return (*this)[0]; }
     dom::Node back() const { return (*this)[numbers_.size() - 1]; }
     void pop_back() { numbers_.pop_back(); }
-    Elements::iterator begin() const { return {&via_, numbers_.data()}; }
-    Elements::iterator end() const { return {&via_, numbers_.data() + numbers_.size()}; }
+    iterator begin() const { return {&via_, numbers_.data()}; }
+    iterator end() const { return {&via_, numbers_.data() + numbers_.size()}; }
 
   private:
     dom::Node via_;
@@ -99,7 +89,7 @@ struct Doc {
     std::map<std::string, std::vector<const Entry*>, std::less<>> byId; // every occurrence, in order
     // Elements of the kinds the rules look for, in document order: by local
     // name, "*Ending" for names that end so, "@" for those with attributes.
-    std::map<std::string, std::vector<uint32_t>, std::less<>> index; // node numbers
+    std::map<std::string, NodeList, std::less<>> index;
     // The written names of all attributes of the document.
     std::unordered_set<std::string_view> attributeNames;
 
@@ -114,7 +104,7 @@ struct Doc {
     bool xrechnung = false, xrExtension = false, xrCvd = false;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
-    Elements elements(std::string_view key) const;
+    const NodeList& elements(std::string_view key) const;
 };
 
 class Check {

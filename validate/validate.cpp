@@ -55,10 +55,10 @@ void index(const Entry& invoice, Doc& d) {
 
 } // namespace
 
-Elements Doc::elements(std::string_view key) const {
-    static const std::vector<uint32_t> none;
+const NodeList& Doc::elements(std::string_view key) const {
+    static const NodeList none;
     auto it = index.find(key);
-    return Elements(root, it == index.end() ? none : it->second);
+    return it == index.end() ? none : it->second;
 }
 
 const std::vector<const Entry*>& Doc::all(std::string_view id) const {
