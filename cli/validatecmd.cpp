@@ -6,6 +6,7 @@
 #include "reader/xmlva.h"
 #include "tempdir/fileio.h"
 #include "terms/termlist.h"
+#include "validate/schema.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,7 +76,13 @@ FileVerdict validateFile(const std::string& file) {
         v.error = std::string(ER_MSG_KEIN_FORMAT) + file + "\n" + error;
         return v;
     }
-    const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+    // The schema check reads the same bytes on a thread of its own while the
+    // document is loaded and its rules run.
+    validate::SchemaRun schema;
+    const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(
+        file, error, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+            schema = xml ? validate::SchemaRun::ofBytes(xml) : validate::SchemaRun::ofFile(f);
+        });
     if (!doc) {
         v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);
         return v;
@@ -94,7 +101,7 @@ FileVerdict validateFile(const std::string& file) {
         return v;
     }
     v.loaded = true;
-    v.report = validate::validateDocument(*doc, list);
+    v.report = validate::validateDocument(*doc, list, nullptr, &schema);
     if (pdfinput::isPdfFile(file)) addPdfCheck(v, file, list);
     return v;
 }
@@ -109,16 +116,19 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
-    o["rules"] = validate::rulesApplied(v.report);
+    o["rules"] = v.report.ruleSets;
+    if (!v.report.profile.empty()) o["profile"] = v.report.profile;
     json findings = json::array();
     for (const validate::Finding& f : v.report.findings) {
         json j = json::object();
         j["rule"] = f.rule;
         j["severity"] = f.severity == validate::Finding::Severity::Fatal ? "fatal" : "warning";
         if (f.superseded) j["superseded"] = true;
+        if (f.informative) j["informative"] = true;
         j["text"] = f.text;
         j["terms"] = f.terms;
         j["path"] = f.path;
+        if (f.line > 0) j["line"] = f.line;
         if (!f.expected.empty()) j["expected"] = f.expected;
         if (!f.found.empty()) j["found"] = f.found;
         findings.push_back(std::move(j));
@@ -159,7 +169,8 @@ std::string verdictText(const FileVerdict& v) {
         out << "  " << (v.pdf->error.empty() ? pdfcheck::verdictLine(v.pdf->result) : v.pdf->error) << "\n";
     for (const validate::Finding& f : r.findings) {
         out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text
-            << (f.superseded ? " (für diese XRechnung durch eine eigene Regel ersetzt)" : "") << "\n";
+            << (f.superseded ? " (für diese XRechnung durch eine eigene Regel ersetzt)" : "")
+            << (f.informative ? " (nur zur Information)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
         if (!f.expected.empty() || !f.found.empty())
             out << "    Angegeben: " << (f.found.empty() ? "–" : f.found)

@@ -1,5 +1,6 @@
 #include "xmldoc.h"
 
+#include "dom/libxmlsetup.h"
 #include "tempdir/fileio.h"
 
 #include <libxml/SAX2.h>
@@ -7,6 +8,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -64,7 +66,9 @@ thread_local ParseState* g_state = nullptr;
 
 // Every external entity, DTD or other resource is refused: nothing is ever
 // fetched, from the network or from disk.
-xmlParserInputPtr refuseExternal(const char* url, const char* id, xmlParserCtxtPtr) {
+xmlParserInputPtr refuseExternal(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+    // A schema being compiled may read its own files, and nothing else.
+    if (detail::t_schemaFileLoader) return detail::t_schemaFileLoader(url, ctxt);
     if (g_state && !g_state->askedExternal) {
         g_state->askedExternal = true;
         g_state->refusedExternal = url ? url : (id ? id : "");
@@ -134,13 +138,20 @@ std::string germanCause(int code, const std::string& original) {
     return original;
 }
 
-void initLibxml() {
+} // namespace
+
+thread_local xmlParserInputPtr (*detail::t_schemaFileLoader)(const char*, xmlParserCtxtPtr) = nullptr;
+
+void detail::initLibxml() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(refuseExternal);
     });
 }
+
+namespace {
+using detail::initLibxml;
 
 bool isXmlBlank(std::string_view s) {
     for (char c : s)
@@ -855,6 +866,26 @@ std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError&
     src.fd = fd.get();
     src.size = size_t(size);
     return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
+}
+
+std::vector<Node> Document::elementsByOrdinal(const std::vector<uint32_t>& ordinals) const {
+    std::vector<Node> out(ordinals.size());
+    std::vector<size_t> order(ordinals.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ordinals[a] < ordinals[b]; });
+    // The nodes are stored in document order, so the n-th element record is
+    // the n-th element of the file.
+    const auto& nodes = s_->nodes;
+    const std::shared_ptr<const Document> self = shared_from_this();
+    uint32_t seen = 0;
+    size_t k = 0;
+    for (uint32_t i = 0; i < nodes.size() && k < order.size(); ++i) {
+        if (nodes[i].kind != NodeKind::Element) continue;
+        ++seen;
+        while (k < order.size() && ordinals[order[k]] < seen) ++k;
+        while (k < order.size() && ordinals[order[k]] == seen) out[order[k++]] = Node(self, i);
+    }
+    return out;
 }
 
 std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {

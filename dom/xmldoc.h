@@ -192,6 +192,11 @@ class Document : public std::enable_shared_from_this<Document> {
     // Distinct element names (see Node::nameId).
     uint32_t nameCount() const;
 
+    // The elements of the given numbers in document order (1: the root
+    // element), as a schema check names them; a null node for a number with
+    // no element.
+    std::vector<Node> elementsByOrdinal(const std::vector<uint32_t>& ordinals) const;
+
     // Renames the elements as `r` says, in one pass over the nodes (names are
     // stored once); to be called right after loading, before any node is
     // handed out. Lines stay those of the file.

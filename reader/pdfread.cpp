@@ -31,16 +31,28 @@ bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt) {
 }
 
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error) {
+    return xmlvaLoadDocument(cFName, error, {});
+}
+
+std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error,
+                                                 const XmlSourceHook& source) {
     dom::LoadError err;
     std::shared_ptr<dom::Document> doc;
     if (pdfinput::isPdfFile(cFName)) {
-        const pdfinput::Result found = pdfinput::findInvoiceLoaded(cFName, xmlvaIsInvoice);
+        pdfinput::Result found = pdfinput::findInvoiceLoaded(cFName, xmlvaIsInvoice);
         if (found.outcome != pdfinput::Outcome::Found) {
             error = found.message() + " " + found.details();
             return nullptr;
         }
-        doc = dom::Document::loadMemory(found.xml, err);
+        if (source) {
+            auto xml = std::make_shared<const std::string>(std::move(found.xml));
+            source(cFName, xml);
+            doc = dom::Document::loadMemory(*xml, err);
+        } else {
+            doc = dom::Document::loadMemory(found.xml, err);
+        }
     } else {
+        if (source) source(cFName, nullptr);
         doc = dom::Document::loadFile(cFName, err);
     }
     if (!doc) error = err.message;

@@ -6,6 +6,7 @@
 #include "reader/convert.h"
 #include "syntax/syntax.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,13 @@ bool xmlvaIsInvoice(std::string_view xml);
 // without reading its fields (a ZUGFeRD 1.0 one renamed into CII); null, with
 // the German reason, when it fails.
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error);
+// The same, telling `source` before the document is loaded what it is read
+// from: the file itself (xml null) or the XML taken out of a PDF, so that a
+// second reader (the schema check) can begin beside the loading.
+using XmlSourceHook =
+    std::function<void(const std::string& file, const std::shared_ptr<const std::string>& xml)>;
+std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error,
+                                                 const XmlSourceHook& source);
 
 // Moves to the first (lFirst) or next line item and fills the line fields;
 // false when there is none. Throws ReadFailure when a line cannot be read.

@@ -1,5 +1,7 @@
 // Runs the rule table over an invoice and gathers the findings.
 #include "validate/rules.h"
+#include "validate/scenarios.h"
+#include "validate/schema.h"
 
 #include "terms/termformat.h"
 #include "terms/termtable.h"
@@ -192,13 +194,19 @@ using namespace detail;
 
 int Report::errors() const {
     return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
-        return f.severity == Finding::Severity::Fatal && !f.superseded;
+        return f.severity == Finding::Severity::Fatal && !f.superseded && !f.informative;
     }));
 }
 
 int Report::warnings() const {
     return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
-        return f.severity == Finding::Severity::Warning && !f.superseded;
+        return f.severity == Finding::Severity::Warning && !f.superseded && !f.informative;
+    }));
+}
+
+int Report::schemaErrors() const {
+    return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.rule == "XSD" && f.severity == Finding::Severity::Fatal;
     }));
 }
 
@@ -209,7 +217,9 @@ int Report::xrechnungErrors() const {
 }
 
 std::string rulesApplied(const Report& r) {
-    return r.xrechnung ? "EN 16931 + XRechnung 3.0" : "EN 16931";
+    std::string out;
+    for (const std::string& s : r.ruleSets) out += (out.empty() ? "" : " + ") + s;
+    return out;
 }
 
 const char* severityName(Finding::Severity s) {
@@ -230,6 +240,14 @@ std::string valueText(const Finding& f, const std::string& separator) {
 std::string verdictText(const Report& r) {
     if (r.zugferd1) return std::string(kZugferd1Verdict);
     if (r.cancelled) return "Prüfung abgebrochen";
+    if (r.schemaErrorCount > 0) {
+        const int rules = r.errors() - r.schemaErrors(), w = r.warnings();
+        return "Ungültige E-Rechnung: " + std::to_string(r.schemaErrorCount) + " Schemafehler, " +
+               std::to_string(rules) + " Fehler, " + std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
+    }
+    if (r.bookingAid)
+        return "ZUGFeRD-Profil " + r.profile +
+               ": keine vollständige E-Rechnung nach EN 16931 (Buchungshilfe)";
     if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
@@ -247,13 +265,44 @@ std::vector<std::string> ruleIds() {
     return out;
 }
 
+namespace {
+
+// The schema stage's findings first, once the check begun beside the rules is there.
+void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
+    if (!schema || !schema->started()) return;
+    const dom::SchemaOutcome outcome = schema->take();
+    if (rep.cancelled) return;
+    std::vector<Finding> found = schemaFindings(outcome, doc);
+    rep.schemaChecked = outcome.checked;
+    rep.schemaErrorCount = outcome.errorCount;
+    if (outcome.checked) {
+        rep.ruleSets.insert(rep.ruleSets.begin(), "Schema");
+    } else {
+        Finding f;
+        f.rule = "XSD";
+        f.severity = Finding::Severity::Warning;
+        f.text = "Die Prüfung gegen das Schema war nicht möglich" +
+                 (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
+                                          : ": " + outcome.failure);
+        found = {std::move(f)};
+    }
+    found.insert(found.end(), std::make_move_iterator(rep.findings.begin()),
+                 std::make_move_iterator(rep.findings.end()));
+    rep.findings = std::move(found);
+}
+
+} // namespace
+
 Report validateDocument(const dom::Document& doc, const terms::TermList& list,
-                        const std::atomic<bool>* cancel) {
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
     rep.zugferd1 = list.zugferd1;
-    if (!list.recognised || list.zugferd1) return rep;
+    if (!list.recognised || list.zugferd1) {
+        if (schema) schema->take(); // nothing to check it for
+        return rep;
+    }
     Doc d;
     d.doc = &doc;
     // the document is held by the caller throughout; no node is kept in the report
@@ -277,13 +326,17 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.vat = all(d.inv, "BG-23");
     index(list.invoice, d);
     if (d.root) indexElements(d);
-    if (!d.all("BT-24").empty()) {
-        const std::string_view id = val(d.all("BT-24").front());
-        d.xrechnung = id.starts_with(kXRechnungId);
-        d.xrExtension = id == kXRechnungExtensionId;
-        d.xrCvd = id == kXRechnungCvdId;
-    }
+    const std::string_view specId = d.all("BT-24").empty() ? std::string_view() : val(d.all("BT-24").front());
+    const Scenario scenario = scenarioFor(d.ubl, specId);
+    d.xrechnung = scenario.xrechnung;
+    d.xrExtension = specId == kXRechnungExtensionId;
+    d.xrCvd = specId == kXRechnungCvdId;
     rep.xrechnung = d.xrechnung;
+    rep.peppol = scenario.peppol;
+    rep.bookingAid = scenario.bookingAid;
+    rep.profile = scenario.profile;
+    rep.ruleSets = {"EN 16931"};
+    if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
 
     // Each rule's hits in its own slot, so that the findings come in the
     // table's order however the rules were shared out.
@@ -359,11 +412,13 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             f.found = std::move(h.found);
             f.xrechnung = r.xrechnung;
             f.superseded = supersededInXRechnung(d, r.id);
+            f.informative = scenario.bookingAid;
             (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
         }
     }
     rep.findings = std::move(fatal);
     for (Finding& f : warn) rep.findings.push_back(std::move(f));
+    addSchemaStage(rep, schema, doc);
     return rep;
 }
 

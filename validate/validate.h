@@ -22,11 +22,17 @@ struct Finding {
     std::vector<std::string> terms; // "BT-106", "BG-25", …
     std::string path;               // where, from below the root, as the term list writes it
     std::string expected, found;    // a computing rule: the computed and the stated value
+    int line = 0;                   // the line of the file, where known (schema findings)
     bool xrechnung = false;         // a rule of XRechnung, not of EN 16931
     // A rule of EN 16931 that the XRechnung extension or its variant for
     // clean vehicles replaces by its own: reported, not counted.
     bool superseded = false;
+    // A finding of a rule set that does not decide this invoice's verdict
+    // (EN 16931 on a booking aid such as Factur-X MINIMUM): reported, not counted.
+    bool informative = false;
 };
+
+class SchemaRun;
 
 // The verdict on a ZUGFeRD 1.0 invoice, which is not checked: the rules are
 // those of a later standard.
@@ -37,23 +43,31 @@ struct Report {
     bool recognised = false; // the root is one of ours; else nothing was checked
     bool zugferd1 = false;   // a ZUGFeRD 1.0 invoice: nothing was checked
     terms::Syntax syntax = terms::Syntax::UBL;
-    bool creditNote = false;       // a UBL CreditNote
-    bool cancelled = false;        // stopped before all rules ran
-    bool xrechnung = false;        // the rules of XRechnung 3.0 were applied too
-    std::vector<Finding> findings; // fatal findings first, then in rule order
+    bool creditNote = false; // a UBL CreditNote
+    bool cancelled = false;  // stopped before all rules ran
+    bool xrechnung = false;  // the rules of XRechnung 3.0 were applied too
+    bool peppol = false;     // a Peppol BIS 3.0 invoice
+    bool bookingAid = false; // a profile below EN 16931 (MINIMUM, BASIC WL): its rules inform only
+    std::string profile;     // the profile BT-24 names ("XRechnung 3.0", "EXTENDED" …), "" none known
+    std::vector<std::string> ruleSets; // what was checked: "Schema", "EN 16931", "XRechnung 3.0" …
+    bool schemaChecked = false;        // the file was checked against its syntax's schema
+    size_t schemaErrorCount = 0;       // its errors, all of them (findings list at most a thousand)
+    std::vector<Finding> findings;     // fatal findings first, then in rule order
     bool valid() const { return recognised && !zugferd1 && !cancelled && errors() == 0; }
     int errors() const;
     int warnings() const;
     int xrechnungErrors() const; // fatal findings of XRechnung rules
-    // errors() and warnings() leave superseded findings aside
+    int schemaErrors() const;    // fatal findings of the schema stage
+    // errors() and warnings() leave superseded and informative findings aside
 };
 
 // Checks `doc` with the terms already read from it, best read with
 // ExtractOptions::keepEmptyGroups (else an empty group element counts as
-// missing). `cancel`, when set
-// during the run, ends it early (the report says so).
+// missing). `cancel`, when set during the run, ends it early (the report
+// says so). `schema`, a schema check of the same file begun beforehand, is
+// waited for after the rules and its findings come first.
 Report validateDocument(const dom::Document& doc, const terms::TermList& terms,
-                        const std::atomic<bool>* cancel = nullptr);
+                        const std::atomic<bool>* cancel = nullptr, SchemaRun* schema = nullptr);
 // The same, reading the terms itself.
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel = nullptr);
 
@@ -83,7 +97,7 @@ std::vector<std::string> ruleIds();
 bool skontoLine(std::string_view line);
 bool skontoTextOk(std::string_view text);
 
-// "EN 16931" or "EN 16931 + XRechnung 3.0"
+// What was checked, joined: "Schema + EN 16931 + XRechnung 3.0"
 std::string rulesApplied(const Report& r);
 
 } // namespace validate

@@ -6,6 +6,7 @@
 #include "report/previewwindow.h"
 #include "report/templatedirs.h"
 #include "tempdir/tempdir.h"
+#include "validate/schema.h"
 #include "validate/validate.h"
 #include "viewer/besidejob.h"
 #include "viewer/checkview.h"
@@ -380,11 +381,12 @@ std::pair<std::uintmax_t, fs::file_time_type> fileStamp(const std::string& file)
 // The file's document loaded again beside the window; throws with a German
 // reason when it changed since it was opened or cannot be loaded.
 std::shared_ptr<dom::Document> reloadUnchanged(const std::string& file,
-                                               const std::pair<std::uintmax_t, fs::file_time_type>& opened) {
+                                               const std::pair<std::uintmax_t, fs::file_time_type>& opened,
+                                               const XmlSourceHook& source = {}) {
     if (fs::exists(file) && fileStamp(file) != opened)
         throw std::runtime_error("Die Datei wurde seit dem Öffnen geändert.");
     std::string error;
-    std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error);
+    std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(file, error, source);
     if (!doc) throw std::runtime_error(error);
     return doc;
 }
@@ -433,12 +435,19 @@ void TXMLViewer::addCheckTab(const std::string& file) {
     beside::run<Result>(
         this,
         [file, opened](const beside::StopFlag& stop) -> Result {
-            const std::shared_ptr<dom::Document> doc = reloadUnchanged(file, opened);
+            // The schema check reads the same bytes beside the loading and the rules.
+            validate::SchemaRun schema;
+            const std::shared_ptr<dom::Document> doc = reloadUnchanged(
+                file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+                    schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
+                                 : validate::SchemaRun::ofFile(f, &stop);
+                });
             terms::ExtractOptions options;
             options.keepEmptyGroups = true;
             options.stop = &stop;
             const terms::TermList list = terms::extractTerms(*doc, options);
-            return std::make_shared<const validate::Report>(validate::validateDocument(*doc, list, &stop));
+            return std::make_shared<const validate::Report>(
+                validate::validateDocument(*doc, list, &stop, &schema));
         },
         [this](beside::Outcome<Result> out) {
             if (!out.value) {

@@ -1,0 +1,68 @@
+// XML Schema (XSD) validation with libxml2. A schema is compiled once from
+// the files of its folder, which alone it may read (the documentation in
+// them is left out before compiling: it has no say in validity). A document
+// is checked in a pass of its own over its bytes, which builds nothing: the
+// schema is chosen by the element it starts at, and each error names the
+// element by its number in document order, which Document::elementsByOrdinal
+// turns into nodes of the same document loaded by the document layer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dom {
+
+class Schema {
+  public:
+    // Compiles the schema of `path` (a main schema file; what it imports or
+    // includes must lie in the same folder or below its parent). On failure
+    // returns null and fills `error`.
+    static std::shared_ptr<const Schema> compile(const std::string& path, std::string& error);
+    ~Schema();
+    Schema(const Schema&) = delete;
+    Schema& operator=(const Schema&) = delete;
+
+  private:
+    friend struct SchemaPass;
+    Schema() = default;
+    void* schema_ = nullptr; // xmlSchemaPtr, read-only once compiled
+};
+
+struct SchemaError {
+    int code = 0; // libxml2's error number (XML_SCHEMAV_…)
+    bool warning = false;
+    std::string message;      // libxml2's text, without its "Element '…': " lead
+    std::string element;      // the element's name as written ("cbc:IssueDate")
+    std::string attribute;    // the attribute concerned, when libxml2 names one
+    uint32_t ordinal = 0;     // the element's number in document order (1: the root)
+    int line = 0, column = 0; // where the parser was when the error came
+};
+
+struct SchemaOutcome {
+    bool checked = false;            // a schema was chosen and the document read to its end
+    std::vector<SchemaError> errors; // the first kMaxErrors, in document order
+    size_t errorCount = 0;           // all of them
+    std::string failure;             // why no check was made ("" when one was, or none applied)
+    // The prefixes the document declares, by namespace URI (the first one
+    // met), for naming the elements a schema expects.
+    std::map<std::string, std::string, std::less<>> prefixes;
+    static constexpr size_t kMaxErrors = 1000;
+};
+
+// Asked for the root element and, while it gives none, its children:
+// the schema to check the element and its content with, or null.
+using SchemaChooser = std::function<std::shared_ptr<const Schema>(std::string_view namespaceUri,
+                                                                  std::string_view localName, int depth)>;
+
+SchemaOutcome checkSchemaFile(const std::string& path, const SchemaChooser& choose,
+                              const std::atomic<bool>* cancel = nullptr);
+SchemaOutcome checkSchemaMemory(std::string_view bytes, const SchemaChooser& choose,
+                                const std::atomic<bool>* cancel = nullptr);
+
+} // namespace dom

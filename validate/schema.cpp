@@ -1,0 +1,288 @@
+#include "validate/schema.h"
+
+#include "syntax/syntax.h"
+#include "validate/rules.h"
+
+#include <libxml/xmlerror.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <regex>
+#include <unistd.h>
+
+#ifndef TARVO_SCHEMA_SOURCE_DIR
+#define TARVO_SCHEMA_SOURCE_DIR ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace validate {
+
+namespace {
+
+// The schema of each root, by namespace and local name; the file below the
+// schema folder.
+struct SchemaFile {
+    std::string_view uri, local, file;
+};
+const SchemaFile kSchemaFiles[] = {
+    {syntax::ublInvoice, "Invoice", "ubl-2.1/maindoc/UBL-Invoice-2.1.xsd"},
+    {syntax::ublCreditNote, "CreditNote", "ubl-2.1/maindoc/UBL-CreditNote-2.1.xsd"},
+    {syntax::rsm, "CrossIndustryInvoice", "cii-d16b/CrossIndustryInvoice_100pD16B.xsd"},
+};
+constexpr size_t kSchemaCount = std::size(kSchemaFiles);
+
+struct Compiled {
+    std::once_flag once;
+    std::shared_ptr<const dom::Schema> schema;
+    std::string error;
+};
+
+Compiled& compiled(size_t i) {
+    static Compiled all[kSchemaCount];
+    Compiled& c = all[i];
+    std::call_once(c.once, [&] {
+        c.schema = dom::Schema::compile(schemaFolder() + "/" + std::string(kSchemaFiles[i].file), c.error);
+    });
+    return c;
+}
+
+std::string exeFolder() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    buf[n] = 0;
+    return fs::path(buf).parent_path().string();
+}
+
+// The names a schema expects, as the document would write them: "{uri}ID"
+// with the prefix the document declares for uri, else the usual one.
+std::string written(std::string_view name, const dom::SchemaOutcome& o) {
+    if (name.size() < 2 || name[0] != '{') return std::string(name);
+    const size_t close = name.find('}');
+    if (close == std::string_view::npos) return std::string(name);
+    const std::string_view uri = name.substr(1, close - 1);
+    std::string local(name.substr(close + 1));
+    if (auto it = o.prefixes.find(uri); it != o.prefixes.end())
+        return it->second.empty() ? local : it->second + ":" + local;
+    for (const syntax::Prefix& p : syntax::prefixes)
+        if (p.uri == uri) return std::string(p.prefix) + ":" + local;
+    return local;
+}
+
+// "( {u}A, {u}B )" → "„cbc:A“ oder „cbc:B“"
+std::string expectedList(std::string_view list, const dom::SchemaOutcome& o) {
+    std::string out;
+    std::vector<std::string> names;
+    size_t i = 0;
+    while (i < list.size()) {
+        size_t end = list.find(", ", i);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view item = list.substr(i, end - i);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (!item.empty())
+            names.push_back(item.starts_with("##other") ? "ein Element eines anderen Namensraums"
+                                                        : "„" + written(item, o) + "“");
+        i = end + 2;
+    }
+    for (size_t k = 0; k < names.size(); ++k)
+        out += (k == 0 ? "" : (k + 1 == names.size() ? " oder " : ", ")) + names[k];
+    return out;
+}
+
+// The German words for a value that is not of its built-in type.
+struct TypeWords {
+    std::string_view type, words;
+};
+const TypeWords kTypeWords[] = {
+    {"xs:date", "kein gültiges Datum"},
+    {"xs:dateTime", "kein gültiger Zeitpunkt"},
+    {"xs:time", "keine gültige Uhrzeit"},
+    {"xs:decimal", "keine gültige Dezimalzahl"},
+    {"xs:integer", "keine gültige ganze Zahl"},
+    {"xs:nonNegativeInteger", "keine gültige ganze Zahl ab 0"},
+    {"xs:positiveInteger", "keine gültige ganze Zahl über 0"},
+    {"xs:int", "keine gültige ganze Zahl"},
+    {"xs:boolean", "kein gültiger Wahrheitswert"},
+    {"xs:base64Binary", "keine gültigen Base64-Daten"},
+    {"xs:anyURI", "keine gültige URI"},
+    {"xs:language", "kein gültiger Sprachcode"},
+    {"xs:token", "kein gültiger Text"},
+    {"xs:normalizedString", "kein gültiger Text"},
+    {"xs:string", "kein gültiger Text"},
+};
+
+std::string facetName(std::string_view f) {
+    struct Name {
+        std::string_view facet, german;
+    };
+    static const Name names[] = {
+        {"minInclusive", "kleiner als erlaubt"},
+        {"maxInclusive", "größer als erlaubt"},
+        {"minExclusive", "zu klein"},
+        {"maxExclusive", "zu groß"},
+        {"totalDigits", "hat zu viele Ziffern"},
+        {"fractionDigits", "hat zu viele Nachkommastellen"},
+        {"length", "hat nicht die verlangte Länge"},
+        {"minLength", "ist zu kurz"},
+        {"maxLength", "ist zu lang"},
+    };
+    for (const Name& n : names)
+        if (n.facet == f) return std::string(n.german);
+    return "verletzt eine Einschränkung des Schemas";
+}
+
+std::string inQuotes(std::string_view s) {
+    constexpr size_t kMax = 80;
+    if (s.size() <= kMax) return "„" + std::string(s) + "“";
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut; // whole characters
+    return "„" + std::string(s.substr(0, cut)) + "…“";
+}
+
+} // namespace
+
+std::string schemaFolder() {
+    if (const char* env = std::getenv("TARVOLINMESKO_SCHEMAS"); env && *env) return env;
+    const std::string exe = exeFolder();
+    if (!exe.empty()) {
+        const fs::path installed = fs::path(exe) / ".." / "share" / "tarvolinmesko" / "schemas";
+        std::error_code ec;
+        if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec).string();
+    }
+    return TARVO_SCHEMA_SOURCE_DIR;
+}
+
+dom::SchemaChooser schemaChooser() {
+    return [](std::string_view uri, std::string_view local, int depth) -> std::shared_ptr<const dom::Schema> {
+        if (depth != 0) return nullptr;
+        for (size_t i = 0; i < kSchemaCount; ++i)
+            if (kSchemaFiles[i].uri == uri && kSchemaFiles[i].local == local) return compiled(i).schema;
+        return nullptr;
+    };
+}
+
+SchemaRun SchemaRun::ofFile(const std::string& path, const std::atomic<bool>* cancel) {
+    SchemaRun r;
+    r.future_ = std::async(std::launch::async,
+                           [path, cancel] { return dom::checkSchemaFile(path, schemaChooser(), cancel); });
+    return r;
+}
+
+SchemaRun SchemaRun::ofBytes(std::shared_ptr<const std::string> bytes, const std::atomic<bool>* cancel) {
+    SchemaRun r;
+    r.future_ = std::async(std::launch::async, [bytes, cancel] {
+        return dom::checkSchemaMemory(*bytes, schemaChooser(), cancel);
+    });
+    return r;
+}
+
+dom::SchemaOutcome SchemaRun::take() {
+    if (!future_.valid()) return {};
+    return future_.get();
+}
+
+std::string schemaSentence(const dom::SchemaError& e, const dom::SchemaOutcome& o, bool* own) {
+    static const std::regex notExpected(
+        R"(^This element is not expected\.(?: Expected is (?:one of )?\( (.*) \)\.)?$)");
+    static const std::regex missing(R"(^Missing child element\(s\)\. Expected is (?:one of )?\( (.*) \)\.$)");
+    static const std::regex badValue(
+        R"(^'(.*)' is not a valid value of the (?:local )?(?:atomic|list|union) type(?: '([^']*)')?\.$)");
+    static const std::regex enumeration(
+        R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)");
+    static const std::regex pattern(
+        R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)");
+    static const std::regex facet(R"(^\[facet '(\w+)'\] The value '(.*)' .*$)");
+    static const std::regex lengthFacet(R"(^\[facet '(\w+)'\] The value has a length of '(\d+)'.*$)");
+    static const std::regex attrNotAllowed(R"(^The attribute '(.*)' is not allowed\.$)");
+    static const std::regex attrMissing(R"(^The attribute '(.*)' is required but missing\.$)");
+    const std::string el = inQuotes(e.element);
+    std::smatch m;
+    auto mine = [&](std::string s) {
+        if (own) *own = true;
+        return s;
+    };
+    const std::string& t = e.message;
+    if (std::regex_match(t, m, notExpected)) {
+        if (!m[1].matched) return mine("Das Element " + el + " ist hier nicht vorgesehen.");
+        return mine("Das Element " + el + " steht hier nicht an seinem Platz; erwartet wird " +
+                    expectedList(m[1].str(), o) + ".");
+    }
+    if (std::regex_match(t, m, missing))
+        return mine("Im Element " + el + " fehlt ein Pflichtelement; erwartet wird " +
+                    expectedList(m[1].str(), o) + ".");
+    if (std::regex_match(t, m, badValue)) {
+        const std::string type = m[2].str();
+        for (const TypeWords& w : kTypeWords)
+            if (w.type == type)
+                return mine(inQuotes(m[1].str()) + " ist " + std::string(w.words) + " (" + type + ").");
+        return mine(inQuotes(m[1].str()) + " ist kein gültiger Wert" +
+                    (type.empty() ? std::string() : " des Typs " + inQuotes(written(type, o))) + " in " + el +
+                    ".");
+    }
+    if (std::regex_match(t, m, enumeration))
+        return mine(inQuotes(m[1].str()) + " ist in " + el + " kein zulässiger Wert.");
+    if (std::regex_match(t, m, pattern))
+        return mine(inQuotes(m[1].str()) + " hat in " + el + " nicht die verlangte Form.");
+    if (std::regex_match(t, m, lengthFacet))
+        return mine("Der Wert in " + el + " " + facetName(m[1].str()) + ".");
+    if (std::regex_match(t, m, facet))
+        return mine(inQuotes(m[2].str()) + " in " + el + " " + facetName(m[1].str()) + ".");
+    if (std::regex_match(t, m, attrNotAllowed))
+        return mine("Das Attribut " + inQuotes(m[1].str()) + " ist am Element " + el + " nicht erlaubt.");
+    if (std::regex_match(t, m, attrMissing))
+        return mine("Am Element " + el + " fehlt das Pflichtattribut " + inQuotes(m[1].str()) + ".");
+    switch (e.code) {
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_1:
+        return mine("Das Element " + el + " muss leer sein.");
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_2:
+        return mine("Das Element " + el + " darf nur einen Wert enthalten, keine Elemente.");
+    case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_3:
+        return mine("Das Element " + el + " darf keinen Text enthalten, nur Elemente.");
+    case XML_SCHEMAV_CVC_ELT_1:
+        return mine("Das Wurzelelement " + el + " ist im Schema nicht deklariert.");
+    default:
+        break;
+    }
+    if (own) *own = false;
+    return "Das Element " + el + " entspricht nicht dem Schema.";
+}
+
+std::vector<Finding> schemaFindings(const dom::SchemaOutcome& outcome, const dom::Document& doc) {
+    std::vector<Finding> out;
+    std::vector<uint32_t> ordinals;
+    for (const dom::SchemaError& e : outcome.errors) ordinals.push_back(e.ordinal);
+    const std::vector<dom::Node> nodes = doc.elementsByOrdinal(ordinals);
+    const detail::PathScope places;
+    for (size_t k = 0; k < outcome.errors.size(); ++k) {
+        const dom::SchemaError& e = outcome.errors[k];
+        Finding f;
+        f.rule = "XSD";
+        f.severity = Finding::Severity::Fatal;
+        bool own = false;
+        const std::string sentence = schemaSentence(e, outcome, &own);
+        // The place in words: where the parser stood when the error came.
+        f.text = sentence.substr(0, sentence.size() - 1) + " (Zeile " + std::to_string(e.line) + ", Spalte " +
+                 std::to_string(e.column) + ").";
+        if (!own) f.found = e.message;
+        if (nodes[k]) {
+            f.path = detail::placeOf(nodes[k]);
+            if (f.path.empty()) f.path = nodes[k].nodeName();
+        }
+        f.line = e.line;
+        out.push_back(std::move(f));
+    }
+    if (outcome.errorCount > outcome.errors.size()) {
+        Finding f;
+        f.rule = "XSD";
+        f.text = "Weitere " + std::to_string(outcome.errorCount - outcome.errors.size()) +
+                 " Schemafehler sind nicht einzeln aufgeführt.";
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+} // namespace validate
