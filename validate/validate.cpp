@@ -335,7 +335,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.peppol = scenario.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
-    rep.ruleSets = {"EN 16931"};
+    // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
+    if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
 
     // Each rule's hits in its own slot, so that the findings come in the

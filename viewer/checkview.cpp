@@ -75,8 +75,18 @@ void VerdictBand::setChecking() {
 }
 
 void VerdictBand::setReport(const validate::Report& report) {
-    const QString text = QString::fromStdString(validate::verdictText(report));
+    QString text = QString::fromStdString(validate::verdictText(report));
     if (report.zugferd1) {
+        state_ = State::NotChecked;
+        paint(kGrey, text);
+        return;
+    }
+    // What was checked, after the verdict.
+    if (!report.ruleSets.empty() && !report.cancelled)
+        text += QStringLiteral(" – geprüft: ") + QString::fromStdString(validate::rulesApplied(report))
+                                                     .replace(QStringLiteral(" + "), QStringLiteral(", "));
+    // A booking aid that passes its schema is no invoice to call valid or not.
+    if (report.bookingAid && report.valid()) {
         state_ = State::NotChecked;
         paint(kGrey, text);
         return;
