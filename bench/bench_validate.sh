@@ -1,5 +1,5 @@
 #!/bin/sh
-# Validation against reading: `tarvolinmesko-cli fields`, `terms` and
+# Validation (schema stage included) against reading: `tarvolinmesko-cli fields`, `terms` and
 # `validate` on generated invoices of 1,000 / 10,000 / 100,000 line items
 # (best of $RUNS runs each, default 3): wall time and peak memory, and the
 # ratios terms / fields and validate / fields measured in the same run, with
@@ -42,6 +42,16 @@ best() {
     done
     echo "$bw $bm"
 }
+
+# One small invoice of each syntax in a fresh process: the whole call, the
+# schema compiled on the way, against `fields` on the same file.
+for small in ubl cii; do
+    xml="$work/small-$small.xml"
+    python3 "$here/geninvoice.py" 10 --syntax "$small" -o "$xml"
+    set -- $(best "$cli" fields "$xml") $(best "$cli" validate "$xml")
+    awk -v s="$small" -v fw="$1" -v vw="$3" 'BEGIN {
+        printf "small %s invoice (10 lines), fresh process: fields %.3f s | validate %.3f s | %.1f×\n", s, fw, vw, vw / (fw > 0 ? fw : 0.001) }'
+done
 
 printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
     "validate s / MB" "terms/fields" "valid./fields" "peak/file (terms, validate)"

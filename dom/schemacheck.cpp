@@ -139,7 +139,8 @@ std::shared_ptr<const Schema> Schema::compile(const std::string& path, std::stri
 // text fed).
 struct SchemaPass {
     const SchemaChooser* choose = nullptr;
-    const std::atomic<bool>* cancel = nullptr;
+    const StopQuery* stopped = nullptr;
+    bool stop = false;
     xmlParserCtxtPtr ctxt = nullptr;
     SchemaOutcome out;
 
@@ -189,7 +190,8 @@ struct SchemaPass {
     static void onStart(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nbNs,
                         const xmlChar** ns, int nbAttr, int nbDefaulted, const xmlChar** attrs) {
         SchemaPass* p = of(ctx);
-        if (p->cancel && p->cancel->load(std::memory_order_relaxed)) {
+        if (*p->stopped && (*p->stopped)()) {
+            p->stop = true;
             xmlStopParser(p->ctxt);
             return;
         }
@@ -305,11 +307,11 @@ int closeInput(void*) {
     return 0;
 }
 
-SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const std::atomic<bool>* cancel) {
+SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const StopQuery& stopped) {
     detail::initLibxml();
     SchemaPass pass;
     pass.choose = &choose;
-    pass.cancel = cancel;
+    pass.stopped = &stopped;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         pass.out.failure = "Kein Speicher für den XML-Parser.";
@@ -337,12 +339,11 @@ SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const std::atomic
     if (d) xmlFreeDoc(d);
     xmlFreeParserCtxt(ctxt);
     pass.ctxt = nullptr;
-    const bool stopped = cancel && cancel->load();
-    if (pass.state == SchemaPass::Done && wellFormed && !stopped) {
+    if (pass.state == SchemaPass::Done && wellFormed && !pass.stop) {
         pass.out.checked = true;
-    } else if (pass.state != SchemaPass::Waiting || !wellFormed || stopped) {
+    } else if (pass.state != SchemaPass::Waiting || !wellFormed || pass.stop) {
         pass.out.failure =
-            stopped ? "Die Prüfung wurde abgebrochen." : "Die Datei ist kein wohlgeformtes XML.";
+            pass.stop ? "Die Prüfung wurde abgebrochen." : "Die Datei ist kein wohlgeformtes XML.";
         pass.out.errors.clear();
         pass.out.errorCount = 0;
     }
@@ -352,21 +353,21 @@ SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const std::atomic
 } // namespace
 
 SchemaOutcome checkSchemaFile(const std::string& path, const SchemaChooser& choose,
-                              const std::atomic<bool>* cancel) {
+                              const StopQuery& stopped) {
     SchemaOutcome failed;
     const fileio::Fd fd = fileio::openForReading(path, failed.failure);
     if (!fd) return failed;
     Reader r;
     r.fd = fd.get();
-    return run(r, choose, cancel);
+    return run(r, choose, stopped);
 }
 
 SchemaOutcome checkSchemaMemory(std::string_view bytes, const SchemaChooser& choose,
-                                const std::atomic<bool>* cancel) {
+                                const StopQuery& stopped) {
     Reader r;
     r.data = bytes.data();
     r.left = bytes.size();
-    return run(r, choose, cancel);
+    return run(r, choose, stopped);
 }
 
 } // namespace dom

@@ -7,7 +7,6 @@
 // turns into nodes of the same document loaded by the document layer.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,9 +59,11 @@ struct SchemaOutcome {
 using SchemaChooser = std::function<std::shared_ptr<const Schema>(std::string_view namespaceUri,
                                                                   std::string_view localName, int depth)>;
 
+// `stopped`, asked at each element, ends the pass early when it says so.
+using StopQuery = std::function<bool()>;
 SchemaOutcome checkSchemaFile(const std::string& path, const SchemaChooser& choose,
-                              const std::atomic<bool>* cancel = nullptr);
+                              const StopQuery& stopped = {});
 SchemaOutcome checkSchemaMemory(std::string_view bytes, const SchemaChooser& choose,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const StopQuery& stopped = {});
 
 } // namespace dom

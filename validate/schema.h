@@ -9,6 +9,7 @@
 #include "dom/xmldoc.h"
 #include "validate/validate.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ dom::SchemaChooser schemaChooser();
 class SchemaRun {
   public:
     SchemaRun() = default;
+    SchemaRun(SchemaRun&&) = default;
+    SchemaRun& operator=(SchemaRun&& o) noexcept;
+    // A run not taken is stopped and waited for (a file the loading refused
+    // is not read to its end).
+    ~SchemaRun();
     static SchemaRun ofFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
     static SchemaRun ofBytes(std::shared_ptr<const std::string> bytes,
                              const std::atomic<bool>* cancel = nullptr);
@@ -37,7 +43,9 @@ class SchemaRun {
     dom::SchemaOutcome take();
 
   private:
+    void stop();
     std::future<dom::SchemaOutcome> future_;
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 // The findings of a schema check, in the order of the document, placed on
