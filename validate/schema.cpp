@@ -165,19 +165,51 @@ dom::SchemaChooser schemaChooser() {
     };
 }
 
+namespace {
+
+dom::StopQuery stopQuery(std::shared_ptr<std::atomic<bool>> own, const std::atomic<bool>* cancel) {
+    return [own, cancel] {
+        return own->load(std::memory_order_relaxed) || (cancel && cancel->load(std::memory_order_relaxed));
+    };
+}
+
+} // namespace
+
 SchemaRun SchemaRun::ofFile(const std::string& path, const std::atomic<bool>* cancel) {
     SchemaRun r;
-    r.future_ = std::async(std::launch::async,
-                           [path, cancel] { return dom::checkSchemaFile(path, schemaChooser(), cancel); });
+    r.stop_ = std::make_shared<std::atomic<bool>>(false);
+    r.future_ = std::async(std::launch::async, [path, q = stopQuery(r.stop_, cancel)] {
+        return dom::checkSchemaFile(path, schemaChooser(), q);
+    });
     return r;
 }
 
 SchemaRun SchemaRun::ofBytes(std::shared_ptr<const std::string> bytes, const std::atomic<bool>* cancel) {
     SchemaRun r;
-    r.future_ = std::async(std::launch::async, [bytes, cancel] {
-        return dom::checkSchemaMemory(*bytes, schemaChooser(), cancel);
+    r.stop_ = std::make_shared<std::atomic<bool>>(false);
+    r.future_ = std::async(std::launch::async, [bytes, q = stopQuery(r.stop_, cancel)] {
+        return dom::checkSchemaMemory(*bytes, schemaChooser(), q);
     });
     return r;
+}
+
+void SchemaRun::stop() {
+    if (!future_.valid()) return;
+    stop_->store(true);
+    future_.wait();
+}
+
+SchemaRun& SchemaRun::operator=(SchemaRun&& o) noexcept {
+    if (this != &o) {
+        stop();
+        future_ = std::move(o.future_);
+        stop_ = std::move(o.stop_);
+    }
+    return *this;
+}
+
+SchemaRun::~SchemaRun() {
+    stop();
 }
 
 dom::SchemaOutcome SchemaRun::take() {
