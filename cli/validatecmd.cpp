@@ -157,7 +157,7 @@ std::string verdictText(const FileVerdict& v) {
     const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
     std::string verdict = validate::verdictText(r);
     // the syntax after the rules' name, before the counts
-    for (const std::string head : {"EN 16931", "XRechnung 3.0"})
+    for (const std::string head : {"EN 16931", "XRechnung 3.0", "E-Rechnung"})
         if (const size_t at = verdict.find(head); at != std::string::npos) {
             verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
             break;

@@ -2,6 +2,7 @@
 // hang, and a report that keeps its own promises (fatal findings first, a
 // verdict that follows them).
 #include "fuzz/fuzztargets.h"
+#include "validate/schema.h"
 #include "validate/validate.h"
 
 #include <cstddef>
@@ -11,10 +12,18 @@
 
 int tarvoFuzzValidate(const uint8_t* data, size_t size) {
     dom::LoadError err;
-    const auto doc =
-        dom::Document::loadMemory(std::string_view(reinterpret_cast<const char*>(data), size), err);
+    auto bytes = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+    // the schema stage beside the loading and the rules, as the program runs it
+    validate::SchemaRun schema = validate::SchemaRun::ofBytes(bytes);
+    const auto doc = dom::Document::loadMemory(*bytes, err);
     if (!doc) return 0;
-    const validate::Report r = validate::validateDocument(*doc);
+    const validate::Report r = validate::validateDocument(
+        *doc, terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true}), nullptr, &schema);
+    if (r.schemaChecked && r.schemaErrorCount != size_t(r.schemaErrors()) &&
+        !(r.schemaErrorCount > 1000 && size_t(r.schemaErrors()) == 1001)) {
+        std::fprintf(stderr, "schema errors not all listed\n");
+        std::abort();
+    }
     bool warned = false;
     for (const validate::Finding& f : r.findings) {
         const bool fatal = f.severity == validate::Finding::Severity::Fatal;

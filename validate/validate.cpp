@@ -278,13 +278,15 @@ void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
     if (outcome.checked) {
         rep.ruleSets.insert(rep.ruleSets.begin(), "Schema");
     } else {
+        // No verdict of the schema: said as a warning, after the fatal findings.
         Finding f;
         f.rule = "XSD";
         f.severity = Finding::Severity::Warning;
         f.text = "Die Prüfung gegen das Schema war nicht möglich" +
                  (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
                                           : ": " + outcome.failure);
-        found = {std::move(f)};
+        rep.findings.push_back(std::move(f));
+        return;
     }
     found.insert(found.end(), std::make_move_iterator(rep.findings.begin()),
                  std::make_move_iterator(rep.findings.end()));
