@@ -115,6 +115,22 @@ const TypeWords kTypeWords[] = {
     {"xs:string", "kein gültiger Text"},
 };
 
+// The built-in type under a UBL or CII element's own type, by the
+// representation term that ends its name.
+std::string representedType(std::string_view element) {
+    struct Term {
+        std::string_view ending, type;
+    };
+    static const Term terms[] = {
+        {"Amount", "xs:decimal"},  {"Quantity", "xs:decimal"}, {"Measure", "xs:decimal"},
+        {"Numeric", "xs:decimal"}, {"Percent", "xs:decimal"},  {"Rate", "xs:decimal"},
+        {"Date", "xs:date"},       {"Time", "xs:time"},        {"Indicator", "xs:boolean"},
+    };
+    for (const Term& t : terms)
+        if (element.ends_with(t.ending)) return std::string(t.type);
+    return {};
+}
+
 std::string facetName(std::string_view f) {
     struct Name {
         std::string_view facet, german;
@@ -247,7 +263,9 @@ std::string schemaSentence(const dom::SchemaError& e, const dom::SchemaOutcome& 
         return mine("Im Element " + el + " fehlt ein Pflichtelement; erwartet wird " +
                     expectedList(m[1].str(), o) + ".");
     if (std::regex_match(t, m, badValue)) {
-        const std::string type = m[2].str();
+        // A type of its own in the schema has no name in the message: the
+        // element's representation term (UBL and CII name by it) says its base.
+        const std::string type = m[2].matched ? m[2].str() : representedType(e.element);
         for (const TypeWords& w : kTypeWords)
             if (w.type == type)
                 return mine(inQuotes(m[1].str()) + " ist " + std::string(w.words) + " (" + type + ").");

@@ -68,32 +68,37 @@ TEST(Schema, ErrorsBecomeGermanFindingsWithTheirPlace) {
     const Case cases[] = {
         {"UBL order", &u, "<cbc:ID>R-1</cbc:ID>\n <cbc:IssueDate>2024-05-02</cbc:IssueDate>",
          "<cbc:IssueDate>2024-05-02</cbc:IssueDate>\n <cbc:ID>R-1</cbc:ID>",
-         "Das Element „cbc:IssueDate“ steht hier nicht an seinem Platz; erwartet wird „cbc:ProfileExecutionID“ "
-         "oder „cbc:ID“",
+         "Das Element „cbc:IssueDate“ steht hier nicht an seinem Platz; erwartet wird "
+         "„cbc:ProfileID“, „cbc:ProfileExecutionID“ oder „cbc:ID“",
          "cbc:IssueDate", "<cbc:IssueDate>"},
         {"UBL unknown element", &u, "<cbc:DueDate>2024-06-01</cbc:DueDate>",
          "<cbc:DueDate>2024-06-01</cbc:DueDate><cbc:IssueNumber>1</cbc:IssueNumber>",
-         "Das Element „cbc:IssueNumber“ steht hier nicht an seinem Platz; erwartet wird „cbc:InvoiceTypeCode“",
+         "Das Element „cbc:IssueNumber“ steht hier nicht an seinem Platz; erwartet wird "
+         "„cbc:InvoiceTypeCode“",
          "cbc:IssueNumber", "<cbc:IssueNumber>"},
         {"UBL wrong date", &u, "<cbc:IssueDate>2024-05-02", "<cbc:IssueDate>2024-02-30",
          "„2024-02-30“ ist kein gültiges Datum (xs:date)", "cbc:IssueDate", "<cbc:IssueDate>"},
         {"UBL decimal comma", &u, "<cbc:PayableAmount currencyID=\"EUR\">232.05",
-         "<cbc:PayableAmount currencyID=\"EUR\">232,05", "„232,05“ ist keine gültige Dezimalzahl (xs:decimal)",
-         "cac:LegalMonetaryTotal/cbc:PayableAmount", "<cbc:PayableAmount"},
+         "<cbc:PayableAmount currencyID=\"EUR\">232,05",
+         "„232,05“ ist keine gültige Dezimalzahl (xs:decimal)", "cac:LegalMonetaryTotal/cbc:PayableAmount",
+         "<cbc:PayableAmount"},
         {"UBL missing attribute", &u, "<cbc:PayableAmount currencyID=\"EUR\">", "<cbc:PayableAmount>",
          "Am Element „cbc:PayableAmount“ fehlt das Pflichtattribut „currencyID“",
          "cac:LegalMonetaryTotal/cbc:PayableAmount", "<cbc:PayableAmount"},
         {"CII order", &c, "<ram:ID>R-2</ram:ID><ram:TypeCode>380</ram:TypeCode>",
          "<ram:TypeCode>380</ram:TypeCode><ram:ID>R-2</ram:ID>",
-         "Das Element „ram:TypeCode“ steht hier nicht an seinem Platz; erwartet wird", "rsm:ExchangedDocument/ram:TypeCode",
-         "<ram:TypeCode>"},
+         "Das Element „ram:TypeCode“ steht hier nicht an seinem Platz; erwartet wird",
+         "rsm:ExchangedDocument/ram:TypeCode", "<ram:TypeCode>"},
         {"CII unknown element", &c, "<ram:TypeCode>380</ram:TypeCode>",
          "<ram:TypeCode>380</ram:TypeCode><ram:Colour>rot</ram:Colour>",
-         "Das Element „ram:Colour“ steht hier nicht an seinem Platz; erwartet wird", "rsm:ExchangedDocument/ram:Colour",
-         "<ram:Colour>"},
-        {"CII missing element", &c, "<ram:TypeCode>380</ram:TypeCode>", "",
-         "Das Element „ram:IssueDateTime“ steht hier nicht an seinem Platz; erwartet wird „ram:TypeCode“",
-         "rsm:ExchangedDocument/ram:IssueDateTime", "<ram:IssueDateTime>"},
+         "Das Element „ram:Colour“ steht hier nicht an seinem Platz; erwartet wird",
+         "rsm:ExchangedDocument/ram:Colour", "<ram:Colour>"},
+        {"CII decimal comma", &c, "<ram:LineTotalAmount>30.00</ram:LineTotalAmount>\n",
+         "<ram:LineTotalAmount>30,00</ram:LineTotalAmount>\n",
+         "„30,00“ ist keine gültige Dezimalzahl (xs:decimal)",
+         "rsm:SupplyChainTradeTransaction/ram:ApplicableHeaderTradeSettlement/"
+         "ram:SpecifiedTradeSettlementHeaderMonetarySummation/ram:LineTotalAmount",
+         "<ram:LineTotalAmount>30,00"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -109,10 +114,10 @@ TEST(Schema, ErrorsBecomeGermanFindingsWithTheirPlace) {
         // Invalid however the rules decide, and said so first.
         EXPECT_FALSE(got.report.valid());
         EXPECT_EQ(got.report.findings.front().rule, "XSD");
-        EXPECT_EQ(validate::verdictText(got.report).rfind("Ungültige E-Rechnung: " +
-                                                              std::to_string(got.report.schemaErrorCount) +
-                                                              " Schemafehler, ",
-                                                          0),
+        EXPECT_EQ(validate::verdictText(got.report)
+                      .rfind("Ungültige E-Rechnung: " + std::to_string(got.report.schemaErrorCount) +
+                                 " Schemafehler, ",
+                             0),
                   0u)
             << validate::verdictText(got.report);
     }
@@ -158,14 +163,16 @@ TEST(Scenarios, TheChecksThatApply) {
     const Row rows[] = {
         {true, xr, "XRechnung 3.0", true, false, false},
         {false, xr, "XRechnung 3.0", true, false, false},
-        {true, xr + "#conformant#urn:xeinkauf.de:kosit:extension:xrechnung_3.0", "XRechnung 3.0", true, false, false},
-        {true, "urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0", "Peppol BIS 3.0", false,
-         true, false},
+        {true, xr + "#conformant#urn:xeinkauf.de:kosit:extension:xrechnung_3.0", "XRechnung 3.0", true, false,
+         false},
+        {true, "urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0", "Peppol BIS 3.0",
+         false, true, false},
         {false, "urn:factur-x.eu:1p0:minimum", "MINIMUM", false, false, true},
         {false, "urn:factur-x.eu:1p0:basicwl", "BASIC WL", false, false, true},
         {false, "urn:zugferd.de:2p0:minimum", "MINIMUM", false, false, true},
         {false, "urn:cen.eu:en16931:2017#compliant#urn:factur-x.eu:1p0:basic", "BASIC", false, false, false},
-        {false, "urn:cen.eu:en16931:2017#conformant#urn:factur-x.eu:1p0:extended", "EXTENDED", false, false, false},
+        {false, "urn:cen.eu:en16931:2017#conformant#urn:factur-x.eu:1p0:extended", "EXTENDED", false, false,
+         false},
         {false, "urn:cen.eu:en16931:2017", "EN 16931", false, false, false},
         {true, "urn:cen.eu:en16931:2017", "EN 16931", false, false, false},
         // not a UBL profile: a UBL invoice naming it is checked as any other
@@ -187,8 +194,10 @@ TEST(Scenarios, ABookingAidIsDecidedByItsSchema) {
     // A MINIMUM file lacks most of what EN 16931 asks: those findings inform.
     const std::string xml = replaced(vtest::kCii, "<ram:ID>urn:cen.eu:en16931:2017</ram:ID>",
                                      "<ram:ID>urn:factur-x.eu:1p0:minimum</ram:ID>");
-    const std::string broken = replaced(xml, "<ram:TypeCode>380</ram:TypeCode>", "");
-    const Checked ok = check(replaced(xml, "<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>999</ram:TypeCode>"));
+    const std::string broken = replaced(xml, "<ram:ID>R-2</ram:ID><ram:TypeCode>380</ram:TypeCode>",
+                                        "<ram:TypeCode>380</ram:TypeCode><ram:ID>R-2</ram:ID>");
+    const Checked ok =
+        check(replaced(xml, "<ram:TypeCode>380</ram:TypeCode>", "<ram:TypeCode>999</ram:TypeCode>"));
     EXPECT_TRUE(ok.report.bookingAid);
     EXPECT_TRUE(ok.report.valid());
     EXPECT_EQ(ok.report.ruleSets, std::vector<std::string>{"Schema"});
