@@ -63,7 +63,8 @@ TEST(CliValidate, JsonShapeAndExitCodes) {
     EXPECT_EQ(v[0]["file"], good);
     EXPECT_EQ(v[0]["valid"], true);
     EXPECT_EQ(v[0]["syntax"], "UBL");
-    EXPECT_EQ(v[0]["rules"], "EN 16931");
+    EXPECT_EQ(v[0]["rules"], nlohmann::json::array({"Schema", "EN 16931"}));
+    EXPECT_EQ(v[0]["profile"], "EN 16931");
     EXPECT_TRUE(v[0]["findings"].is_array());
     EXPECT_TRUE(v[0]["findings"].empty());
 
@@ -148,7 +149,8 @@ TEST(CliValidate, XRechnungNamesItsRules) {
     EXPECT_EQ(r.status, 1);
     auto v = lines(r.out);
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0]["rules"], "EN 16931 + XRechnung 3.0");
+    EXPECT_EQ(v[0]["rules"], nlohmann::json::array({"Schema", "EN 16931", "XRechnung 3.0"}));
+    EXPECT_EQ(v[0]["profile"], "XRechnung 3.0");
     EXPECT_EQ(v[0]["valid"], false);
     bool buyerReference = false;
     for (const auto& finding : v[0]["findings"])

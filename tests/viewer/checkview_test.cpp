@@ -67,7 +67,8 @@ TEST_F(CheckViewTest, ValidInvoiceShowsAGreenBandAndAThirdTab) {
     ASSERT_NE(v->checkView()->report(), nullptr);
     EXPECT_EQ(v->checkView()->report()->errors(), 0);
     EXPECT_EQ(v->verdictBand()->state(), VerdictBand::State::Valid);
-    EXPECT_EQ(v->verdictBand()->text().toStdString(), "Gültige E-Rechnung nach EN 16931");
+    EXPECT_EQ(v->verdictBand()->text().toStdString(),
+              "Gültige E-Rechnung nach EN 16931 – geprüft: Schema, EN 16931");
 
     // the band opens the findings: none, said in place of an empty table
     QTest::mouseClick(v->verdictBand(), Qt::LeftButton);

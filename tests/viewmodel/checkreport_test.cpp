@@ -29,6 +29,7 @@ validate::Report reportOf(std::vector<validate::Finding> findings) {
     validate::Report r;
     r.recognised = true;
     r.syntax = terms::Syntax::UBL;
+    r.ruleSets = {"EN 16931"};
     r.findings = std::move(findings);
     return r;
 }
