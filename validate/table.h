@@ -25,7 +25,12 @@ struct Table {
 // One of two terms must be there in each occurrence of a group.
 std::function<void(Check&)> eitherOf(std::string group, std::string a, std::string b);
 
+// The sums compare with the computed value rounded to two places.
+Decimal r2(const Decimal& d);
+
 // The families, in the order of the table.
-void coreRules(Table& t); // BR-01 … BR-65
+void coreRules(Table& t);        // BR-01 … BR-65
+void consistencyRules(Table& t); // BR-CO
+void decimalRules(Table& t);     // BR-DEC
 
 } // namespace validate::detail
