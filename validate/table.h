@@ -32,5 +32,6 @@ Decimal r2(const Decimal& d);
 void coreRules(Table& t);        // BR-01 … BR-65
 void consistencyRules(Table& t); // BR-CO
 void decimalRules(Table& t);     // BR-DEC
+void vatRules(Table& t);         // BR-S … BR-AG, by VAT category
 
 } // namespace validate::detail
