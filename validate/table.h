@@ -33,5 +33,6 @@ void coreRules(Table& t);        // BR-01 … BR-65
 void consistencyRules(Table& t); // BR-CO
 void decimalRules(Table& t);     // BR-DEC
 void vatRules(Table& t);         // BR-S … BR-AG, by VAT category
+void codeListRules(Table& t);    // BR-CL
 
 } // namespace validate::detail
