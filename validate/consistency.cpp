@@ -3,6 +3,8 @@
 #include "validate/codelists.h"
 #include "validate/table.h"
 
+#include <algorithm>
+
 namespace validate::detail {
 
 namespace {

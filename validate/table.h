@@ -34,5 +34,6 @@ void consistencyRules(Table& t); // BR-CO
 void decimalRules(Table& t);     // BR-DEC
 void vatRules(Table& t);         // BR-S … BR-AG, by VAT category
 void codeListRules(Table& t);    // BR-CL
+void syntaxRules(Table& t);      // UBL-SR/DT/CR, CII-SR/DT
 
 } // namespace validate::detail

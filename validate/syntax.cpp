@@ -1,14 +1,10 @@
-// The rules, one row each: id, German text naming its terms, check. Rules
-// whose statements differ between the two syntaxes have a row for each.
-#include "validate/codelists.h"
+// The syntax rules of each binding: UBL-SR, UBL-DT, UBL-CR, CII-SR, CII-DT.
 #include "validate/table.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace validate::detail {
 
@@ -21,8 +17,6 @@ bool hasAttr(const dom::Node& n, std::string_view name) {
         if (n.attributeName(k) == name) return true;
     return false;
 }
-
-// ---- the syntax rules of each binding ----
 
 NodeList descend(const dom::Node& n, std::string_view place);
 
@@ -193,7 +187,9 @@ std::string lastStep(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void syntaxRules(Table& t) {
+// Syntax rules that count elements and attributes, and the form of amounts
+// and dates.
+void syntaxCounts(Table& t) {
     for (const CountRule& r : kCounts) {
         const std::string ctx = r.context, el = r.element;
         const int min = r.min, max = r.max;
@@ -772,26 +768,13 @@ void syntaxValues(Table& t) {
         Only::CII);
 }
 
-std::vector<Rule> build() {
-    Table t;
-    coreRules(t);
-    consistencyRules(t);
-    decimalRules(t);
-    vatRules(t);
-    codeListRules(t);
-    syntaxRules(t);
+} // namespace
+
+void syntaxRules(Table& t) {
+    syntaxCounts(t);
     syntaxValues(t);
     ciiDataTypes(t);
     extras(t);
-    xrechnungRules(t.rows);
-    return std::move(t.rows);
-}
-
-} // namespace
-
-const std::vector<Rule>& rules() {
-    static const std::vector<Rule> table = build();
-    return table;
 }
 
 } // namespace validate::detail
