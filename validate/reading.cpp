@@ -1,0 +1,303 @@
+// Reading the document and its terms, for all rule families: elements by
+// local name, their text and place, the element index, the main parts.
+#include "validate/reading.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace validate::detail {
+
+namespace {
+
+// Where each element stands among the same-named children of its parent
+// (position, count), filled one parent at a time as paths are asked for, so
+// that many findings among many siblings stay linear.
+struct SiblingIndex {
+    struct Child {
+        uint32_t node, name, pos, same; // node and name numbers; place among the same-named
+    };
+    // by the parent's node number: its element children, by node number
+    std::unordered_map<uint32_t, std::vector<Child>> parents;
+};
+
+// What one validation finds once and asks for many times (see PathScope).
+struct ScopeCache {
+    SiblingIndex siblings;
+    // By node number: the children of each parent with many, by local name,
+    // as node numbers.
+    std::unordered_map<uint32_t, std::unordered_map<std::string_view, std::vector<uint32_t>>> many;
+};
+
+thread_local ScopeCache* tlScope = nullptr;
+
+// A parent whose children are indexed at its first full scan.
+constexpr size_t kMany = 64;
+
+// The element children of a parent with many of them (the invoice's root
+// with its line items), by local name; nothing for a parent with few.
+const std::unordered_map<std::string_view, std::vector<uint32_t>>* manyKids(const dom::Node& n) {
+    if (!tlScope || tlScope->many.empty()) return nullptr;
+    const auto it = tlScope->many.find(n.index());
+    return it == tlScope->many.end() ? nullptr : &it->second;
+}
+
+// Called after a scan of `n` that met `count` element children.
+void scanned(const dom::Node& n, size_t count) {
+    if (!tlScope || count <= kMany) return;
+    auto& byName = tlScope->many[n.index()];
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) byName[c.localName()].push_back(c.index());
+}
+
+std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
+    SiblingIndex local;
+    SiblingIndex& idx = tlScope ? tlScope->siblings : local;
+    auto [it, fresh] = idx.parents.try_emplace(p.index());
+    std::vector<SiblingIndex::Child>& kids = it->second;
+    if (fresh) {
+        std::unordered_map<uint32_t, uint32_t> count;
+        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
+            if (c.isElement()) kids.push_back({c.index(), c.nameId(), ++count[c.nameId()], 0});
+        for (SiblingIndex::Child& k : kids) k.same = count[k.name];
+        std::sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) { return a.node < b.node; });
+    }
+    const auto at = std::lower_bound(kids.begin(), kids.end(), cur.index(),
+                                     [](const SiblingIndex::Child& k, uint32_t n) { return k.node < n; });
+    if (at == kids.end() || at->node != cur.index()) return {0, 0};
+    return {at->pos, at->same};
+}
+
+// Every element below `n`, in document order, without recursion (deep
+// documents) and without building lists.
+void walk(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
+    auto firstElement = [](dom::Node c) {
+        while (c && !c.isElement()) c.toNextSibling();
+        return c;
+    };
+    dom::Node cur = firstElement(n.firstChild());
+    while (cur) {
+        fn(cur);
+        if (dom::Node child = firstElement(cur.firstChild())) {
+            cur = child;
+            continue;
+        }
+        while (cur && !(cur == n)) {
+            if (dom::Node next = firstElement(cur.nextSibling())) {
+                cur = next;
+                break;
+            }
+            cur = cur.parent();
+        }
+        if (!cur || cur == n) return;
+    }
+}
+
+} // namespace
+
+bool has(const Entry* g, std::string_view id) {
+    return get(g, id) != nullptr;
+}
+
+std::string pathOf(const Entry* e) {
+    return e ? e->path() : std::string();
+}
+
+dom::Node kid(const dom::Node& n, std::string_view local) {
+    if (!n) return {};
+    if (const auto* many = manyKids(n)) {
+        const auto it = many->find(local);
+        return it == many->end() ? dom::Node() : n.nodeAt(it->second.front());
+    }
+    size_t count = 0;
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) {
+            if (c.localName() == local) return c;
+            ++count;
+        }
+    scanned(n, count);
+    return {};
+}
+
+NodeList kids(const dom::Node& n, std::string_view local) {
+    NodeList out;
+    if (!n) return out;
+    const auto* many = manyKids(n);
+    if (!many && tlScope) {
+        // a parent with many children is indexed before its list is made,
+        // which then gets its room at once
+        size_t count = 0;
+        for (dom::Node c = n.firstChild(); c && count <= kMany; c.toNextSibling()) count += c.isElement();
+        if (count > kMany) {
+            scanned(n, count);
+            many = manyKids(n);
+        }
+    }
+    if (many) {
+        const auto it = many->find(local);
+        return it == many->end() ? out : NodeList(n, it->second);
+    }
+    size_t count = 0;
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) {
+            ++count;
+            if (c.localName() == local) out.push_back(c);
+        }
+    scanned(n, count);
+    return out;
+}
+
+dom::Node at(dom::Node n, std::initializer_list<std::string_view> steps) {
+    for (std::string_view s : steps) n = kid(n, s);
+    return n;
+}
+
+std::string trimmed(std::string_view s) {
+    const char* ws = " \t\r\n";
+    const size_t a = s.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return std::string(s.substr(a, s.find_last_not_of(ws) - a + 1));
+}
+
+std::string textOf(const dom::Node& n) {
+    if (!n) return {};
+    try {
+        return n.text();
+    } catch (const dom::TextError&) {
+        std::string out;
+        for (const dom::Node& c : n.children())
+            if (c.kind() == dom::NodeKind::Text || c.kind() == dom::NodeKind::CData) out += c.text();
+        return out;
+    }
+}
+
+std::string pathOf(const dom::Node& n) {
+    std::vector<std::string> steps;
+    for (dom::Node cur = n; cur && cur.parent() && cur.parent().isElement(); cur = cur.parent()) {
+        const auto [pos, same] = siblingPlace(cur, cur.parent());
+        std::string s = cur.nodeName();
+        if (same > 1) s += "[" + std::to_string(pos) + "]";
+        steps.push_back(std::move(s));
+    }
+    std::string out;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+    return out;
+}
+
+bool isVat(std::string_view s) {
+    std::string t = trimmed(s);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    return t == "VAT";
+}
+
+NodeList lineElements(const Doc& d) {
+    return MainParts(d).lines();
+}
+
+std::string str(const std::optional<Decimal>& d) {
+    return d ? d->str() : std::string("–");
+}
+
+std::string_view lineCategory(const Entry* line) {
+    return val(get(get(line, "BG-30"), "BT-151"));
+}
+
+dom::Node totalsElement(const Doc& d) {
+    if (d.ubl) return kid(d.root, "LegalMonetaryTotal");
+    return at(d.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement",
+                       "SpecifiedTradeSettlementHeaderMonetarySummation"});
+}
+
+std::string totalsPath(const Doc& d) {
+    return pathOf(totalsElement(d));
+}
+
+void indexElements(Doc& d) {
+    // the element kinds the rules look for: local names, "*" + an ending, "@" any attribute
+    static const std::unordered_set<std::string_view> names = {"PaymentID",
+                                                               "PaymentMeansCode",
+                                                               "PartyTaxScheme",
+                                                               "DateTimeString",
+                                                               "BillingSpecifiedPeriod",
+                                                               "PostalTradeAddress",
+                                                               "PartyIdentification",
+                                                               "AllowanceCharge",
+                                                               "PostalAddress",
+                                                               "Address",
+                                                               "AdditionalDocumentReference",
+                                                               "SpecifiedTradeSettlementPaymentMeans",
+                                                               "InvoiceLine",
+                                                               "CreditNoteLine",
+                                                               "SpecifiedTradeAllowanceCharge",
+                                                               "AppliedTradeAllowanceCharge",
+                                                               "ApplicableTradeTax"};
+    static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
+                                          "Quantity"};
+    d.index.clear();
+    d.attributeNames.clear();
+    // the lists of the endings and of "@", found once
+    std::vector<NodeList*> ending;
+    for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
+    NodeList& attributed = d.index["@"];
+    walk(d.root, [&](const dom::Node& n) {
+        const std::string_view l = n.localName();
+        if (names.count(l)) {
+            auto it = d.index.find(l);
+            if (it == d.index.end()) it = d.index.emplace(std::string(l), NodeList()).first;
+            it->second.push_back(n);
+        }
+        for (size_t k = 0; k < std::size(endings); ++k)
+            if (l.ends_with(endings[k])) ending[k]->push_back(n);
+        const uint32_t count = n.attributeCount();
+        if (count > 0) attributed.push_back(n);
+        for (uint32_t k = 0; k < count; ++k) d.attributeNames.insert(n.attributeName(k));
+    });
+}
+
+dom::Node childAt(dom::Node n, std::initializer_list<std::string_view> steps) {
+    for (std::string_view s : steps) n = childNamed(n, s);
+    return n;
+}
+
+dom::Node childNamed(const dom::Node& n, std::string_view local) {
+    return kid(n, local);
+}
+NodeList childrenNamed(const dom::Node& n, std::string_view local) {
+    return kids(n, local);
+}
+std::string textIn(const dom::Node& n) {
+    return textOf(n);
+}
+std::string placeOf(const dom::Node& n) {
+    return pathOf(n);
+}
+void eachBelow(const dom::Node& n, const std::function<void(const dom::Node&)>& fn) {
+    walk(n, fn);
+}
+
+MainParts::MainParts(const Doc& d) : root(d.root), ubl(d.ubl) {
+    if (ubl) return;
+    trade = childNamed(root, "SupplyChainTradeTransaction");
+    agreement = childNamed(trade, "ApplicableHeaderTradeAgreement");
+    delivery = childNamed(trade, "ApplicableHeaderTradeDelivery");
+    settlement = childNamed(trade, "ApplicableHeaderTradeSettlement");
+}
+
+NodeList MainParts::lines() const {
+    if (!ubl) return childrenNamed(trade, "IncludedSupplyChainTradeLineItem");
+    NodeList out = childrenNamed(root, "InvoiceLine");
+    for (const dom::Node& l : childrenNamed(root, "CreditNoteLine")) out.push_back(l);
+    return out;
+}
+
+PathScope::PathScope() : index_(new ScopeCache) {
+    tlScope = static_cast<ScopeCache*>(index_);
+}
+
+PathScope::~PathScope() {
+    tlScope = nullptr;
+    delete static_cast<ScopeCache*>(index_);
+}
+
+} // namespace validate::detail
