@@ -269,6 +269,14 @@ struct SchemaPass {
                 msg.erase(0, colon + 3);
             }
         }
+        // A value in the message may be as long as the file: its middle goes.
+        constexpr size_t kKeep = 4096, kHead = 2000, kTail = 400;
+        if (msg.size() > kKeep) {
+            size_t head = kHead, tail = msg.size() - kTail;
+            while (head > 0 && (static_cast<unsigned char>(msg[head]) & 0xC0) == 0x80) --head;
+            while (tail < msg.size() && (static_cast<unsigned char>(msg[tail]) & 0xC0) == 0x80) ++tail;
+            msg = msg.substr(0, head) + "…" + msg.substr(tail);
+        }
         e.message = std::move(msg);
         e.ordinal = p->current;
         e.element = p->currentName;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <unistd.h>
 
 #ifndef TARVO_SCHEMA_SOURCE_DIR
@@ -233,58 +232,96 @@ dom::SchemaOutcome SchemaRun::take() {
     return future_.get();
 }
 
+namespace {
+
+// libxml2's messages read by their fixed words, without regular expressions:
+// a value in them may be as long as the file.
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
+
+// s is `head` + what + `tail`: what.
+bool framed(std::string_view s, std::string_view head, std::string_view tail, std::string_view* what) {
+    if (s.size() < head.size() + tail.size() || !startsWith(s, head) || !s.ends_with(tail)) return false;
+    *what = s.substr(head.size(), s.size() - head.size() - tail.size());
+    return true;
+}
+
+// "( A, B )." or "one of ( A, B )." after "Expected is ".
+bool expectedNames(std::string_view s, std::string_view* list) {
+    if (startsWith(s, "one of ")) s.remove_prefix(7);
+    return framed(s, "( ", " ).", list);
+}
+
+} // namespace
+
 std::string schemaSentence(const dom::SchemaError& e, const dom::SchemaOutcome& o, bool* own) {
-    static const std::regex notExpected(
-        R"(^This element is not expected\.(?: Expected is (?:one of )?\( (.*) \)\.)?$)");
-    static const std::regex missing(R"(^Missing child element\(s\)\. Expected is (?:one of )?\( (.*) \)\.$)");
-    static const std::regex badValue(
-        R"(^'(.*)' is not a valid value of the (?:local )?(?:atomic|list|union) type(?: '([^']*)')?\.$)");
-    static const std::regex enumeration(
-        R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)");
-    static const std::regex pattern(
-        R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)");
-    static const std::regex facet(R"(^\[facet '(\w+)'\] The value '(.*)' .*$)");
-    static const std::regex lengthFacet(R"(^\[facet '(\w+)'\] The value has a length of '(\d+)'.*$)");
-    static const std::regex attrNotAllowed(R"(^The attribute '(.*)' is not allowed\.$)");
-    static const std::regex attrMissing(R"(^The attribute '(.*)' is required but missing\.$)");
     const std::string el = inQuotes(e.element);
-    std::smatch m;
     auto mine = [&](std::string s) {
         if (own) *own = true;
         return s;
     };
-    const std::string& t = e.message;
-    if (std::regex_match(t, m, notExpected)) {
-        if (!m[1].matched) return mine("Das Element " + el + " ist hier nicht vorgesehen.");
-        return mine("Das Element " + el + " steht hier nicht an seinem Platz; erwartet wird " +
-                    expectedList(m[1].str(), o) + ".");
+    const std::string_view t = e.message;
+    std::string_view a, b;
+    if (startsWith(t, "This element is not expected.")) {
+        std::string_view rest = t.substr(29);
+        if (rest.empty()) return mine("Das Element " + el + " ist hier nicht vorgesehen.");
+        if (startsWith(rest, " Expected is ") && expectedNames(rest.substr(13), &a))
+            return mine("Das Element " + el + " steht hier nicht an seinem Platz; erwartet wird " +
+                        expectedList(a, o) + ".");
     }
-    if (std::regex_match(t, m, missing))
-        return mine("Im Element " + el + " fehlt ein Pflichtelement; erwartet wird " +
-                    expectedList(m[1].str(), o) + ".");
-    if (std::regex_match(t, m, badValue)) {
-        // A type of its own in the schema has no name in the message: the
-        // element's representation term (UBL and CII name by it) says its base.
-        const std::string type = m[2].matched ? m[2].str() : representedType(e.element);
+    if (startsWith(t, "Missing child element(s). Expected is ") && expectedNames(t.substr(38), &a))
+        return mine("Im Element " + el + " fehlt ein Pflichtelement; erwartet wird " + expectedList(a, o) +
+                    ".");
+    // libxml2 cuts the message of a long value short: the sentence then lacks its end.
+    size_t at = t.rfind("' is not a valid value of the ");
+    const bool cut = at == std::string_view::npos && e.code == XML_SCHEMAV_CVC_DATATYPE_VALID_1_2_1;
+    if (cut) at = t.size();
+    if (startsWith(t, "'") && at != std::string_view::npos) {
+        const std::string value = std::string(t.substr(1, at - 1)) + (cut ? "…" : "");
+        std::string_view kind = at + 30 <= t.size() ? t.substr(at + 30) : std::string_view(), named;
+        if (startsWith(kind, "local ")) kind.remove_prefix(6);
+        std::string type;
+        if (framed(kind, "atomic type '", "'.", &named) || framed(kind, "list type '", "'.", &named) ||
+            framed(kind, "union type '", "'.", &named))
+            type = std::string(named);
+        else
+            // A type of its own in the schema has no name in the message: the
+            // element's representation term (UBL and CII name by it) says its base.
+            type = representedType(e.element);
         for (const TypeWords& w : kTypeWords)
             if (w.type == type)
-                return mine(inQuotes(m[1].str()) + " ist " + std::string(w.words) + " (" + type + ").");
-        return mine(inQuotes(m[1].str()) + " ist kein gültiger Wert" +
+                return mine(inQuotes(value) + " ist " + std::string(w.words) + " (" + type + ").");
+        return mine(inQuotes(value) + " ist kein gültiger Wert" +
                     (type.empty() ? std::string() : " des Typs " + inQuotes(written(type, o))) + " in " + el +
                     ".");
     }
-    if (std::regex_match(t, m, enumeration))
-        return mine(inQuotes(m[1].str()) + " ist in " + el + " kein zulässiger Wert.");
-    if (std::regex_match(t, m, pattern))
-        return mine(inQuotes(m[1].str()) + " hat in " + el + " nicht die verlangte Form.");
-    if (std::regex_match(t, m, lengthFacet))
-        return mine("Der Wert in " + el + " " + facetName(m[1].str()) + ".");
-    if (std::regex_match(t, m, facet))
-        return mine(inQuotes(m[2].str()) + " in " + el + " " + facetName(m[1].str()) + ".");
-    if (std::regex_match(t, m, attrNotAllowed))
-        return mine("Das Attribut " + inQuotes(m[1].str()) + " ist am Element " + el + " nicht erlaubt.");
-    if (std::regex_match(t, m, attrMissing))
-        return mine("Am Element " + el + " fehlt das Pflichtattribut " + inQuotes(m[1].str()) + ".");
+    if (startsWith(t, "[facet '")) {
+        const size_t close = t.find("'] ", 8);
+        if (close != std::string_view::npos) {
+            const std::string_view facet = t.substr(8, close - 8), rest = t.substr(close + 3);
+            if (facet == "enumeration" && framed(rest, "The value '", "}.", &a)) {
+                const size_t end = a.rfind("' is not an element of the set {");
+                return mine(inQuotes(a.substr(0, end)) + " ist in " + el + " kein zulässiger Wert.");
+            }
+            if (facet == "pattern" && framed(rest, "The value '", "'.", &a)) {
+                const size_t end = a.rfind("' is not accepted by the pattern '");
+                return mine(inQuotes(a.substr(0, end)) + " hat in " + el + " nicht die verlangte Form.");
+            }
+            if (startsWith(rest, "The value has a length of "))
+                return mine("Der Wert in " + el + " " + facetName(facet) + ".");
+            if (startsWith(rest, "The value '")) {
+                const size_t end = rest.rfind("' is ");
+                if (end != std::string_view::npos && end >= 11)
+                    return mine(inQuotes(rest.substr(11, end - 11)) + " in " + el + " " + facetName(facet) +
+                                ".");
+            }
+        }
+    }
+    if (framed(t, "The attribute '", "' is not allowed.", &a))
+        return mine("Das Attribut " + inQuotes(a) + " ist am Element " + el + " nicht erlaubt.");
+    if (framed(t, "The attribute '", "' is required but missing.", &a))
+        return mine("Am Element " + el + " fehlt das Pflichtattribut " + inQuotes(a) + ".");
     switch (e.code) {
     case XML_SCHEMAV_CVC_COMPLEX_TYPE_2_1:
         return mine("Das Element " + el + " muss leer sein.");

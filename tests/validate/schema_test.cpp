@@ -152,6 +152,19 @@ TEST(Schema, ManyErrorsAreCountedAndListedBounded) {
     EXPECT_NE(validate::verdictText(got.report).find("1200 Schemafehler"), std::string::npos);
 }
 
+TEST(Schema, AValueAsLongAsTheFileMakesAShortSentence) {
+    // libxml2 quotes the value in its message; a long one is neither kept
+    // whole nor taken apart by recursion.
+    const std::string value(300000, '7');
+    const Checked got = check(replaced(vtest::kUbl, "<cbc:IssueDate>2024-05-02", "<cbc:IssueDate>" + value));
+    ASSERT_FALSE(got.schema.empty());
+    const validate::Finding& f = got.schema.front();
+    EXPECT_EQ(f.text.rfind("„7777", 0), 0u) << f.text.substr(0, 200);
+    EXPECT_NE(f.text.find("…“ ist kein gültiges Datum (xs:date)"), std::string::npos)
+        << f.text.substr(0, 200);
+    EXPECT_LT(f.text.size(), 300u);
+}
+
 TEST(Scenarios, TheChecksThatApply) {
     struct Row {
         bool ubl;
