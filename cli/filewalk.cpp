@@ -1,6 +1,6 @@
 #include "cli/filewalk.h"
 
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 
 #include <algorithm>
 #include <cerrno>

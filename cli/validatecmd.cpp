@@ -4,7 +4,7 @@
 #include "cli/filewalk.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 #include "terms/termlist.h"
 #include "validate/schema.h"
 

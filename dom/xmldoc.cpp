@@ -1,7 +1,7 @@
 #include "xmldoc.h"
 
 #include "dom/libxmlsetup.h"
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>

@@ -2,7 +2,7 @@
 // writing it into the temporary folder.
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 #include "tempdir/tempdir.h"
 
 #include <array>

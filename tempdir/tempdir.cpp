@@ -1,6 +1,6 @@
 #include "tempdir/tempdir.h"
 
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // part stands for any text: "ertemp/P*.dbf".
 #pragma once
 
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 
 #include <string>
 #include <vector>

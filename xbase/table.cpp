@@ -48,7 +48,7 @@
 // always form a valid table with the records written so far.
 #include "xbase/table.h"
 
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 
 #include <algorithm>
 #include <cctype>

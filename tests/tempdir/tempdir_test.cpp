@@ -1,7 +1,7 @@
 // The temporary folder: German causes of file failures, where the folder is,
 // new files under a free name, and the left-overs of programs that ended.
 #include "faults.h"
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 #include "tempdir/tempdir.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "tempdir/fileio.h"
+#include "fileio/fileio.h"
 
 #include <cerrno>
 #include <cstdio>
