@@ -19,12 +19,34 @@ Decimal sum(const std::vector<const Entry*>& groups, std::string_view id) {
 } // namespace
 
 void consistencyRules(Table& t) {
+    // Any element counts, empty or not; CII asks it once per VAT breakdown.
     t.add("BR-CO-03", "{BT-7} und {BT-8} schließen einander aus.", [](Check& c) {
-        if (has(c.doc.inv, "BT-7") && has(c.doc.inv, "BT-8")) c.fail(pathOf(get(c.doc.inv, "BT-8")));
+        if (c.doc.ubl) {
+            const NodeList codes = along(c.doc.root, {"InvoicePeriod", "DescriptionCode"});
+            const dom::Node code = codes.empty() ? dom::Node() : codes.front();
+            if (kid(c.doc.root, "TaxPointDate") && code) c.fail(pathOf(code));
+            return;
+        }
+        // both stand only in tax elements
+        dom::Node point, code;
+        each(c.doc, "*TradeTax", [&](const dom::Node& n) {
+            if (!point) point = kid(n, "TaxPointDate");
+            if (!code) code = kid(n, "DueDateTypeCode");
+        });
+        if (!point || !code) return;
+        for (const dom::Node& b : breakdownContexts(c.doc)) {
+            (void)b;
+            c.fail(pathOf(code));
+        }
     });
+    // Only a category of the VAT tax scheme (UBL) or of TypeCode VAT (CII) counts.
     t.add("BR-CO-04", "Jede {BG-25} muss eine {BT-151} haben.", [](Check& c) {
-        for (const Entry* l : c.doc.lines)
-            if (lineCategory(l).empty()) c.fail(pathOf(l));
+        for (const dom::Node& l : lineElements(c.doc)) {
+            const dom::Node cat =
+                c.doc.ubl ? vatChild(c.doc, kid(l, "Item"), "ClassifiedTaxCategory")
+                          : vatChild(c.doc, kid(l, "SpecifiedLineTradeSettlement"), "ApplicableTradeTax");
+            if (!kid(cat, c.doc.ubl ? "ID" : "CategoryCode")) c.fail(pathOf(l));
+        }
     });
     t.add("BR-CO-09",
           "Eine Umsatzsteuer-Identifikationsnummer ({BT-31}, {BT-48}, {BT-63}) muss mit dem Ländercode des "
@@ -171,31 +193,44 @@ void consistencyRules(Table& t) {
               }
               if (!ok) c.fail(stated->path(), want.str(2), stated->value);
           });
+    // The rate counts only in a breakdown of VAT; without one the tax must
+    // round to 0. UBL compares within one unit exclusive, CII inclusive.
     t.add("BR-CO-17",
           "Der {BT-117} muss gleich dem {BT-116|steuerpflichtigen Betrag} mal dem {BT-119} (durch 100) sein, "
           "gerundet auf zwei Stellen.",
           [](Check& c) {
-              for (const Entry* g : c.doc.vat) {
-                  const Entry *rateE = get(g, "BT-119"), *taxE = get(g, "BT-117"), *baseE = get(g, "BT-116");
-                  auto tax = num(taxE);
-                  auto base = num(baseE);
-                  bool ok;
+              const bool ubl = c.doc.ubl;
+              auto number = [](const dom::Node& n) -> std::optional<Decimal> {
+                  if (!n) return std::nullopt;
+                  auto v = Decimal::parse(textOf(n));
+                  return v ? *v : Decimal::invalid();
+              };
+              for (const dom::Node& b : breakdownContexts(c.doc)) {
+                  dom::Node rateE;
+                  if (ubl)
+                      rateE = kid(vatChild(c.doc, b, "TaxCategory"), "Percent");
+                  else if (ciiVatTax(b, true))
+                      rateE = kid(b, "RateApplicablePercent");
+                  const dom::Node taxE = kid(b, ubl ? "TaxAmount" : "CalculatedAmount");
+                  const auto rate = number(rateE), tax = number(taxE),
+                             base = number(kid(b, ubl ? "TaxableAmount" : "BasisAmount"));
+                  const Decimal zero;
+                  bool ok = false;
                   Decimal want;
-                  if (!rateE || num(rateE)->rounded(0) == Decimal()) {
-                      ok = tax && tax->rounded(0) == Decimal();
-                  } else {
-                      if (!tax || !base) {
-                          c.fail(pathOf(g));
-                          continue;
-                      }
-                      want = r2(base->abs() * num(rateE)->shifted(2));
+                  if (!rate || rate->rounded(0) == zero) {
+                      ok = tax && tax->rounded(0) == zero;
+                  } else if (tax && base && rate->ok()) {
+                      want = r2(base->abs() * rate->shifted(2));
                       const Decimal one = Decimal::fromInt(1), a = tax->abs();
-                      if (c.doc.ubl)
+                      if (ubl)
                           ok = (a - one).less(want) && (a + one).greater(want);
                       else
-                          ok = !(a - one).greater(want) && !(a + one).less(want);
+                          ok = !(a - one).greater(want) && !(a + one).less(want) && (a - one).compare(want) &&
+                               (a + one).compare(want);
                   }
-                  if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
+                  if (!ok)
+                      c.fail(taxE ? pathOf(taxE) : pathOf(b), want.str(2),
+                             tax ? textOf(taxE) : std::string("–"));
               }
           });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
@@ -244,19 +279,53 @@ void consistencyRules(Table& t) {
                   if (!ok) c.fail(pathOf(p));
               }
           });
-    t.add("BR-CO-21", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.",
-          eitherOf("BG-20", "BT-97", "BT-98"));
-    t.add("BR-CO-22", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
-          eitherOf("BG-21", "BT-104", "BT-105"));
-    t.add("BR-CO-23", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
-          eitherOf("BG-27", "BT-139", "BT-140"));
-    t.add("BR-CO-24", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
-          eitherOf("BG-28", "BT-144", "BT-145"));
+    const struct {
+        const char* rule;
+        const char* text;
+        bool charge, lines;
+    } reasons[] = {
+        {"BR-CO-21", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.", false, false},
+        {"BR-CO-22", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.", true, false},
+        {"BR-CO-23", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.", false, true},
+        {"BR-CO-24", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.", true, true},
+    };
+    for (const auto& r : reasons) {
+        const bool charge = r.charge, lines = r.lines;
+        t.add(r.rule, r.text, [charge, lines](Check& c) {
+            for (const dom::Node& ac : allowanceCharges(c.doc, charge, lines)) {
+                const bool ok =
+                    c.doc.ubl ? (kid(ac, "AllowanceChargeReason") || kid(ac, "AllowanceChargeReasonCode"))
+                              : (kid(ac, "Reason") || kid(ac, "ReasonCode"));
+                if (!ok) c.fail(pathOf(ac));
+            }
+        });
+    }
+    // Any identifier element counts, empty or not; UBL leaves a SEPA
+    // identifier aside and takes only the VAT tax scheme's number.
     t.add("BR-CO-26", "Der Verkäufer muss durch {BT-29}, {BT-30} oder {BT-31} gekennzeichnet sein.",
           [](Check& c) {
-              if (!c.doc.seller) return;
-              if (!has(c.doc.seller, "BT-29") && !has(c.doc.seller, "BT-30") && !has(c.doc.seller, "BT-31"))
-                  c.fail(pathOf(c.doc.seller));
+              const MainParts m(c.doc);
+              if (c.doc.ubl) {
+                  for (const dom::Node& sp : kids(c.doc.root, "AccountingSupplierParty")) {
+                      bool ok = false;
+                      for (const dom::Node& p : kids(sp, "Party")) {
+                          for (const dom::Node& ts : kids(p, "PartyTaxScheme"))
+                              ok |= ublVatCategory(ts) && kid(ts, "CompanyID");
+                          for (const dom::Node& id : along(p, {"PartyIdentification", "ID"}))
+                              ok |= id.attribute("schemeID").value_or("") != "SEPA";
+                          ok |= !along(p, {"PartyLegalEntity", "CompanyID"}).empty();
+                      }
+                      if (!ok) c.fail(pathOf(sp));
+                  }
+                  return;
+              }
+              for (const dom::Node& s : kids(m.agreement, "SellerTradeParty")) {
+                  bool ok =
+                      kid(s, "ID") || kid(s, "GlobalID") || kid(kid(s, "SpecifiedLegalOrganization"), "ID");
+                  for (const dom::Node& id : along(s, {"SpecifiedTaxRegistration", "ID"}))
+                      ok |= id.attribute("schemeID").value_or("\x01") == "VA";
+                  if (!ok) c.fail(pathOf(s));
+              }
           });
 }
 

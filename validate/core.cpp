@@ -140,28 +140,82 @@ void coreRules(Table& t) {
           "Das Ende ({BT-135}) darf nicht vor dem Beginn ({BT-134}) des Abrechnungszeitraums der Position "
           "liegen.",
           period("BG-26", "BT-134", "BT-135"));
-    t.add("BR-31", "Jeder {BG-20} muss einen {BT-92} haben.", required("BG-20", "BT-92"));
-    t.add("BR-32", "Jeder {BG-20} muss eine {BT-95} haben.", required("BG-20", "BT-95"));
-    t.add("BR-33", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.",
-          eitherOf("BG-20", "BT-97", "BT-98"));
-    t.add("BR-36", "Jeder {BG-21} muss einen {BT-99} haben.", required("BG-21", "BT-99"));
-    t.add("BR-37", "Jeder {BG-21} muss eine {BT-102} haben.", required("BG-21", "BT-102"));
-    t.add("BR-38", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.",
-          eitherOf("BG-21", "BT-104", "BT-105"));
-    t.add("BR-41", "Jeder {BG-27} muss einen {BT-136} haben.", required("BG-27", "BT-136"));
-    t.add("BR-42", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.",
-          eitherOf("BG-27", "BT-139", "BT-140"));
-    t.add("BR-43", "Jeder {BG-28} muss einen {BT-141} haben.", required("BG-28", "BT-141"));
-    t.add("BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.",
-          eitherOf("BG-28", "BT-144", "BT-145"));
-    t.add("BR-45", "Jede {BG-23} muss einen {BT-116|steuerpflichtigen Betrag} haben.",
-          required("BG-23", "BT-116"));
-    t.add("BR-46", "Jede {BG-23} muss einen {BT-117} haben.", required("BG-23", "BT-117"));
-    t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", required("BG-23", "BT-118"));
+    // The allowances and charges as the official contexts select them (see
+    // allowanceCharges): each must hold these.
+    struct AcRule {
+        const char* rule;
+        const char* text;
+        bool charge, lines;
+        enum { Amount, Category, Reason } what;
+    };
+    const AcRule acRules[] = {
+        {"BR-31", "Jeder {BG-20} muss einen {BT-92} haben.", false, false, AcRule::Amount},
+        {"BR-32", "Jeder {BG-20} muss eine {BT-95} haben.", false, false, AcRule::Category},
+        {"BR-33", "Jeder {BG-20} muss einen {BT-97} oder einen {BT-98} haben.", false, false, AcRule::Reason},
+        {"BR-36", "Jeder {BG-21} muss einen {BT-99} haben.", true, false, AcRule::Amount},
+        {"BR-37", "Jeder {BG-21} muss eine {BT-102} haben.", true, false, AcRule::Category},
+        {"BR-38", "Jeder {BG-21} muss einen {BT-104} oder einen {BT-105} haben.", true, false,
+         AcRule::Reason},
+        {"BR-41", "Jeder {BG-27} muss einen {BT-136} haben.", false, true, AcRule::Amount},
+        {"BR-42", "Jeder {BG-27} muss einen {BT-139} oder einen {BT-140} haben.", false, true,
+         AcRule::Reason},
+        {"BR-43", "Jeder {BG-28} muss einen {BT-141} haben.", true, true, AcRule::Amount},
+        {"BR-44", "Jeder {BG-28} muss einen {BT-144} oder einen {BT-145} haben.", true, true, AcRule::Reason},
+    };
+    for (const AcRule& r : acRules)
+        t.add(r.rule, r.text, [r](Check& c) {
+            const bool ubl = c.doc.ubl;
+            for (const dom::Node& ac : allowanceCharges(c.doc, r.charge, r.lines)) {
+                bool ok = false;
+                switch (r.what) {
+                case AcRule::Amount:
+                    ok = bool(kid(ac, ubl ? "Amount" : "ActualAmount"));
+                    break;
+                case AcRule::Category:
+                    // a category of the VAT tax scheme (UBL) or VAT type (CII) only
+                    ok = bool(kid(vatChild(c.doc, ac, ubl ? "TaxCategory" : "CategoryTradeTax"),
+                                  ubl ? "ID" : "CategoryCode"));
+                    break;
+                case AcRule::Reason:
+                    ok = ubl ? (kid(ac, "AllowanceChargeReason") || kid(ac, "AllowanceChargeReasonCode"))
+                             : (kid(ac, "Reason") || kid(ac, "ReasonCode"));
+                    break;
+                }
+                if (!ok) c.fail(pathOf(ac));
+            }
+        });
+    // The breakdowns as the official contexts select them (see breakdownContexts).
+    t.add("BR-45", "Jede {BG-23} muss einen {BT-116|steuerpflichtigen Betrag} haben.", [](Check& c) {
+        for (const dom::Node& b : breakdownContexts(c.doc))
+            if (!kid(b, c.doc.ubl ? "TaxableAmount" : "BasisAmount")) c.fail(pathOf(b));
+    });
+    t.add("BR-46", "Jede {BG-23} muss einen {BT-117} haben.", [](Check& c) {
+        for (const dom::Node& b : breakdownContexts(c.doc))
+            if (!kid(b, c.doc.ubl ? "TaxAmount" : "CalculatedAmount")) c.fail(pathOf(b));
+    });
+    // A breakdown of another tax than VAT has no VAT category: both fire.
+    t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", [](Check& c) {
+        for (const dom::Node& b : breakdownContexts(c.doc)) {
+            const dom::Node vat =
+                c.doc.ubl ? vatChild(c.doc, b, "TaxCategory") : (ciiVatTax(b) ? b : dom::Node());
+            if (!kid(vat, c.doc.ubl ? "ID" : "CategoryCode")) c.fail(pathOf(b));
+        }
+    });
     t.add("BR-48", "Jede {BG-23} muss einen {BT-119} haben, außer bei der Kategorie „Nicht steuerbar“ (O).",
           [](Check& c) {
-              for (const Entry* g : c.doc.vat)
-                  if (!has(g, "BT-119") && val(get(g, "BT-118")) != "O") c.fail(pathOf(g));
+              for (const dom::Node& b : breakdownContexts(c.doc)) {
+                  bool ok = false;
+                  if (c.doc.ubl) {
+                      for (const dom::Node& cat : kids(b, "TaxCategory"))
+                          if (ublVatCategory(cat))
+                              ok |= kid(cat, "Percent") || normalizeSpace(textOf(kid(cat, "ID"))) == "O";
+                  } else if (ciiVatTax(b)) {
+                      ok = bool(kid(b, "RateApplicablePercent"));
+                      // CII compares the category as written
+                      for (const dom::Node& cat : kids(b, "CategoryCode")) ok |= textOf(cat) == "O";
+                  }
+                  if (!ok) c.fail(pathOf(b));
+              }
           });
     t.add("BR-49", "Jede Zahlungsanweisung muss eine {BT-81} haben.", [](Check& c) {
         const dom::Node settle =

@@ -231,7 +231,8 @@ void indexElements(Doc& d) {
                                                                "CreditNoteLine",
                                                                "SpecifiedTradeAllowanceCharge",
                                                                "AppliedTradeAllowanceCharge",
-                                                               "ApplicableTradeTax"};
+                                                               "ApplicableTradeTax",
+                                                               "TaxSubtotal"};
     static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
                                           "Quantity"};
     d.index.clear();
@@ -289,6 +290,121 @@ NodeList MainParts::lines() const {
     NodeList out = childrenNamed(root, "InvoiceLine");
     for (const dom::Node& l : childrenNamed(root, "CreditNoteLine")) out.push_back(l);
     return out;
+}
+
+std::string normalizeSpace(std::string_view s) {
+    std::string out;
+    bool space = false;
+    for (char ch : s) {
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += ch;
+    }
+    return out;
+}
+
+std::string upperCase(std::string_view s) {
+    std::string t(s);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+    return t;
+}
+
+NodeList along(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    NodeList cur;
+    if (!n) return cur;
+    cur.push_back(n);
+    for (std::string_view s : steps) {
+        NodeList next;
+        for (const dom::Node& c : cur)
+            for (const dom::Node& k : kids(c, s)) next.push_back(k);
+        cur = std::move(next);
+        if (cur.empty()) break;
+    }
+    return cur;
+}
+
+bool ublVatCategory(const dom::Node& category) {
+    for (const dom::Node& scheme : kids(category, "TaxScheme"))
+        for (const dom::Node& id : kids(scheme, "ID"))
+            if (normalizeSpace(upperCase(textOf(id))) == "VAT") return true;
+    return false;
+}
+
+bool ciiVatTax(const dom::Node& tax, bool normalize) {
+    for (const dom::Node& t : kids(tax, "TypeCode")) {
+        const std::string v = upperCase(textOf(t));
+        if ((normalize ? normalizeSpace(v) : v) == "VAT") return true;
+    }
+    return false;
+}
+
+dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local) {
+    for (const dom::Node& k : kids(n, local))
+        if (d.ubl ? ublVatCategory(k) : ciiVatTax(k)) return k;
+    return {};
+}
+
+NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
+    NodeList out;
+    const MainParts m(d);
+    if (d.ubl) {
+        auto pick = [&](const dom::Node& parent) {
+            for (const dom::Node& ac : kids(parent, "AllowanceCharge")) {
+                const dom::Node ind = kid(ac, "ChargeIndicator");
+                if (!ind) continue;
+                // the element compared with a boolean is cast to one
+                const std::string v = trimmed(textOf(ind));
+                if ((charge && (v == "true" || v == "1")) || (!charge && (v == "false" || v == "0")))
+                    out.push_back(ac);
+            }
+        };
+        if (!lines)
+            pick(d.root);
+        else
+            for (const dom::Node& l : m.lines()) pick(l);
+        return out;
+    }
+    auto pick = [&](const dom::Node& parent) {
+        for (const dom::Node& ac : kids(parent, "SpecifiedTradeAllowanceCharge")) {
+            bool hit = false;
+            for (const dom::Node& ind : kids(ac, "ChargeIndicator"))
+                for (const dom::Node& i : kids(ind, "Indicator"))
+                    hit |= textOf(i) == (charge ? "true" : "false");
+            if (hit) out.push_back(ac);
+        }
+    };
+    if (!lines)
+        pick(m.settlement);
+    else
+        for (const dom::Node& l : m.lines()) pick(kid(l, "SpecifiedLineTradeSettlement"));
+    return out;
+}
+
+NodeList breakdownContexts(const Doc& d) {
+    NodeList out;
+    if (!d.ubl) {
+        for (const dom::Node& tax : kids(MainParts(d).settlement, "ApplicableTradeTax")) {
+            bool taken = false;
+            for (const dom::Node& cat : kids(tax, "CategoryCode")) {
+                const std::string v = textOf(cat);
+                taken |= v == "L" || v == "M" || v == "O";
+            }
+            if (!(taken && ciiVatTax(tax))) out.push_back(tax);
+        }
+        return out;
+    }
+    for (const dom::Node& n : d.elements("TaxSubtotal"))
+        if (n.parent().localName() == "TaxTotal") out.push_back(n);
+    return out;
+}
+
+bool codeListed(Codes list, std::string_view text) {
+    const std::string v = normalizeSpace(text);
+    return !v.empty() && v.find(' ') == std::string::npos && listed(list, v);
 }
 
 PathScope::PathScope() : index_(new ScopeCache) {

@@ -2,6 +2,7 @@
 // elements of the document.
 #pragma once
 
+#include "validate/codelists.h"
 #include "validate/rules.h"
 
 #include <initializer_list>
@@ -47,5 +48,34 @@ std::string_view lineCategory(const Entry* line);
 // SpecifiedTradeSettlementHeaderMonetarySummation), where the sum rules apply.
 dom::Node totalsElement(const Doc& d);
 std::string totalsPath(const Doc& d);
+
+// The rules as the official statements write them, one XPath step at a time.
+// normalize-space(): white space collapsed and trimmed; upper-case().
+std::string normalizeSpace(std::string_view s);
+std::string upperCase(std::string_view s);
+// Every element along child steps of local names (the node set a/b/c).
+NodeList along(const dom::Node& n, std::initializer_list<std::string_view> steps);
+// UBL: a tax category whose cac:TaxScheme/cbc:ID is VAT after
+// normalize-space(upper-case()).
+bool ublVatCategory(const dom::Node& category);
+// CII: a tax element whose ram:TypeCode is VAT after upper-case() and, where
+// a statement also writes normalize-space(), after that.
+bool ciiVatTax(const dom::Node& tax, bool normalize = false);
+// The first child of `n` named so that is a VAT tax element (UBL
+// TaxCategory/ClassifiedTaxCategory, CII ApplicableTradeTax/CategoryTradeTax).
+dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local);
+// The allowances (charge false) or charges of the document or of its lines,
+// as the official contexts select them: UBL cac:AllowanceCharge whose
+// cbc:ChargeIndicator is the boolean, CII ram:SpecifiedTradeAllowanceCharge
+// whose udt:Indicator is exactly "true" or "false".
+NodeList allowanceCharges(const Doc& d, bool charge, bool lines);
+// The VAT breakdowns as the context of the official breakdown rules selects
+// them: UBL every cac:TaxTotal/cac:TaxSubtotal (of lines too), CII the
+// header's ram:ApplicableTradeTax but those of VAT with category L, M or O,
+// which the rules of those categories take first.
+NodeList breakdownContexts(const Doc& d);
+// Whether a text is a code of `list` as the statements test it: normalize-space()
+// of it has no space and stands in the list (so an empty one does not).
+bool codeListed(Codes list, std::string_view text);
 
 } // namespace validate::detail
