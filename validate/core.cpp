@@ -127,19 +127,44 @@ void coreRules(Table& t) {
             if (!v || v->sign() < 0) c.fail(pathOf(gross), "", textOf(gross));
         }
     });
-    auto period = [](const char* group, const char* start, const char* end) {
-        return [=](Check& c) {
-            for (const Entry* g : c.doc.all(group)) {
-                const Entry *s = get(g, start), *e = get(g, end);
-                if (s && e && val(e) < val(s)) c.fail(pathOf(g), "", std::string(val(e)));
+    // UBL compares the dates; CII compares the texts of format 102, so that
+    // another format where both dates are given fails.
+    auto period = [](bool lines) {
+        return [lines](Check& c) {
+            const MainParts m(c.doc);
+            NodeList periods;
+            for (const dom::Node& l : lines ? m.lines() : NodeList())
+                for (const dom::Node& p :
+                     c.doc.ubl ? kids(l, "InvoicePeriod")
+                               : kids(kid(l, "SpecifiedLineTradeSettlement"), "BillingSpecifiedPeriod"))
+                    periods.push_back(p);
+            if (!lines)
+                periods = c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
+                                    : kids(m.settlement, "BillingSpecifiedPeriod");
+            for (const dom::Node& p : periods) {
+                if (c.doc.ubl) {
+                    const dom::Node s = kid(p, "StartDate"), e = kid(p, "EndDate");
+                    if (s && e && trimmed(textOf(e)) < trimmed(textOf(s)))
+                        c.fail(pathOf(p), "", trimmed(textOf(e)));
+                    continue;
+                }
+                const dom::Node s = kid(p, "StartDateTime"), e = kid(p, "EndDateTime");
+                if (!s || !e) continue;
+                bool ok = false;
+                for (const dom::Node& es : kids(e, "DateTimeString"))
+                    for (const dom::Node& ss : kids(s, "DateTimeString"))
+                        ok |= es.attribute("format") == std::optional<std::string>("102") &&
+                              ss.attribute("format") == std::optional<std::string>("102") &&
+                              textOf(es) >= textOf(ss);
+                if (!ok) c.fail(pathOf(p), "", textOf(kid(e, "DateTimeString")));
             }
         };
     };
-    t.add("BR-29", "Das {BT-74} darf nicht vor dem {BT-73} liegen.", period("BG-14", "BT-73", "BT-74"));
+    t.add("BR-29", "Das {BT-74} darf nicht vor dem {BT-73} liegen.", period(false));
     t.add("BR-30",
           "Das Ende ({BT-135}) darf nicht vor dem Beginn ({BT-134}) des Abrechnungszeitraums der Position "
           "liegen.",
-          period("BG-26", "BT-134", "BT-135"));
+          period(true));
     // The allowances and charges as the official contexts select them (see
     // allowanceCharges): each must hold these.
     struct AcRule {

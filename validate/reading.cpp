@@ -215,24 +215,18 @@ std::string totalsPath(const Doc& d) {
 
 void indexElements(Doc& d) {
     // the element kinds the rules look for: local names, "*" + an ending, "@" any attribute
-    static const std::unordered_set<std::string_view> names = {"PaymentID",
-                                                               "PaymentMeansCode",
-                                                               "PartyTaxScheme",
-                                                               "DateTimeString",
-                                                               "BillingSpecifiedPeriod",
-                                                               "PostalTradeAddress",
-                                                               "PartyIdentification",
-                                                               "AllowanceCharge",
-                                                               "PostalAddress",
-                                                               "Address",
-                                                               "AdditionalDocumentReference",
-                                                               "SpecifiedTradeSettlementPaymentMeans",
-                                                               "InvoiceLine",
-                                                               "CreditNoteLine",
-                                                               "SpecifiedTradeAllowanceCharge",
-                                                               "AppliedTradeAllowanceCharge",
-                                                               "ApplicableTradeTax",
-                                                               "TaxSubtotal"};
+    static const std::unordered_set<std::string_view> names = {
+        "PaymentID", "PaymentMeansCode", "PartyTaxScheme", "DateTimeString", "BillingSpecifiedPeriod",
+        "PostalTradeAddress", "PartyIdentification", "AllowanceCharge", "PostalAddress", "Address",
+        "AdditionalDocumentReference", "SpecifiedTradeSettlementPaymentMeans", "InvoiceLine",
+        "CreditNoteLine", "SpecifiedTradeAllowanceCharge", "AppliedTradeAllowanceCharge",
+        "ApplicableTradeTax", "TaxSubtotal",
+        // where the code list rules look
+        "InvoiceTypeCode", "CreditNoteTypeCode", "TypeCode", "DocumentCurrencyCode", "InvoiceCurrencyCode",
+        "TaxCurrencyCode", "DescriptionCode", "DueDateTypeCode", "ReferenceTypeCode", "SubjectCode", "ID",
+        "GlobalID", "CompanyID", "ItemClassificationCode", "ClassCode", "IdentificationCode", "CountryID",
+        "CategoryCode", "AllowanceChargeReasonCode", "ReasonCode", "TaxExemptionReasonCode",
+        "ExemptionReasonCode", "EndpointID", "URIID"};
     static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
                                           "Quantity"};
     d.index.clear();
