@@ -1,130 +1,313 @@
 // The core rules: BR-01 … BR-65, the terms an invoice must have and what
-// their values must be.
+// their values must be, each as its official statement tests the elements:
+// "exists" where it asks for an element, "not empty" where it asks for
+// normalize-space() of its text, and on the elements its context selects.
 #include "validate/table.h"
 
 namespace validate::detail {
 
 namespace {
 
-// A term that must be there (in the invoice or in each occurrence of a group).
-std::function<void(Check&)> required(std::string group, std::string id) {
-    return [group, id](Check& c) {
-        if (group.empty()) {
-            if (c.doc.all(id).empty()) c.fail("");
-            return;
+// The first element along child steps, in document order (what
+// normalize-space() of a path reads).
+dom::Node first(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    const NodeList all = along(n, steps);
+    return all.empty() ? dom::Node() : all.front();
+}
+
+bool exists(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    return !along(n, steps).empty();
+}
+
+// normalize-space() of the first element along the path is not empty.
+bool filled(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    return !normalizeSpace(textOf(first(n, steps))).empty();
+}
+
+bool filled(const std::optional<std::string>& attribute) {
+    return attribute && !normalizeSpace(*attribute).empty();
+}
+
+// A value compared with 0 as a number: any of the elements (an element not a
+// number is no match).
+bool anyNotNegative(const NodeList& ns) {
+    for (const dom::Node& n : ns) {
+        const auto v = Decimal::parse(textOf(n));
+        if (v && v->ok() && v->sign() >= 0) return true;
+    }
+    return false;
+}
+
+// Whether two node sets share a text (XPath's = between node sets).
+bool shareText(const NodeList& a, const NodeList& b) {
+    for (const dom::Node& x : a)
+        for (const dom::Node& y : b)
+            if (textOf(x) == textOf(y)) return true;
+    return false;
+}
+
+// The CII document parts the statements start from.
+struct Cii {
+    dom::Node doc, context, seller, buyer;
+    explicit Cii(const Doc& d, const MainParts& m)
+        : doc(kid(d.root, "ExchangedDocument")), context(kid(d.root, "ExchangedDocumentContext")),
+          seller(kid(m.agreement, "SellerTradeParty")), buyer(kid(m.agreement, "BuyerTradeParty")) {}
+};
+
+// A header element: UBL below the root, CII along its path from the root.
+std::function<void(Check&)> header(std::initializer_list<std::string_view> ubl,
+                                   std::initializer_list<std::string_view> cii, bool needText) {
+    std::vector<std::string_view> u(ubl), k(cii);
+    return [u, k, needText](Check& c) {
+        const std::vector<std::string_view>& steps = c.doc.ubl ? u : k;
+        NodeList cur;
+        cur.push_back(c.doc.root);
+        for (std::string_view s : steps) {
+            NodeList next;
+            for (const dom::Node& n : cur)
+                for (const dom::Node& k2 : kids(n, s)) next.push_back(k2);
+            cur = std::move(next);
         }
-        for (const Entry* g : c.doc.all(group))
-            if (!has(g, id)) c.fail(pathOf(g));
+        const bool ok =
+            needText ? (!cur.empty() && !normalizeSpace(textOf(cur.front())).empty()) : !cur.empty();
+        if (!ok) c.fail(cur.empty() ? std::string() : pathOf(cur.front()));
     };
 }
 
 } // namespace
 
 void coreRules(Table& t) {
-    t.add("BR-01", "Eine Rechnung muss eine {BT-24} haben.", required("", "BT-24"));
-    t.add("BR-02", "Eine Rechnung muss eine {BT-1} haben.", required("", "BT-1"));
+    t.add("BR-01", "Eine Rechnung muss eine {BT-24} haben.",
+          header({"CustomizationID"},
+                 {"ExchangedDocumentContext", "GuidelineSpecifiedDocumentContextParameter", "ID"}, true));
+    t.add("BR-02", "Eine Rechnung muss eine {BT-1} haben.",
+          header({"ID"}, {"ExchangedDocument", "ID"}, true));
+    // CII: only a date of format 102, the attribute as written
     t.add("BR-03", "Eine Rechnung muss ein {BT-2} haben.", [](Check& c) {
-        const Entry* e = get(c.doc.inv, "BT-2");
-        if (!e || (!c.doc.ubl && trimmed(e->format()) != "102")) c.fail(pathOf(e));
+        if (c.doc.ubl) {
+            if (!filled(c.doc.root, {"IssueDate"})) c.fail(pathOf(kid(c.doc.root, "IssueDate")));
+            return;
+        }
+        bool ok = false;
+        for (const dom::Node& d : along(c.doc.root, {"ExchangedDocument", "IssueDateTime", "DateTimeString"}))
+            if (d.attribute("format") == std::optional<std::string>("102")) {
+                ok = !normalizeSpace(textOf(d)).empty();
+                break;
+            }
+        if (!ok) c.fail(pathOf(first(c.doc.root, {"ExchangedDocument", "IssueDateTime"})));
     });
-    t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", required("", "BT-3"));
-    t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.", required("", "BT-5"));
-    t.add("BR-06", "Eine Rechnung muss den {BT-27|Namen des Verkäufers} enthalten.", [](Check& c) {
-        if (!has(c.doc.seller, "BT-27")) c.fail(pathOf(c.doc.seller));
+    t.add("BR-04", "Eine Rechnung muss eine {BT-3} haben.", [](Check& c) {
+        const bool ok = c.doc.ubl ? (filled(c.doc.root, {"InvoiceTypeCode"}) ||
+                                     filled(c.doc.root, {"CreditNoteTypeCode"}))
+                                  : filled(c.doc.root, {"ExchangedDocument", "TypeCode"});
+        if (!ok) c.fail("");
     });
-    t.add("BR-07", "Eine Rechnung muss den {BT-44|Namen des Käufers} enthalten.", [](Check& c) {
-        if (!has(c.doc.buyer, "BT-44")) c.fail(pathOf(c.doc.buyer));
-    });
-    t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.", [](Check& c) {
-        if (!has(c.doc.seller, "BG-5")) c.fail(pathOf(c.doc.seller));
-    });
-    t.add("BR-09", "Die {BG-5} muss das {BT-40} enthalten.", [](Check& c) {
-        const Entry* a = get(c.doc.seller, "BG-5");
-        if ((a || !c.doc.ubl) && !has(a, "BT-40")) c.fail(pathOf(a));
-    });
-    t.add("BR-10", "Eine Rechnung muss die {BG-8} enthalten.", [](Check& c) {
-        if (!has(c.doc.buyer, "BG-8")) c.fail(pathOf(c.doc.buyer));
-    });
-    t.add("BR-11", "Die {BG-8} muss das {BT-55} enthalten.", [](Check& c) {
-        const Entry* a = get(c.doc.buyer, "BG-8");
-        if ((a || !c.doc.ubl) && !has(a, "BT-55")) c.fail(pathOf(a));
-    });
+    t.add("BR-05", "Eine Rechnung muss eine {BT-5} haben.",
+          header({"DocumentCurrencyCode"},
+                 {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement", "InvoiceCurrencyCode"},
+                 true));
+    t.add(
+        "BR-06", "Eine Rechnung muss den {BT-27|Namen des Verkäufers} enthalten.",
+        header({"AccountingSupplierParty", "Party", "PartyLegalEntity", "RegistrationName"},
+               {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement", "SellerTradeParty", "Name"},
+               true));
+    t.add("BR-07", "Eine Rechnung muss den {BT-44|Namen des Käufers} enthalten.",
+          header({"AccountingCustomerParty", "Party", "PartyLegalEntity", "RegistrationName"},
+                 {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement", "BuyerTradeParty", "Name"},
+                 true));
+    t.add("BR-08", "Eine Rechnung muss die {BG-5} enthalten.",
+          header({"AccountingSupplierParty", "Party", "PostalAddress"},
+                 {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement", "SellerTradeParty",
+                  "PostalTradeAddress"},
+                 false));
+    // UBL asks in each address there is, CII in the invoice
+    auto country = [](const char* ublParty, const char* ciiParty) {
+        return [=](Check& c) {
+            if (c.doc.ubl) {
+                for (const dom::Node& a : along(c.doc.root, {ublParty, "Party", "PostalAddress"}))
+                    if (!filled(a, {"Country", "IdentificationCode"})) c.fail(pathOf(a));
+                return;
+            }
+            const MainParts m(c.doc);
+            const dom::Node party = kid(m.agreement, ciiParty);
+            if (!filled(party, {"PostalTradeAddress", "CountryID"}))
+                c.fail(pathOf(kid(party, "PostalTradeAddress") ? kid(party, "PostalTradeAddress") : party));
+        };
+    };
+    t.add("BR-09", "Die {BG-5} muss das {BT-40} enthalten.",
+          country("AccountingSupplierParty", "SellerTradeParty"));
+    t.add("BR-10", "Eine Rechnung muss die {BG-8} enthalten.",
+          header({"AccountingCustomerParty", "Party", "PostalAddress"},
+                 {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement", "BuyerTradeParty",
+                  "PostalTradeAddress"},
+                 false));
+    t.add("BR-11", "Die {BG-8} muss das {BT-55} enthalten.",
+          country("AccountingCustomerParty", "BuyerTradeParty"));
     const struct {
         const char* rule;
         const char* term;
-    } totals[] = {{"BR-12", "BT-106"}, {"BR-13", "BT-109"}, {"BR-14", "BT-112"}, {"BR-15", "BT-115"}};
+        const char* ubl;
+        const char* cii;
+    } totals[] = {{"BR-12", "BT-106", "LineExtensionAmount", "LineTotalAmount"},
+                  {"BR-13", "BT-109", "TaxExclusiveAmount", "TaxBasisTotalAmount"},
+                  {"BR-14", "BT-112", "TaxInclusiveAmount", "GrandTotalAmount"},
+                  {"BR-15", "BT-115", "PayableAmount", "DuePayableAmount"}};
     for (const auto& r : totals) {
-        const std::string term = r.term;
+        const char *ubl = r.ubl, *cii = r.cii;
         t.add(r.rule, std::string("Eine Rechnung muss die Angabe {") + r.term + "} enthalten.",
-              [term](Check& c) {
-                  if (totalsElement(c.doc) && !has(c.doc.totals, term)) c.fail(totalsPath(c.doc));
+              [ubl, cii](Check& c) {
+                  const dom::Node tot = totalsElement(c.doc);
+                  if (tot && !kid(tot, c.doc.ubl ? ubl : cii)) c.fail(pathOf(tot));
               });
     }
     t.add("BR-16", "Eine Rechnung muss mindestens eine {BG-25} enthalten.", [](Check& c) {
-        if (c.doc.lines.empty()) c.fail("");
+        if (lineElements(c.doc).empty()) c.fail("");
     });
+    // The names and identifiers compared as written.
     t.add("BR-17",
           "Der {BT-59} muss angegeben sein, wenn der Zahlungsempfänger ein anderer als der Verkäufer ist.",
           [](Check& c) {
-              const Entry* p = c.doc.payee;
-              if (!p) return;
-              const Entry* name = get(p, "BT-59");
-              bool ok = name != nullptr;
-              if (ok) {
-                  const Entry* sellerName = get(c.doc.seller, c.doc.ubl ? "BT-28" : "BT-27");
-                  if (sellerName && val(sellerName) == val(name)) ok = false;
-                  const Entry* id = get(p, "BT-60");
-                  if (id && val(get(c.doc.seller, "BT-29")) == val(id)) ok = false;
-                  const Entry* reg = get(p, "BT-61");
-                  if (reg && val(get(c.doc.seller, "BT-30")) == val(reg)) ok = false;
+              if (c.doc.ubl) {
+                  for (const dom::Node& p : kids(c.doc.root, "PayeeParty")) {
+                      const dom::Node seller = first(c.doc.root, {"AccountingSupplierParty", "Party"});
+                      const bool ok =
+                          exists(p, {"PartyName", "Name"}) &&
+                          !shareText(along(p, {"PartyName", "Name"}), along(seller, {"PartyName", "Name"})) &&
+                          !shareText(along(p, {"PartyIdentification", "ID"}),
+                                     along(seller, {"PartyIdentification", "ID"}));
+                      if (!ok) c.fail(pathOf(p));
+                  }
+                  return;
               }
-              if (!ok) c.fail(pathOf(p));
+              const MainParts m(c.doc);
+              for (const dom::Node& p : kids(m.settlement, "PayeeTradeParty")) {
+                  const NodeList sellers = kids(m.agreement, "SellerTradeParty");
+                  NodeList names, ids, legal;
+                  for (const dom::Node& s : sellers) {
+                      for (const dom::Node& n : kids(s, "Name")) names.push_back(n);
+                      for (const dom::Node& n : kids(s, "ID")) ids.push_back(n);
+                      for (const dom::Node& n : along(s, {"SpecifiedLegalOrganization", "ID"}))
+                          legal.push_back(n);
+                  }
+                  const bool ok = kid(p, "Name") && !shareText(kids(p, "Name"), names) &&
+                                  !shareText(kids(p, "ID"), ids) &&
+                                  !shareText(along(p, {"SpecifiedLegalOrganization", "ID"}), legal);
+                  if (!ok) c.fail(pathOf(p));
+              }
           });
+    auto taxReps = [](const Check& c) {
+        return c.doc.ubl ? kids(c.doc.root, "TaxRepresentativeParty")
+                         : kids(MainParts(c.doc).agreement, "SellerTaxRepresentativeTradeParty");
+    };
     t.add("BR-18", "Der {BT-62} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
-          [](Check& c) {
-              if (c.doc.taxRep && !has(c.doc.taxRep, "BT-62")) c.fail(pathOf(c.doc.taxRep));
+          [taxReps](Check& c) {
+              for (const dom::Node& r : taxReps(c))
+                  if (!(c.doc.ubl ? filled(r, {"PartyName", "Name"}) : filled(r, {"Name"})))
+                      c.fail(pathOf(r));
           });
     t.add("BR-19", "Die {BG-12} muss angegeben sein, wenn der Verkäufer einen Steuervertreter hat.",
-          [](Check& c) {
-              if (c.doc.taxRep && !has(c.doc.taxRep, "BG-12")) c.fail(pathOf(c.doc.taxRep));
+          [taxReps](Check& c) {
+              for (const dom::Node& r : taxReps(c))
+                  if (!kid(r, c.doc.ubl ? "PostalAddress" : "PostalTradeAddress")) c.fail(pathOf(r));
           });
-    t.add("BR-20", "Die {BG-12} muss das {BT-69} enthalten.", [](Check& c) {
-        const Entry* a = get(c.doc.taxRep, "BG-12");
-        if ((a || (c.doc.taxRep && !c.doc.ubl)) && !has(a, "BT-69")) c.fail(pathOf(a ? a : c.doc.taxRep));
-    });
-    t.add("BR-21", "Jede {BG-25} muss eine {BT-126} haben.", required("BG-25", "BT-126"));
-    t.add("BR-22", "Jede {BG-25} muss eine {BT-129} haben.", required("BG-25", "BT-129"));
-    t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
-        for (const Entry* l : c.doc.lines) {
-            const Entry* q = get(l, "BT-129");
-            if (!q || q->unit().empty()) c.fail(pathOf(q ? q : l));
+    // UBL asks in each address of the representative, CII in the representative
+    t.add("BR-20", "Die {BG-12} muss das {BT-69} enthalten.", [taxReps](Check& c) {
+        for (const dom::Node& r : taxReps(c)) {
+            if (c.doc.ubl) {
+                for (const dom::Node& a : kids(r, "PostalAddress"))
+                    if (!filled(a, {"Country", "IdentificationCode"})) c.fail(pathOf(a));
+            } else if (!filled(r, {"PostalTradeAddress", "CountryID"})) {
+                c.fail(pathOf(r));
+            }
         }
     });
-    t.add("BR-24", "Jede {BG-25} muss einen {BT-131} haben.", required("BG-25", "BT-131"));
-    t.add("BR-25", "Jede {BG-25} muss einen {BT-153|Artikelnamen} haben.", [](Check& c) {
-        for (const Entry* l : c.doc.lines)
-            if (!has(get(l, "BG-31"), "BT-153")) c.fail(pathOf(l));
-    });
-    t.add("BR-26", "Jede {BG-25} muss einen {BT-146} haben.", [](Check& c) {
-        for (const Entry* l : c.doc.lines)
-            if (!has(get(l, "BG-29"), "BT-146")) c.fail(pathOf(l));
+    // The line rules, per line element, each a path below the line in either syntax.
+    struct LineRule {
+        const char* rule;
+        const char* text;
+        std::vector<std::string_view> ubl, ubl2, cii; // ubl2: the credit note's element, or none
+        bool needText;
+    };
+    const LineRule lineRules[] = {
+        {"BR-21",
+         "Jede {BG-25} muss eine {BT-126} haben.",
+         {"ID"},
+         {},
+         {"AssociatedDocumentLineDocument", "LineID"},
+         true},
+        {"BR-22",
+         "Jede {BG-25} muss eine {BT-129} haben.",
+         {"InvoicedQuantity"},
+         {"CreditedQuantity"},
+         {"SpecifiedLineTradeDelivery", "BilledQuantity"},
+         false},
+        {"BR-24",
+         "Jede {BG-25} muss einen {BT-131} haben.",
+         {"LineExtensionAmount"},
+         {},
+         {"SpecifiedLineTradeSettlement", "SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"},
+         false},
+        {"BR-25",
+         "Jede {BG-25} muss einen {BT-153|Artikelnamen} haben.",
+         {"Item", "Name"},
+         {},
+         {"SpecifiedTradeProduct", "Name"},
+         true},
+        {"BR-26",
+         "Jede {BG-25} muss einen {BT-146} haben.",
+         {"Price", "PriceAmount"},
+         {},
+         {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice", "ChargeAmount"},
+         false},
+    };
+    for (const LineRule& r : lineRules)
+        t.add(r.rule, r.text, [r](Check& c) {
+            auto test = [&](const dom::Node& l, const std::vector<std::string_view>& steps) {
+                if (steps.empty()) return false;
+                NodeList cur;
+                cur.push_back(l);
+                for (std::string_view s : steps) {
+                    NodeList next;
+                    for (const dom::Node& n : cur)
+                        for (const dom::Node& k : kids(n, s)) next.push_back(k);
+                    cur = std::move(next);
+                }
+                return r.needText ? !cur.empty() && !normalizeSpace(textOf(cur.front())).empty()
+                                  : !cur.empty();
+            };
+            for (const dom::Node& l : lineElements(c.doc)) {
+                const bool ok = c.doc.ubl ? test(l, r.ubl) || test(l, r.ubl2) : test(l, r.cii);
+                if (!ok) c.fail(pathOf(l));
+            }
+        });
+    // The unit attribute must be there; empty it counts.
+    t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
+        for (const dom::Node& l : lineElements(c.doc)) {
+            bool ok = false;
+            NodeList qs = c.doc.ubl ? kids(l, "InvoicedQuantity")
+                                    : along(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
+            if (c.doc.ubl)
+                for (const dom::Node& q : kids(l, "CreditedQuantity")) qs.push_back(q);
+            for (const dom::Node& q : qs) ok |= bool(q.attribute("unitCode"));
+            if (!ok) c.fail(pathOf(qs.empty() ? l : qs.front()));
+        }
     });
     t.add("BR-27", "Der {BT-146} darf nicht negativ sein.", [](Check& c) {
-        for (const Entry* l : c.doc.lines) {
-            const Entry* p = get(get(l, "BG-29"), "BT-146");
-            auto v = num(p);
-            if (!v || v->sign() < 0 || !v->ok()) c.fail(pathOf(p ? p : l), "", p ? p->value : "");
+        for (const dom::Node& l : lineElements(c.doc)) {
+            const NodeList p =
+                c.doc.ubl
+                    ? along(l, {"Price", "PriceAmount"})
+                    : along(l, {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice", "ChargeAmount"});
+            if (!anyNotNegative(p))
+                c.fail(pathOf(p.empty() ? l : p.front()), "", p.empty() ? "" : textOf(p.front()));
         }
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
-            const dom::Node gross =
-                c.doc.ubl
-                    ? at(l, {"Price", "AllowanceCharge", "BaseAmount"})
-                    : at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice", "ChargeAmount"});
-            if (!gross) continue;
-            auto v = Decimal::parse(textOf(gross));
-            if (!v || v->sign() < 0) c.fail(pathOf(gross), "", textOf(gross));
+            const NodeList g = c.doc.ubl ? along(l, {"Price", "AllowanceCharge", "BaseAmount"})
+                                         : along(l, {"SpecifiedLineTradeAgreement",
+                                                     "GrossPriceProductTradePrice", "ChargeAmount"});
+            if (!g.empty() && !anyNotNegative(g)) c.fail(pathOf(g.front()), "", textOf(g.front()));
         }
     });
     // UBL compares the dates; CII compares the texts of format 102, so that
@@ -242,48 +425,53 @@ void coreRules(Table& t) {
                   if (!ok) c.fail(pathOf(b));
               }
           });
-    t.add("BR-49", "Jede Zahlungsanweisung muss eine {BT-81} haben.", [](Check& c) {
-        const dom::Node settle =
-            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
-        for (const dom::Node& pm : c.doc.ubl ? kids(c.doc.root, "PaymentMeans")
-                                             : kids(settle, "SpecifiedTradeSettlementPaymentMeans"))
+    auto payments = [](const Check& c) {
+        return c.doc.ubl ? kids(c.doc.root, "PaymentMeans")
+                         : kids(MainParts(c.doc).settlement, "SpecifiedTradeSettlementPaymentMeans");
+    };
+    t.add("BR-49", "Jede Zahlungsanweisung muss eine {BT-81} haben.", [payments](Check& c) {
+        for (const dom::Node& pm : payments(c))
             if (!kid(pm, c.doc.ubl ? "PaymentMeansCode" : "TypeCode")) c.fail(pathOf(pm));
     });
-    t.add("BR-50", "Bei einer Zahlung per Überweisung muss die {BT-84} angegeben sein.", [](Check& c) {
+    // The accounts of a credit transfer, the code compared as written.
+    auto accounts = [payments](const Check& c) {
+        NodeList out;
+        for (const dom::Node& pm : payments(c)) {
+            bool transfer = false;
+            for (const dom::Node& code : kids(pm, c.doc.ubl ? "PaymentMeansCode" : "TypeCode"))
+                transfer |= textOf(code) == "30" || textOf(code) == "58";
+            if (transfer)
+                for (const dom::Node& a :
+                     kids(pm, c.doc.ubl ? "PayeeFinancialAccount" : "PayeePartyCreditorFinancialAccount"))
+                    out.push_back(a);
+        }
+        return out;
+    };
+    t.add("BR-50", "Bei einer Zahlung per Überweisung muss die {BT-84} angegeben sein.",
+          [accounts](Check& c) {
+              for (const dom::Node& acc : accounts(c)) {
+                  const bool ok = c.doc.ubl ? filled(acc, {"ID"})
+                                            : (filled(acc, {"IBANID"}) || filled(acc, {"ProprietaryID"}));
+                  if (!ok) c.fail(pathOf(acc));
+              }
+          });
+    auto card = [](Check& c) {
+        const NodeList ids =
+            c.doc.ubl ? along(c.doc.root, {"PaymentMeans", "CardAccount", "PrimaryAccountNumberID"})
+                      : NodeList();
+        auto tooLong = [](const std::string& v) {
+            size_t chars = 0;
+            for (char ch : normalizeSpace(v)) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            return chars > 10;
+        };
         if (c.doc.ubl) {
-            for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
-                const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
-                if (code != "30" && code != "58") continue;
-                for (const dom::Node& acc : kids(pm, "PayeeFinancialAccount"))
-                    if (trimmed(textOf(kid(acc, "ID"))).empty()) c.fail(pathOf(acc));
-            }
+            for (const dom::Node& id : ids)
+                if (tooLong(textOf(id))) c.fail(pathOf(id));
             return;
         }
-        const dom::Node settle =
-            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
-        for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
-            const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
-            if (code != "30" && code != "58") continue;
-            for (const dom::Node& acc : kids(pm, "PayeePartyCreditorFinancialAccount"))
-                if (trimmed(textOf(kid(acc, "IBANID"))).empty() &&
-                    trimmed(textOf(kid(acc, "ProprietaryID"))).empty())
-                    c.fail(pathOf(acc));
-        }
-    });
-    auto card = [](Check& c) {
-        dom::Node parent =
-            c.doc.ubl ? c.doc.root
-                      : at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
-        for (const dom::Node& pm :
-             kids(parent, c.doc.ubl ? "PaymentMeans" : "SpecifiedTradeSettlementPaymentMeans"))
-            for (const dom::Node& card :
-                 kids(pm, c.doc.ubl ? "CardAccount" : "ApplicableTradeSettlementFinancialCard")) {
-                const dom::Node id = kid(card, c.doc.ubl ? "PrimaryAccountNumberID" : "ID");
-                std::string v = trimmed(textOf(id));
-                size_t chars = 0;
-                for (char ch : v) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-                if (chars > 10) c.fail(pathOf(id));
-            }
+        for (const dom::Node& pm : kids(MainParts(c.doc).settlement, "SpecifiedTradeSettlementPaymentMeans"))
+            for (const dom::Node& card : kids(pm, "ApplicableTradeSettlementFinancialCard"))
+                if (tooLong(textOf(kid(card, "ID")))) c.fail(pathOf(kid(card, "ID")));
     };
     t.add("BR-51",
           "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
@@ -291,102 +479,158 @@ void coreRules(Table& t) {
     t.add("BR-51",
           "Von der Kartennummer (BT-87) dürfen höchstens die letzten 4 bis 6 Ziffern angegeben sein.", card,
           Only::CII);
+    // Every document reference of its kind, in the lines too (CII).
     t.add("BR-52", "Jede {BG-24|rechnungsbegründende Unterlage} muss eine {BT-122} haben.", [](Check& c) {
         if (c.doc.ubl) {
-            for (const dom::Node& r : kids(c.doc.root, "AdditionalDocumentReference"))
-                if (trimmed(textOf(kid(r, "ID"))).empty()) c.fail(pathOf(r));
+            each(c.doc, "AdditionalDocumentReference", [&](const dom::Node& r) {
+                if (!filled(r, {"ID"})) c.fail(pathOf(r));
+            });
             return;
         }
-        const dom::Node agr =
-            at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeAgreement"});
-        for (const dom::Node& r : kids(agr, "AdditionalReferencedDocument"))
-            if (trimmed(textOf(kid(r, "IssuerAssignedID"))).empty()) c.fail(pathOf(r));
+        each(c.doc, "*ReferencedDocument", [&](const dom::Node& r) {
+            if (r.localName() == "AdditionalReferencedDocument" && !filled(r, {"IssuerAssignedID"}))
+                c.fail(pathOf(r));
+        });
     });
+    // The currencies compared as written.
     t.add("BR-53", "Ist die {BT-6} angegeben, muss auch die {BT-111} angegeben sein.", [](Check& c) {
-        const Entry* cur = get(c.doc.inv, "BT-6");
-        if (!cur) return;
-        if (!c.doc.ubl) {
-            if (!totalsElement(c.doc)) return;
-            if (val(cur) == val(get(c.doc.inv, "BT-5"))) {
-                c.fail(pathOf(cur));
-                return;
+        if (c.doc.ubl) {
+            for (const dom::Node& cur : kids(c.doc.root, "TaxCurrencyCode")) {
+                bool found = false;
+                each(c.doc, "*Amount", [&](const dom::Node& a) {
+                    found |= a.localName() == "TaxAmount" && a.parent().localName() == "TaxTotal" &&
+                             a.attribute("currencyID") == std::optional<std::string>(textOf(cur));
+                });
+                if (!found) c.fail(pathOf(cur));
             }
+            return;
         }
-        bool found = false;
-        for (const Entry* e : c.doc.all("BT-111")) found |= trimmed(e->currency()) == val(cur);
-        if (!found) c.fail(pathOf(cur));
+        const MainParts m(c.doc);
+        const NodeList taxCur = kids(m.settlement, "TaxCurrencyCode");
+        if (taxCur.empty()) return;
+        for (const dom::Node& tot : kids(m.settlement, "SpecifiedTradeSettlementHeaderMonetarySummation")) {
+            bool amount = false;
+            for (const dom::Node& a : kids(tot, "TaxTotalAmount"))
+                for (const dom::Node& cur : taxCur)
+                    amount |= a.attribute("currencyID") == std::optional<std::string>(textOf(cur));
+            const bool same = shareText(taxCur, kids(m.settlement, "InvoiceCurrencyCode"));
+            if (!amount || same) c.fail(pathOf(taxCur.front()));
+        }
     });
+    // The elements must be there; empty they count.
     t.add("BR-54", "Jede {BG-32} muss einen {BT-160|Namen der Eigenschaft} und einen {BT-161} haben.",
           [](Check& c) {
-              for (const Entry* g : c.doc.all("BG-32"))
-                  if (!has(g, "BT-160") || !has(g, "BT-161")) c.fail(pathOf(g));
+              for (const dom::Node& l : lineElements(c.doc)) {
+                  const NodeList props =
+                      c.doc.ubl ? along(l, {"Item", "AdditionalItemProperty"})
+                                : along(l, {"SpecifiedTradeProduct", "ApplicableProductCharacteristic"});
+                  for (const dom::Node& p : props) {
+                      const bool ok = c.doc.ubl ? (kid(p, "Name") && kid(p, "Value"))
+                                                : (kid(p, "Description") && kid(p, "Value"));
+                      if (!ok) c.fail(pathOf(p));
+                  }
+              }
           });
-    t.add("BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.",
-          required("BG-3", "BT-25"), Only::CII);
-    t.add(
-        "BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.",
-        [](Check& c) {
+    t.add("BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.", [](Check& c) {
+        if (c.doc.ubl) {
             for (const dom::Node& r : kids(c.doc.root, "BillingReference"))
-                if (!kid(kid(r, "InvoiceDocumentReference"), "ID")) c.fail(pathOf(r));
-        },
-        Only::UBL);
-    t.add(
-        "BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
-        [](Check& c) {
-            if (c.doc.taxRep && !has(c.doc.taxRep, "BT-63")) c.fail(pathOf(c.doc.taxRep));
-        },
-        Only::CII);
-    t.add(
-        "BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
-        [](Check& c) {
-            for (const dom::Node& rep : kids(c.doc.root, "TaxRepresentativeParty")) {
-                bool ok = false;
-                for (const dom::Node& ts : kids(rep, "PartyTaxScheme"))
-                    ok |= isVat(textOf(at(ts, {"TaxScheme", "ID"}))) && kid(ts, "CompanyID");
-                if (!ok) c.fail(pathOf(rep));
-            }
-        },
-        Only::UBL);
-    t.add("BR-57", "Jede {BG-15} muss das {BT-80} enthalten.", [](Check& c) {
-        for (const Entry* g : c.doc.all("BG-15"))
-            if (!has(g, "BT-80")) c.fail(pathOf(g));
+                if (!exists(r, {"InvoiceDocumentReference", "ID"})) c.fail(pathOf(r));
+            return;
+        }
+        for (const dom::Node& r : kids(MainParts(c.doc).settlement, "InvoiceReferencedDocument"))
+            if (!filled(r, {"IssuerAssignedID"})) c.fail(pathOf(r));
     });
+    // UBL: a number of the VAT tax scheme; CII: the first identifier of scheme VA, not empty.
+    t.add("BR-56", "Hat der Verkäufer einen Steuervertreter, muss die {BT-63} angegeben sein.",
+          [taxReps](Check& c) {
+              for (const dom::Node& rep : taxReps(c)) {
+                  bool ok = false;
+                  if (c.doc.ubl) {
+                      for (const dom::Node& ts : kids(rep, "PartyTaxScheme"))
+                          ok |= ublVatCategory(ts) && kid(ts, "CompanyID");
+                  } else {
+                      for (const dom::Node& id : along(rep, {"SpecifiedTaxRegistration", "ID"}))
+                          if (id.attribute("schemeID") == std::optional<std::string>("VA")) {
+                              ok = !normalizeSpace(textOf(id)).empty();
+                              break;
+                          }
+                  }
+                  if (!ok) c.fail(pathOf(rep));
+              }
+          });
+    // UBL: the country element in each delivery address; CII: not empty.
+    t.add("BR-57", "Jede {BG-15} muss das {BT-80} enthalten.", [](Check& c) {
+        if (c.doc.ubl) {
+            each(c.doc, "Address", [&](const dom::Node& a) {
+                if (a.parent().localName() != "DeliveryLocation" ||
+                    a.parent().parent().localName() != "Delivery")
+                    return;
+                if (!exists(a, {"Country", "IdentificationCode"})) c.fail(pathOf(a));
+            });
+            return;
+        }
+        const dom::Node del = MainParts(c.doc).delivery;
+        const NodeList addr = along(del, {"ShipToTradeParty", "PostalTradeAddress"});
+        if (!addr.empty() && !filled(del, {"ShipToTradeParty", "PostalTradeAddress", "CountryID"}))
+            c.fail(pathOf(addr.front()));
+    });
+    // UBL asks in each payment, CII in each account of a credit transfer:
+    // without an account CII is silent.
     t.add("BR-61", "Bei einer Zahlung per Überweisung (Code 30 oder 58) muss die {BT-84} angegeben sein.",
-          [](Check& c) {
+          [payments, accounts](Check& c) {
               if (c.doc.ubl) {
-                  for (const dom::Node& pm : kids(c.doc.root, "PaymentMeans")) {
-                      const std::string code = trimmed(textOf(kid(pm, "PaymentMeansCode")));
-                      if ((code == "30" || code == "58") && !kid(kid(pm, "PayeeFinancialAccount"), "ID"))
+                  for (const dom::Node& pm : payments(c)) {
+                      const std::string code = normalizeSpace(textOf(kid(pm, "PaymentMeansCode")));
+                      if ((code == "30" || code == "58") && !exists(pm, {"PayeeFinancialAccount", "ID"}))
                           c.fail(pathOf(pm));
                   }
                   return;
               }
-              const dom::Node settle =
-                  at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"});
-              for (const dom::Node& pm : kids(settle, "SpecifiedTradeSettlementPaymentMeans")) {
-                  const std::string code = trimmed(textOf(kid(pm, "TypeCode")));
-                  if (code != "30" && code != "58") continue;
-                  const dom::Node acc = kid(pm, "PayeePartyCreditorFinancialAccount");
-                  if (!kid(acc, "IBANID") && !kid(acc, "ProprietaryID")) c.fail(pathOf(pm));
-              }
+              for (const dom::Node& acc : accounts(c))
+                  if (!kid(acc, "IBANID") && !kid(acc, "ProprietaryID")) c.fail(pathOf(acc));
           });
-    auto schemeOf = [](const char* term) {
-        return [term](Check& c) {
-            for (const Entry* e : c.doc.all(term))
-                if (trimmed(e->scheme()).empty()) c.fail(e->path());
+    // UBL: the attribute must be there; CII: the first address's, not empty.
+    auto endpointScheme = [](const char* ublParty, const char* ciiParty) {
+        return [=](Check& c) {
+            if (c.doc.ubl) {
+                for (const dom::Node& e : along(c.doc.root, {ublParty, "Party", "EndpointID"}))
+                    if (!e.attribute("schemeID")) c.fail(pathOf(e));
+                return;
+            }
+            const dom::Node party = kid(MainParts(c.doc).agreement, ciiParty);
+            const dom::Node uri = kid(party, "URIUniversalCommunication");
+            if (uri && !filled(kid(uri, "URIID").attribute("schemeID"))) c.fail(pathOf(uri));
         };
     };
     t.add("BR-62", "Die {BT-34|elektronische Adresse des Verkäufers} muss ein {BT-34-1} haben.",
-          schemeOf("BT-34"));
+          endpointScheme("AccountingSupplierParty", "SellerTradeParty"));
     t.add("BR-63", "Die {BT-49|elektronische Adresse des Käufers} muss ein {BT-49-1} haben.",
-          schemeOf("BT-49"));
+          endpointScheme("AccountingCustomerParty", "BuyerTradeParty"));
     t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
-        for (const Entry* e : c.doc.all("BT-157"))
-            if (e->scheme().empty() || (!c.doc.ubl && trimmed(e->scheme()).empty())) c.fail(e->path());
+        for (const dom::Node& l : lineElements(c.doc)) {
+            if (c.doc.ubl) {
+                for (const dom::Node& id : along(l, {"Item", "StandardItemIdentification", "ID"}))
+                    if (!id.attribute("schemeID")) c.fail(pathOf(id));
+                continue;
+            }
+            const dom::Node id = first(l, {"SpecifiedTradeProduct", "GlobalID"});
+            if (id && !filled(id.attribute("schemeID"))) c.fail(pathOf(id));
+        }
     });
     t.add("BR-65", "Die {BT-158} muss ein {BT-158-1} haben.", [](Check& c) {
-        for (const Entry* e : c.doc.all("BT-158"))
-            if (e->scheme().empty() || (!c.doc.ubl && trimmed(e->scheme()).empty())) c.fail(e->path());
+        for (const dom::Node& l : lineElements(c.doc)) {
+            if (c.doc.ubl) {
+                for (const dom::Node& code :
+                     along(l, {"Item", "CommodityClassification", "ItemClassificationCode"}))
+                    if (!code.attribute("listID")) c.fail(pathOf(code));
+                continue;
+            }
+            for (const dom::Node& cl :
+                 along(l, {"SpecifiedTradeProduct", "DesignatedProductClassification"})) {
+                const dom::Node code = kid(cl, "ClassCode");
+                if (code && !filled(code.attribute("listID"))) c.fail(pathOf(code));
+            }
+        }
     });
 }
 
