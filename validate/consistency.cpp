@@ -143,26 +143,42 @@ void consistencyRules(Table& t) {
             if (!(*got == want)) c.fail(e->path(), want.str(2), e->value);
         }
     });
+    // For each document currency as written (an empty one too): exactly one
+    // tax total in it; CII also accepts a total equal to the net total.
     t.add("BR-CO-15", "Der {BT-112} muss gleich dem {BT-109} zuzüglich der {BT-110} sein.", [](Check& c) {
-        const Entry* curE = get(c.doc.inv, "BT-5");
-        if (!curE) return;
-        const std::string cur(val(curE));
-        std::vector<const Entry*> tax;
-        for (const char* id : {"BT-110", "BT-111"})
-            for (const Entry* e : c.doc.all(id))
-                if (trimmed(e->currency()) == cur) tax.push_back(e);
-        const Entry* stated = get(c.doc.totals, "BT-112");
-        const Entry* net = get(c.doc.totals, "BT-109");
-        auto got = num(stated);
-        // CII also accepts a total equal to the net total
-        if (!c.doc.ubl && got && net && *got == *num(net)) return;
-        if (tax.size() != 1 || !net) {
-            c.fail(stated ? stated->path() : totalsPath(c.doc), "", str(got));
-            return;
+        const MainParts m(c.doc);
+        auto number = [](const NodeList& ns) -> std::optional<Decimal> {
+            if (ns.empty()) return std::nullopt;
+            auto v = Decimal::parse(textOf(ns.front()));
+            return v ? *v : Decimal::invalid();
+        };
+        const NodeList tots = c.doc.ubl
+                                  ? kids(c.doc.root, "LegalMonetaryTotal")
+                                  : kids(m.settlement, "SpecifiedTradeSettlementHeaderMonetarySummation");
+        auto ofTotals = [&](std::string_view name) {
+            NodeList out;
+            for (const dom::Node& t : tots)
+                for (const dom::Node& n : kids(t, name)) out.push_back(n);
+            return out;
+        };
+        const NodeList grossE = ofTotals(c.doc.ubl ? "TaxInclusiveAmount" : "GrandTotalAmount");
+        const auto gross = number(grossE);
+        const auto net = number(ofTotals(c.doc.ubl ? "TaxExclusiveAmount" : "TaxBasisTotalAmount"));
+        const NodeList taxAll =
+            c.doc.ubl ? along(c.doc.root, {"TaxTotal", "TaxAmount"}) : ofTotals("TaxTotalAmount");
+        for (const dom::Node& cur : kids(c.doc.ubl ? c.doc.root : m.settlement,
+                                         c.doc.ubl ? "DocumentCurrencyCode" : "InvoiceCurrencyCode")) {
+            NodeList tax;
+            for (const dom::Node& a : taxAll)
+                if (a.attribute("currencyID") == std::optional<std::string>(textOf(cur))) tax.push_back(a);
+            std::optional<Decimal> want;
+            if (net && !tax.empty()) want = r2(*net + *number(tax));
+            bool ok = tax.size() == 1 && gross && want && *gross == *want;
+            if (!c.doc.ubl && gross && net && *gross == *net) ok = true;
+            if (!ok)
+                c.fail(grossE.empty() ? totalsPath(c.doc) : pathOf(grossE.front()), want ? want->str(2) : "",
+                       str(gross));
         }
-        const Decimal want = r2(*num(net) + *num(tax[0]));
-        if (!got || !(*got == want))
-            c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
     });
     t.add("BR-CO-16",
           "Der {BT-115|fällige Betrag} muss gleich dem {BT-112} abzüglich des {BT-113|bereits gezahlten "
