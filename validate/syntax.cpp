@@ -242,8 +242,14 @@ void syntaxCounts(Table& t) {
                 " darf höchstens einmal vorkommen (UBL).",
             [party, vat](Check& c) {
                 size_t n = 0;
-                for (const dom::Node& ts : kids(at(c.doc.root, {party, "Party"}), "PartyTaxScheme"))
-                    if (isVat(textOf(at(ts, {"TaxScheme", "ID"}))) == vat && kid(ts, "CompanyID")) ++n;
+                // the scheme upper-cased, spaces kept; a scheme without an ID
+                // reads as "", a party tax scheme without a scheme is neither
+                for (const dom::Node& ts : along(c.doc.root, {party, "Party", "PartyTaxScheme"})) {
+                    bool match = false;
+                    for (const dom::Node& scheme : kids(ts, "TaxScheme"))
+                        match |= (upperCase(textOf(kid(scheme, "ID"))) == "VAT") == vat;
+                    if (match) n += kids(ts, "CompanyID").size();
+                }
                 if (n > 1) c.fail(pathOf(at(c.doc.root, {party, "Party"})), "", std::to_string(n));
             },
             Only::UBL);

@@ -225,8 +225,18 @@ void presence(XTable& t) {
     });
     t.add("BR-DE-2", Sev::Fatal, "{BG-6} muss angegeben sein.", [](Check& c) {
         const Places p(c.doc);
+        // UBL asks in the seller's role, so that a role without a party fails
+        if (p.ubl) {
+            for (const Node& role : childrenNamed(c.doc.root, "AccountingSupplierParty"))
+            {
+                bool ok = false;
+                for (const Node& party : childrenNamed(role, "Party")) ok |= bool(childNamed(party, "Contact"));
+                if (!ok) c.fail(placeOf(role));
+            }
+            return;
+        }
         const Node s = p.seller();
-        if (s && !childNamed(s, p.ubl ? "Contact" : "DefinedTradeContact")) c.fail(placeOf(s));
+        if (s && !childNamed(s, "DefinedTradeContact")) c.fail(placeOf(s));
     });
     struct Addr {
         const char *city, *zone;
@@ -654,6 +664,8 @@ void extensionRules(XTable& t) {
                       const auto s = n.attribute("schemeID");
                       if (!s || !where(c.doc, n)) continue;
                       const std::string v = norm(*s);
+                      // the official list joins two lists with a double space, which an empty scheme matches
+                      if (v.empty()) continue;
                       if (v.find(' ') != std::string::npos || !extensionScheme(v, eas))
                           c.fail(placeOf(n), {}, v);
                   }
