@@ -227,10 +227,10 @@ void presence(XTable& t) {
         const Places p(c.doc);
         // UBL asks in the seller's role, so that a role without a party fails
         if (p.ubl) {
-            for (const Node& role : childrenNamed(c.doc.root, "AccountingSupplierParty"))
-            {
+            for (const Node& role : childrenNamed(c.doc.root, "AccountingSupplierParty")) {
                 bool ok = false;
-                for (const Node& party : childrenNamed(role, "Party")) ok |= bool(childNamed(party, "Contact"));
+                for (const Node& party : childrenNamed(role, "Party"))
+                    ok |= bool(childNamed(party, "Contact"));
                 if (!ok) c.fail(placeOf(role));
             }
             return;
@@ -576,7 +576,8 @@ void paymentRules(XTable& t) {
             r.mandate = r.any;
             return r;
         }
-        r.mandate = bool(childAt(p.settlement, {"SpecifiedTradePaymentTerms", "DirectDebitMandateID"}));
+        for (const Node& terms : childrenNamed(p.settlement, "SpecifiedTradePaymentTerms"))
+            r.mandate = r.mandate || childNamed(terms, "DirectDebitMandateID");
         r.creditor = bool(childNamed(p.settlement, "CreditorReferenceID"));
         for (const Node& pm : p.paymentMeans())
             if (childAt(pm, {"PayerPartyDebtorFinancialAccount", "IBANID"})) r.account = true;
@@ -586,12 +587,16 @@ void paymentRules(XTable& t) {
     t.add("BR-DE-30", Sev::Fatal, "Wenn {BG-19} angegeben ist, muss {BT-90} angegeben sein.",
           [debit](Check& c) {
               const Debit d = debit(c.doc);
-              if (d.any && !d.creditor) c.fail("");
+              // CII: the creditor's identifier alone is not enough, the
+              // mandate or the debited account must go with it
+              const bool ok = c.doc.ubl ? d.creditor : (d.mandate || d.account) && d.creditor;
+              if (d.any && !ok) c.fail("");
           });
     t.add("BR-DE-31", Sev::Fatal, "Wenn {BG-19} angegeben ist, muss {BT-91} angegeben sein.",
           [debit](Check& c) {
               const Debit d = debit(c.doc);
-              if (d.any && !d.account) c.fail("");
+              const bool ok = c.doc.ubl ? d.account : (d.mandate || d.creditor) && d.account;
+              if (d.any && !ok) c.fail("");
           });
 }
 
