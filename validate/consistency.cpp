@@ -48,25 +48,58 @@ void consistencyRules(Table& t) {
             if (!kid(cat, c.doc.ubl ? "ID" : "CategoryCode")) c.fail(pathOf(l));
         }
     });
+    // UBL looks for the first two characters anywhere in the list as one
+    // text (so that an empty number, one character or a code's half with a
+    // space passes); CII compares them as a code.
     t.add("BR-CO-09",
           "Eine Umsatzsteuer-Identifikationsnummer ({BT-31}, {BT-48}, {BT-63}) muss mit dem Ländercode des "
           "ausstellenden Landes beginnen.",
           [](Check& c) {
-              for (const char* id : {"BT-31", "BT-48", "BT-63"})
-                  for (const Entry* e : c.doc.all(id)) {
-                      if (!c.doc.ubl && trimmed(e->scheme()) != "VA") continue;
-                      if (c.doc.ubl && e->path().find("cac:PartyTaxScheme") != std::string::npos) continue;
-                      const std::string v = e->value.substr(0, 2);
-                      if (!listed(c.doc.ubl ? Codes::VatPrefixUbl : Codes::VatPrefixCii, v))
-                          c.fail(e->path(), "", e->value);
+              auto prefix = [](const std::string& v) {
+                  size_t end = 0, chars = 0;
+                  while (end < v.size() && chars < 2) {
+                      ++end;
+                      while (end < v.size() && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80) ++end;
+                      ++chars;
                   }
-              if (!c.doc.ubl) return;
+                  return v.substr(0, end);
+              };
+              if (!c.doc.ubl) {
+                  each(c.doc, "ID", [&](const dom::Node& id) {
+                      if (id.parent().localName() != "SpecifiedTaxRegistration" ||
+                          id.attribute("schemeID") != std::optional<std::string>("VA"))
+                          return;
+                      const std::string v = textOf(id);
+                      if (!listed(Codes::VatPrefixCii, prefix(v))) c.fail(pathOf(id), "", v);
+                  });
+                  return;
+              }
+              static const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+              auto withinList = [](const std::string& p) {
+                  if (p.empty() || p == " ") return true;
+                  auto anyCode = [](const std::function<std::string(char)>& make) {
+                      for (char x : alphabet)
+                          if (listed(Codes::VatPrefixUbl, make(x))) return true;
+                      return false;
+                  };
+                  if (p.size() == 1)
+                      return anyCode([&](char x) {
+                                 return std::string{p[0], x};
+                             }) ||
+                             anyCode([&](char x) {
+                                 return std::string{x, p[0]};
+                             });
+                  if (p.size() != 2) return false;
+                  if (listed(Codes::VatPrefixUbl, p)) return true;
+                  if (p[1] == ' ') return anyCode([&](char x) { return std::string{x, p[0]}; });
+                  if (p[0] == ' ') return anyCode([&](char x) { return std::string{p[1], x}; });
+                  return false;
+              };
               each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
-                  if (n.localName() != "PartyTaxScheme" || !isVat(textOf(at(n, {"TaxScheme", "ID"})))) return;
-                  if (!kid(n, "CompanyID")) return;
-                  const std::string v = textOf(kid(n, "CompanyID"));
-                  if (!listed(Codes::VatPrefixUbl, v.substr(0, std::min<size_t>(2, v.size()))))
-                      c.fail(pathOf(kid(n, "CompanyID")), "", v);
+                  if (n.localName() != "PartyTaxScheme" || !ublVatCategory(n)) return;
+                  const dom::Node id = kid(n, "CompanyID");
+                  const std::string v = textOf(id);
+                  if (!withinList(prefix(v))) c.fail(pathOf(id ? id : n), "", v);
               });
           });
     t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131|Nettobeträge der Positionen} sein.",
@@ -120,15 +153,13 @@ void consistencyRules(Table& t) {
                   c.fail(stated ? stated->path() : totalsPath(c.doc), want ? want->str(2) : "", str(got));
           });
     t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117|Steuerbeträge} sein.", [](Check& c) {
-        const std::string cur(val(get(c.doc.inv, "BT-5")));
-        const Decimal want = r2(sum(c.doc.vat, "BT-117"));
         if (c.doc.ubl) {
-            if (c.doc.vat.empty()) return;
-            // the tax total that holds the breakdown
+            // each tax total that holds a breakdown; a breakdown without an amount adds nothing
             for (const dom::Node& tt : kids(c.doc.root, "TaxTotal")) {
                 if (!kid(tt, "TaxSubtotal")) continue;
                 Decimal s;
                 for (const dom::Node& st : kids(tt, "TaxSubtotal")) {
+                    if (!kid(st, "TaxAmount")) continue;
                     auto v = Decimal::parse(textOf(kid(st, "TaxAmount")));
                     s = s + (v ? *v : Decimal::invalid());
                 }
@@ -137,11 +168,24 @@ void consistencyRules(Table& t) {
             }
             return;
         }
-        for (const Entry* e : c.doc.all("BT-110")) {
-            if (trimmed(e->currency()) != cur) continue;
-            auto got = num(e);
-            if (!(*got == want)) c.fail(e->path(), want.str(2), e->value);
+        // CII: the tax totals whose currency is the invoice's as written,
+        // against all the header's tax amounts
+        const MainParts m(c.doc);
+        Decimal sum;
+        for (const dom::Node& a : along(m.settlement, {"ApplicableTradeTax", "CalculatedAmount"})) {
+            const auto v = Decimal::parse(textOf(a));
+            sum = sum + (v ? *v : Decimal::invalid());
         }
+        const NodeList curs = kids(m.settlement, "InvoiceCurrencyCode");
+        for (const dom::Node& tot : kids(m.settlement, "SpecifiedTradeSettlementHeaderMonetarySummation"))
+            for (const dom::Node& a : kids(tot, "TaxTotalAmount")) {
+                bool inCurrency = false;
+                for (const dom::Node& k : curs)
+                    inCurrency |= a.attribute("currencyID") == std::optional<std::string>(textOf(k));
+                if (!inCurrency) continue;
+                const auto got = Decimal::parse(textOf(a));
+                if (!got || !(*got == r2(sum))) c.fail(pathOf(a), r2(sum).str(2), textOf(a));
+            }
     });
     // For each document currency as written (an empty one too): exactly one
     // tax total in it; CII also accepts a total equal to the net total.

@@ -410,7 +410,8 @@ const Forbidden kForbidden[] = {
 
 bool excepted(const dom::Node& n, Except e) {
     const bool additional = n.localName() == "AdditionalReferencedDocument";
-    const std::string type = trimmed(textOf(kid(n, "TypeCode")));
+    // the type code compared as written
+    const std::string type = textOf(kid(n, "TypeCode"));
     switch (e) {
     case Except::None:
         return false;
