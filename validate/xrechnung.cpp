@@ -400,13 +400,37 @@ void invoiceRules(XTable& t) {
     });
     t.add("BR-DE-22", Sev::Fatal,
           "Die Dateinamen der {BT-125|angehängten Unterlagen} müssen verschieden sein.", [](Check& c) {
-              std::set<std::string> seen;
-              for (const Node& n : c.doc.elements("*BinaryObject")) {
-                  const std::string_view l = n.localName();
-                  if (l != "EmbeddedDocumentBinaryObject" && l != "AttachmentBinaryObject") continue;
-                  const auto f = n.attribute("filename");
-                  if (f && !seen.insert(*f).second) c.fail(placeOf(n), {}, *f);
+              // a reference whose file name one of its preceding sibling
+              // references has (UBL: those of the invoice, CII: any)
+              auto names = [&](const Node& ref) {
+                  std::set<std::string> out;
+                  const Node holder = c.doc.ubl ? childNamed(ref, "Attachment") : ref;
+                  for (const Node& b : childrenNamed(holder, c.doc.ubl ? "EmbeddedDocumentBinaryObject"
+                                                                       : "AttachmentBinaryObject"))
+                      if (const auto f = b.attribute("filename")) out.insert(*f);
+                  return out;
+              };
+              auto checkSiblings = [&](const NodeList& refs) {
+                  std::set<std::string> before;
+                  for (const Node& r : refs) {
+                      const std::set<std::string> mine = names(r);
+                      for (const std::string& f : mine)
+                          if (before.count(f)) {
+                              c.fail(placeOf(r), {}, f);
+                              break;
+                          }
+                      before.insert(mine.begin(), mine.end());
+                  }
+              };
+              if (c.doc.ubl) {
+                  checkSiblings(childrenNamed(c.doc.root, "AdditionalDocumentReference"));
+                  return;
               }
+              std::set<uint32_t> parents;
+              for (const Node& n : c.doc.elements("*ReferencedDocument"))
+                  if (n.localName() == "AdditionalReferencedDocument" &&
+                      parents.insert(n.parent().index()).second)
+                      checkSiblings(childrenNamed(n.parent(), "AdditionalReferencedDocument"));
           });
     t.add("BR-DE-26", Sev::Warning, "Bei {BT-3} 384 (korrigierte Rechnung) soll {BG-3} angegeben sein.",
           [](Check& c) {
@@ -717,7 +741,11 @@ void extensionRules(XTable& t) {
             for (const Node& tot : childrenNamed(c.doc.root, "LegalMonetaryTotal")) {
                 const auto payable = number(childNamed(tot, "PayableAmount"));
                 const auto incl = number(childNamed(tot, "TaxInclusiveAmount"));
-                if (!payable || !incl) continue;
+                // a missing amount makes the comparison false
+                if (!payable || !incl) {
+                    c.fail(placeOf(tot));
+                    continue;
+                }
                 const Decimal prepaid = number(childNamed(tot, "PrepaidAmount")).value_or(Decimal());
                 const Decimal rounding = number(childNamed(tot, "PayableRoundingAmount")).value_or(Decimal());
                 Decimal third;

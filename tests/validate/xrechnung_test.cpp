@@ -354,6 +354,33 @@ TEST(XRechnung, TheExtensionAllowsItsOwnSchemesAndXml) {
     EXPECT_FALSE(plain.valid());
 }
 
+// As the XRechnung statements test the elements: the seller's role without
+// a party lacks its contact; a CII creditor identifier alone is not a direct
+// debit; the extension's scheme list lets an empty scheme pass.
+TEST(XRechnung, TheStatementsAsWritten) {
+    const validate::Report noParty = check(withAll(
+        kXrUbl,
+        {{"<cac:AccountingSupplierParty><cac:Party>", "<cac:AccountingSupplierParty><cac:Partei>"},
+         {"</cac:Party></cac:AccountingSupplierParty>", "</cac:Partei></cac:AccountingSupplierParty>"}}));
+    EXPECT_TRUE(has(noParty, "BR-DE-2")) << fired(noParty);
+    const validate::Report creditor = check(with(
+        kXrCii, "<ram:InvoiceCurrencyCode>",
+        "<ram:CreditorReferenceID>DE98ZZZ09999999999</ram:CreditorReferenceID><ram:InvoiceCurrencyCode>"));
+    EXPECT_TRUE(has(creditor, "BR-DE-30")) << fired(creditor);
+    EXPECT_TRUE(has(creditor, "BR-DE-31")) << fired(creditor);
+    const std::string ext = with(kXrUbl, kXr + "</cbc:CustomizationID>", kExt + "</cbc:CustomizationID>");
+    const validate::Report empty =
+        check(with(ext, "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>",
+                   "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName><cbc:CompanyID schemeID=\" "
+                   "\">HRB 1</cbc:CompanyID>"));
+    EXPECT_FALSE(has(empty, "BR-DEX-05")) << fired(empty);
+    const validate::Report wrong =
+        check(with(ext, "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>",
+                   "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName><cbc:CompanyID "
+                   "schemeID=\"XR09\">HRB 1</cbc:CompanyID>"));
+    EXPECT_TRUE(has(wrong, "BR-DEX-05")) << fired(wrong);
+}
+
 TEST(Skonto, Lines) {
     const struct {
         const char* line;

@@ -1,0 +1,314 @@
+// The rules decide as their official statements test the elements, not as
+// the prose reads: each case is one class of difference found by comparing
+// with the official artefacts on changed invoices, with the rule that must
+// fire or stay silent.
+#include "invoices.h"
+
+#include "validate/validate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using vtest::with;
+
+struct Case {
+    const char* what;
+    const std::string* base;
+    std::vector<std::pair<std::string, std::string>> changes;
+    const char* rule;
+    bool fires;
+};
+
+std::string fired(const validate::Report& r) {
+    std::string s;
+    for (const validate::Finding& f : r.findings) s += " " + f.rule;
+    return s;
+}
+
+void expect(const Case& k) {
+    std::string xml = *k.base;
+    for (const auto& [from, to] : k.changes) xml = with(xml, from, to);
+    ASSERT_EQ(xml.find("«"), std::string::npos) << k.what;
+    dom::LoadError err;
+    auto doc = dom::Document::loadMemory(xml, err);
+    ASSERT_TRUE(doc) << k.what << ": " << err.message;
+    const validate::Report r = validate::validateDocument(*doc);
+    const bool has = std::any_of(r.findings.begin(), r.findings.end(),
+                                 [&](const validate::Finding& f) { return f.rule == k.rule; });
+    EXPECT_EQ(has, k.fires) << k.what << ": " << k.rule << (k.fires ? " did not fire" : " fired")
+                            << "; fired:" << fired(r);
+}
+
+const std::string& u = vtest::kUbl;
+const std::string& c = vtest::kCii;
+
+const std::string kCiiHeaderTax =
+    "<ram:ApplicableTradeTax><ram:CalculatedAmount>2.10</ram:CalculatedAmount><ram:TypeCode>VAT</"
+    "ram:TypeCode><ram:BasisAmount>30.00</ram:BasisAmount>";
+const std::string kCiiAllowance = "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>";
+const std::string kCiiPeriod =
+    "<ram:BillingSpecifiedPeriod><ram:StartDateTime><udt:DateTimeString "
+    "format=\"102\">20240101</udt:DateTimeString></ram:StartDateTime><ram:EndDateTime><udt:DateTimeString "
+    "format=\"610\">202401</udt:DateTimeString></ram:EndDateTime></ram:BillingSpecifiedPeriod>";
+const std::string kUblVatScheme = "<cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme>";
+
+} // namespace
+
+// Which tax elements a rule counts: only those of VAT, by the tax scheme in
+// UBL and the TypeCode in CII; in CII a breakdown of category O is taken by
+// the rules of that category.
+TEST(Statements, OnlyTaxElementsOfVatCount) {
+    const Case cases[] = {
+        {"CII line tax of another type",
+         &c,
+         {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S",
+           "<ram:TypeCode>LOC</ram:TypeCode><ram:CategoryCode>S"}},
+         "BR-CO-04",
+         true},
+        {"UBL line category of another scheme",
+         &u,
+         {{"<cbc:Name>Tisch</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+           "cbc:Percent><cac:TaxScheme><cbc:ID>VAT",
+           "<cbc:Name>Tisch</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+           "cbc:Percent><cac:TaxScheme><cbc:ID>FC"}},
+         "BR-CO-04",
+         true},
+        {"UBL line scheme in lower case with spaces",
+         &u,
+         {{"<cbc:Name>Tisch</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+           "cbc:Percent><cac:TaxScheme><cbc:ID>VAT",
+           "<cbc:Name>Tisch</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+           "cbc:Percent><cac:TaxScheme><cbc:ID> vat "}},
+         "BR-CO-04",
+         false},
+        {"CII line type with spaces",
+         &c,
+         {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S",
+           "<ram:TypeCode> VAT</ram:TypeCode><ram:CategoryCode>S"}},
+         "BR-CO-04",
+         true},
+        {"UBL allowance category of another scheme",
+         &u,
+         {{"<cbc:Amount "
+           "currencyID=\"EUR\">10.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+           "cbc:Percent>" +
+               kUblVatScheme,
+           "<cbc:Amount "
+           "currencyID=\"EUR\">10.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>19</"
+           "cbc:Percent><cac:TaxScheme><cbc:ID>FC</cbc:ID></cac:TaxScheme>"}},
+         "BR-32",
+         true},
+        {"CII breakdown of another type: no category",
+         &c,
+         {{kCiiHeaderTax,
+           "<ram:ApplicableTradeTax><ram:CalculatedAmount>2.10</ram:CalculatedAmount><ram:TypeCode>LOC</"
+           "ram:TypeCode><ram:BasisAmount>30.00</ram:BasisAmount>"}},
+         "BR-47",
+         true},
+        {"CII breakdown of another type: no rate",
+         &c,
+         {{kCiiHeaderTax,
+           "<ram:ApplicableTradeTax><ram:CalculatedAmount>2.10</ram:CalculatedAmount><ram:TypeCode>LOC</"
+           "ram:TypeCode><ram:BasisAmount>30.00</ram:BasisAmount>"}},
+         "BR-48",
+         true},
+        {"CII breakdown of another type: its tax must round to 0",
+         &c,
+         {{kCiiHeaderTax,
+           "<ram:ApplicableTradeTax><ram:CalculatedAmount>2.10</ram:CalculatedAmount><ram:TypeCode>LOC</"
+           "ram:TypeCode><ram:BasisAmount>30.00</ram:BasisAmount>"}},
+         "BR-CO-17",
+         true},
+        {"UBL breakdown of a line's tax total counts",
+         &u,
+         {{"<cbc:LineExtensionAmount currencyID=\"EUR\">50.00</cbc:LineExtensionAmount>",
+           "<cbc:LineExtensionAmount "
+           "currencyID=\"EUR\">50.00</cbc:LineExtensionAmount><cac:TaxTotal><cbc:TaxAmount "
+           "currencyID=\"EUR\">9.50</cbc:TaxAmount><cac:TaxSubtotal><cbc:TaxAmount "
+           "currencyID=\"EUR\">9.50</cbc:TaxAmount><cac:TaxCategory><cbc:ID>S</cbc:ID>" +
+               kUblVatScheme + "</cac:TaxCategory></cac:TaxSubtotal></cac:TaxTotal>"}},
+         "BR-48",
+         true},
+        {"CII breakdown of category O is taken by its own rules",
+         &c,
+         {{kCiiHeaderTax + "<ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>7</"
+                           "ram:RateApplicablePercent>",
+           "<ram:ApplicableTradeTax><ram:CalculatedAmount>2.10</ram:CalculatedAmount><ram:TypeCode>VAT</"
+           "ram:TypeCode><ram:CategoryCode>O</ram:CategoryCode>"}},
+         "BR-45",
+         false},
+    };
+    for (const Case& k : cases) expect(k);
+}
+
+// "exists" against "is not empty", the attribute as written, and rules whose
+// context is absent.
+TEST(Statements, ExistsNotEmptyAndAbsentContexts) {
+    const Case cases[] = {
+        {"an empty unit attribute is there", &u, {{"unitCode=\"C62\">2", "unitCode=\"\">2"}}, "BR-23", false},
+        {"an empty property description is there",
+         &c,
+         {{"<ram:Name>Buch</ram:Name>",
+           "<ram:Name>Buch</ram:Name><ram:ApplicableProductCharacteristic><ram:Description/><ram:Value>rot</"
+           "ram:Value></ram:ApplicableProductCharacteristic>"}},
+         "BR-54",
+         false},
+        {"CII credit transfer without an account is not asked",
+         &c,
+         {{"<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>",
+           "<ram:InvoiceCurrencyCode>EUR</"
+           "ram:InvoiceCurrencyCode><ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>58</"
+           "ram:TypeCode></ram:SpecifiedTradeSettlementPaymentMeans>"}},
+         "BR-61",
+         false},
+        {"CII allowance indicator 0 is no allowance of the rule",
+         &c,
+         {{"<ram:SpecifiedTradePaymentTerms>",
+           kCiiAllowance +
+               "0</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>1.00</ram:ActualAmount></"
+               "ram:SpecifiedTradeAllowanceCharge><ram:SpecifiedTradePaymentTerms>"}},
+         "BR-33",
+         false},
+        {"CII allowance indicator false",
+         &c,
+         {{"<ram:SpecifiedTradePaymentTerms>",
+           kCiiAllowance +
+               "false</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>1.00</ram:ActualAmount></"
+               "ram:SpecifiedTradeAllowanceCharge><ram:SpecifiedTradePaymentTerms>"}},
+         "BR-33",
+         true},
+        {"CII issue date format with spaces",
+         &c,
+         {{"format=\"102\">20240502", "format=\" 102 \">20240502"}},
+         "BR-03",
+         true},
+        {"UBL seller identified by an empty legal number",
+         &u,
+         {{"<cbc:CompanyID>DE123456789</cbc:CompanyID>", ""},
+          {"<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>",
+           "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName><cbc:CompanyID/>"}},
+         "BR-CO-26",
+         false},
+        {"UBL seller identified by a SEPA identifier only",
+         &u,
+         {{"<cbc:CompanyID>DE123456789</cbc:CompanyID>", ""},
+          {"<cac:AccountingSupplierParty><cac:Party>",
+           "<cac:AccountingSupplierParty><cac:Party><cac:PartyIdentification><cbc:ID "
+           "schemeID=\"SEPA\">DE98ZZZ09999999999</cbc:ID></cac:PartyIdentification>"}},
+         "BR-CO-26",
+         true},
+    };
+    for (const Case& k : cases) expect(k);
+}
+
+// Codes: an empty code is no code, values compared as written, CII periods
+// compared as texts of format 102.
+TEST(Statements, CodesAndTextsAsWritten) {
+    const Case cases[] = {
+        {"UBL empty country code",
+         &u,
+         {{"<cbc:IdentificationCode>DE</cbc:IdentificationCode></cac:Country></cac:PostalAddress>\n  "
+           "<cac:PartyTaxScheme>",
+           "<cbc:IdentificationCode></cbc:IdentificationCode></cac:Country></cac:PostalAddress>\n  "
+           "<cac:PartyTaxScheme>"}},
+         "BR-CL-14",
+         true},
+        {"CII empty country code",
+         &c,
+         {{"<ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>\n    <ram:Specified",
+           "<ram:CountryID/></ram:PostalTradeAddress>\n    <ram:Specified"}},
+         "BR-CL-14",
+         true},
+        {"UBL empty VAT category",
+         &u,
+         {{"<cbc:ID>S</cbc:ID><cbc:Percent>19</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></"
+           "cac:TaxScheme></cac:TaxCategory></cac:AllowanceCharge>",
+           "<cbc:ID/><cbc:Percent>19</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></"
+           "cac:TaxCategory></cac:AllowanceCharge>"}},
+         "BR-CL-17",
+         true},
+        {"CII period end in another format",
+         &c,
+         {{"<ram:SpecifiedTradePaymentTerms>", kCiiPeriod + "<ram:SpecifiedTradePaymentTerms>"}},
+         "BR-29",
+         true},
+        {"CII reference type code with spaces",
+         &c,
+         {{"</ram:ApplicableHeaderTradeAgreement>",
+           "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</"
+           "ram:IssuerAssignedID><ram:URIID>https://a.example</ram:URIID><ram:TypeCode> 916 "
+           "</ram:TypeCode></ram:AdditionalReferencedDocument></ram:ApplicableHeaderTradeAgreement>"}},
+         "CII-DT-015",
+         true},
+        {"UBL empty VAT number of the seller",
+         &u,
+         {{"<cbc:CompanyID>DE123456789</cbc:CompanyID>", "<cbc:CompanyID/>"}},
+         "BR-CO-09",
+         false},
+        {"CII empty VAT number of the seller",
+         &c,
+         {{"schemeID=\"VA\">DE987654321", "schemeID=\"VA\">"}},
+         "BR-CO-09",
+         true},
+        {"UBL tax scheme with a space is not VAT for UBL-SR-12",
+         &u,
+         {{"<cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer",
+           "<cac:PartyTaxScheme><cbc:CompanyID>DE1</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT "
+           "</cbc:ID></cac:TaxScheme></"
+           "cac:PartyTaxScheme><cac:PartyLegalEntity><cbc:RegistrationName>Verkäufer"}},
+         "UBL-SR-12",
+         false},
+        {"CII tax total in the currency with spaces is not summed",
+         &c,
+         {{"<ram:TaxTotalAmount currencyID=\"EUR\">2.10", "<ram:TaxTotalAmount currencyID=\" EUR \">2.11"}},
+         "BR-CO-14",
+         false},
+        {"UBL empty document currency",
+         &u,
+         {{"<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>", "<cbc:DocumentCurrencyCode/>"}},
+         "BR-CO-15",
+         true},
+    };
+    for (const Case& k : cases) expect(k);
+}
+
+// Decimal places: UBL's tax total rule compares with an element the amount
+// never has, CII reads the tax totals as numbers and one fitting total is enough.
+TEST(Statements, DecimalPlacesOfTheTaxTotals) {
+    const Case cases[] = {
+        {"UBL tax total with three places",
+         &u,
+         {{"<cbc:TaxAmount currencyID=\"EUR\">37.05</cbc:TaxAmount>\n",
+           "<cbc:TaxAmount currencyID=\"EUR\">37.051</cbc:TaxAmount>\n"}},
+         "BR-DEC-13",
+         false},
+        {"CII tax total with trailing zeros",
+         &c,
+         {{">2.10</ram:TaxTotalAmount>", ">2.1000</ram:TaxTotalAmount>"}},
+         "BR-DEC-13",
+         false},
+        {"CII tax total with three places",
+         &c,
+         {{">2.10</ram:TaxTotalAmount>", ">2.101</ram:TaxTotalAmount>"}},
+         "BR-DEC-13",
+         true},
+        {"CII tax currency without a total in it",
+         &c,
+         {{"<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>",
+           "<ram:TaxCurrencyCode>USD</ram:TaxCurrencyCode><ram:InvoiceCurrencyCode>EUR</"
+           "ram:InvoiceCurrencyCode>"}},
+         "BR-DEC-15",
+         true},
+        {"line amount with a space after the places",
+         &u,
+         {{">150.00</cbc:LineExtensionAmount>", ">150.00 </cbc:LineExtensionAmount>"}},
+         "BR-DEC-23",
+         true},
+    };
+    for (const Case& k : cases) expect(k);
+}
