@@ -379,6 +379,22 @@ TEST(XRechnung, TheStatementsAsWritten) {
                    "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName><cbc:CompanyID "
                    "schemeID=\"XR09\">HRB 1</cbc:CompanyID>"));
     EXPECT_TRUE(has(wrong, "BR-DEX-05")) << fired(wrong);
+    // file names are compared between references, not within one
+    const std::string file = "<ram:AttachmentBinaryObject mimeCode=\"application/pdf\" "
+                             "filename=\"a.pdf\">AA==</ram:AttachmentBinaryObject>";
+    auto reference = [](const std::string& id, const std::string& files) {
+        return "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>" + id +
+               "</ram:IssuerAssignedID><ram:TypeCode>916</ram:TypeCode>" + files +
+               "</ram:AdditionalReferencedDocument>";
+    };
+    const validate::Report within =
+        check(with(kXrCii, "</ram:ApplicableHeaderTradeAgreement>",
+                   reference("1", file + file) + "</ram:ApplicableHeaderTradeAgreement>"));
+    EXPECT_FALSE(has(within, "BR-DE-22")) << fired(within);
+    const validate::Report between =
+        check(with(kXrCii, "</ram:ApplicableHeaderTradeAgreement>",
+                   reference("1", file) + reference("2", file) + "</ram:ApplicableHeaderTradeAgreement>"));
+    EXPECT_TRUE(has(between, "BR-DE-22")) << fired(between);
 }
 
 TEST(Skonto, Lines) {
