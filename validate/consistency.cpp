@@ -9,11 +9,37 @@ namespace validate::detail {
 
 namespace {
 
-Decimal sum(const std::vector<const Entry*>& groups, std::string_view id) {
+// The first child of that name as a number: nothing when absent.
+std::optional<Decimal> amountOf(const dom::Node& parent, std::string_view name) {
+    const dom::Node n = kid(parent, name);
+    if (!n) return std::nullopt;
+    const auto v = Decimal::parse(textOf(n));
+    return v ? *v : Decimal::invalid();
+}
+
+Decimal sumOf(const NodeList& ns) {
     Decimal s;
-    for (const Entry* g : groups)
-        for (const Entry* e : all(g, id)) s = s + *num(e);
+    for (const dom::Node& n : ns) {
+        const auto v = Decimal::parse(textOf(n));
+        s = s + (v ? *v : Decimal::invalid());
+    }
     return s;
+}
+
+// The document's allowances or charges as the sum rules select them: the
+// indicator cast to a boolean in both syntaxes ("0" and "1" too in CII).
+NodeList acForSums(const Doc& d, bool charge) {
+    if (d.ubl) return allowanceCharges(d, charge, false);
+    NodeList out;
+    for (const dom::Node& ac : kids(MainParts(d).settlement, "SpecifiedTradeAllowanceCharge")) {
+        bool hit = false;
+        for (const dom::Node& i : along(ac, {"ChargeIndicator", "Indicator"})) {
+            const std::string v = trimmed(textOf(i));
+            hit |= charge ? (v == "true" || v == "1") : (v == "false" || v == "0");
+        }
+        if (hit) out.push_back(ac);
+    }
+    return out;
 }
 
 } // namespace
@@ -104,53 +130,72 @@ void consistencyRules(Table& t) {
           });
     t.add("BR-CO-10", "Die {BT-106} muss gleich der Summe der {BT-131|Nettobeträge der Positionen} sein.",
           [](Check& c) {
-              if (!totalsElement(c.doc)) return;
-              const Entry* stated = get(c.doc.totals, "BT-106");
-              const Decimal want = r2(sum(c.doc.lines, "BT-131"));
-              auto got = num(stated);
-              if (!got || !(*got == want))
-                  c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
+              const dom::Node tot = totalsElement(c.doc);
+              if (!tot) return;
+              NodeList amounts;
+              for (const dom::Node& l : lineElements(c.doc))
+                  for (const dom::Node& a :
+                       c.doc.ubl
+                           ? kids(l, "LineExtensionAmount")
+                           : along(l, {"SpecifiedLineTradeSettlement",
+                                       "SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"}))
+                      amounts.push_back(a);
+              const Decimal want = r2(sumOf(amounts));
+              const auto got = amountOf(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");
+              if (!got || !(*got == want)) {
+                  const dom::Node e = kid(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");
+                  c.fail(pathOf(e ? e : tot), want.str(2), str(got));
+              }
           });
-    auto acSum = [](const char* totalId, const char* amountId, bool charge) {
+    // Without the total and without allowances (charges) there is nothing to add up.
+    auto acSum = [](bool charge) {
         return [=](Check& c) {
-            if (!totalsElement(c.doc)) return;
-            const auto& groups = charge ? c.doc.charges : c.doc.allowances;
-            const Entry* stated = get(c.doc.totals, totalId);
-            if (!stated && groups.empty()) return;
-            Decimal s;
-            for (const Entry* g : groups) {
+            const dom::Node tot = totalsElement(c.doc);
+            if (!tot) return;
+            const char* name = charge ? "ChargeTotalAmount" : "AllowanceTotalAmount";
+            const NodeList groups = acForSums(c.doc, charge);
+            const auto got = amountOf(tot, name);
+            if (!got && groups.empty()) return;
+            NodeList amounts;
+            for (const dom::Node& g : groups) {
                 // CII adds the first amount of each
-                auto v = num(get(g, amountId));
-                if (v) s = s + *v;
+                const NodeList a = kids(g, c.doc.ubl ? "Amount" : "ActualAmount");
+                if (c.doc.ubl)
+                    for (const dom::Node& n : a) amounts.push_back(n);
+                else if (!a.empty())
+                    amounts.push_back(a.front());
             }
-            const Decimal want = r2(s);
-            auto got = num(stated);
+            const Decimal want = r2(sumOf(amounts));
             if (!got || !(*got == want))
-                c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
+                c.fail(pathOf(kid(tot, name) ? kid(tot, name) : tot), want.str(2), str(got));
         };
     };
     t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92|Beträge der Nachlässe} sein.",
-          acSum("BT-107", "BT-92", false));
+          acSum(false));
     t.add("BR-CO-12", "Die {BT-108} muss gleich der Summe der {BT-99|Beträge der Zuschläge} sein.",
-          acSum("BT-108", "BT-99", true));
+          acSum(true));
+    // UBL without allowances and charges compares the line total unrounded.
     t.add("BR-CO-13",
           "Der {BT-109} muss gleich der {BT-106} abzüglich der {BT-107} zuzüglich der {BT-108} sein.",
           [](Check& c) {
-              if (!totalsElement(c.doc)) return;
-              const Entry* tot = c.doc.totals;
-              const Entry *lines = get(tot, "BT-106"), *allow = get(tot, "BT-107"),
-                          *charge = get(tot, "BT-108");
-              const Entry* stated = get(tot, "BT-109");
-              auto got = num(stated);
+              const dom::Node tot = totalsElement(c.doc);
+              if (!tot) return;
+              const bool ubl = c.doc.ubl;
+              const auto lines = amountOf(tot, ubl ? "LineExtensionAmount" : "LineTotalAmount");
+              const auto allow = amountOf(tot, "AllowanceTotalAmount");
+              const auto charge = amountOf(tot, "ChargeTotalAmount");
+              const char* statedName = ubl ? "TaxExclusiveAmount" : "TaxBasisTotalAmount";
+              const auto got = amountOf(tot, statedName);
               std::optional<Decimal> want;
               if (lines) {
-                  Decimal w = *num(lines);
-                  if (allow) w = w - *num(allow);
-                  if (charge) w = w + *num(charge);
-                  want = (c.doc.ubl && !allow && !charge) ? w : r2(w);
+                  Decimal w = *lines;
+                  if (allow) w = w - *allow;
+                  if (charge) w = w + *charge;
+                  want = (ubl && !allow && !charge) ? w : r2(w);
               }
               if (!got || !want || !(*got == *want))
-                  c.fail(stated ? stated->path() : totalsPath(c.doc), want ? want->str(2) : "", str(got));
+                  c.fail(pathOf(kid(tot, statedName) ? kid(tot, statedName) : tot), want ? want->str(2) : "",
+                         str(got));
           });
     t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117|Steuerbeträge} sein.", [](Check& c) {
         if (c.doc.ubl) {
@@ -224,34 +269,38 @@ void consistencyRules(Table& t) {
                        str(gross));
         }
     });
+    // UBL rounds each side, CII compares exactly.
     t.add("BR-CO-16",
           "Der {BT-115|fällige Betrag} muss gleich dem {BT-112} abzüglich des {BT-113|bereits gezahlten "
           "Betrags} zuzüglich des {BT-114|Rundungsbetrags} sein.",
           [](Check& c) {
-              if (!totalsElement(c.doc)) return;
-              const Entry* tot = c.doc.totals;
-              const Entry *gross = get(tot, "BT-112"), *paid = get(tot, "BT-113"),
-                          *round = get(tot, "BT-114");
-              const Entry* stated = get(tot, "BT-115");
-              auto got = num(stated);
+              const dom::Node tot = totalsElement(c.doc);
+              if (!tot) return;
+              const bool ubl = c.doc.ubl;
+              const auto gross = amountOf(tot, ubl ? "TaxInclusiveAmount" : "GrandTotalAmount");
+              const auto paid = amountOf(tot, ubl ? "PrepaidAmount" : "TotalPrepaidAmount");
+              const auto round = amountOf(tot, ubl ? "PayableRoundingAmount" : "RoundingAmount");
+              const char* statedName = ubl ? "PayableAmount" : "DuePayableAmount";
+              const dom::Node statedE = kid(tot, statedName);
+              const auto got = amountOf(tot, statedName);
               if (!got || !gross) {
-                  c.fail(stated ? stated->path() : totalsPath(c.doc), "", str(got));
+                  c.fail(pathOf(statedE ? statedE : tot), "", str(got));
                   return;
               }
               bool ok;
               Decimal want;
-              if (c.doc.ubl) {
-                  Decimal left = round ? r2(*got - *num(round)) : *got;
-                  want = paid ? r2(*num(gross) - *num(paid)) : *num(gross);
+              if (ubl) {
+                  const Decimal left = round ? r2(*got - *round) : *got;
+                  want = paid ? r2(*gross - *paid) : *gross;
                   ok = left == want;
-                  if (round) want = want + *num(round);
+                  if (round) want = want + *round;
               } else {
-                  want = *num(gross);
-                  if (paid) want = want - *num(paid);
-                  if (round) want = want + *num(round);
+                  want = *gross;
+                  if (paid) want = want - *paid;
+                  if (round) want = want + *round;
                   ok = *got == want;
               }
-              if (!ok) c.fail(stated->path(), want.str(2), stated->value);
+              if (!ok) c.fail(pathOf(statedE), want.str(2), textOf(statedE));
           });
     // The rate counts only in a breakdown of VAT; without one the tax must
     // round to 0. UBL compares within one unit exclusive, CII inclusive.
@@ -294,17 +343,15 @@ void consistencyRules(Table& t) {
               }
           });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {
-        if (!c.doc.vat.empty()) return;
         if (c.doc.ubl) {
             for (const dom::Node& tt : kids(c.doc.root, "TaxTotal"))
                 if (kid(tt, "TaxSubtotal")) return;
             c.fail("");
             return;
         }
-        if (c.doc.lines.empty()) return;
-        if (!kid(at(c.doc.root, {"SupplyChainTradeTransaction", "ApplicableHeaderTradeSettlement"}),
-                 "ApplicableTradeTax"))
-            c.fail("");
+        // CII asks in each line
+        if (lineElements(c.doc).empty()) return;
+        if (!kid(MainParts(c.doc).settlement, "ApplicableTradeTax")) c.fail("");
     });
     t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.",
           [](Check& c) {
