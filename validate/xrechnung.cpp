@@ -337,33 +337,42 @@ void invoiceRules(XTable& t) {
           "Wenn die Umsatzsteuerkategorien S, Z, E, AE, K, G, L oder M vorkommen, muss {BT-31}, {BT-32} oder "
           "{BG-11} angegeben sein.",
           [](Check& c) {
+              // The codes and indicators compared as written. UBL: any category of
+              // a line, a charge or an allowance (an allowance's whatever its tax
+              // scheme: the credit note's variable applies to invoices too). CII: a
+              // line tax of type VAT beside a line category of the list, anywhere
+              // in the lines; the allowances and charges never count (their
+              // statement compares the whole tax element's text with "VAT").
               const Places p(c.doc);
               bool needs = false;
               if (p.ubl) {
                   for (const Node& ac : childrenNamed(p.root, "AllowanceCharge")) {
-                      const Node cat = childNamed(ac, "TaxCategory");
-                      const bool charge = value(childNamed(ac, "ChargeIndicator")) == "true";
-                      const bool vat = value(childAt(cat, {"TaxScheme", "ID"})) == "VAT";
-                      if (needsVatId(value(childNamed(cat, "ID"))) && (charge || vat || c.doc.creditNote))
-                          needs = true;
+                      bool kind = false;
+                      for (const Node& i : childrenNamed(ac, "ChargeIndicator"))
+                          kind = kind || textIn(i) == "true" || textIn(i) == "false";
+                      if (!kind) continue;
+                      for (const Node& cat : childrenNamed(ac, "TaxCategory"))
+                          for (const Node& id : childrenNamed(cat, "ID"))
+                              if (needsVatId(textIn(id))) needs = true;
                   }
                   for (const Node& l : p.lines())
-                      if (needsVatId(value(childAt(l, {"Item", "ClassifiedTaxCategory", "ID"}))))
-                          needs = true;
+                      for (const Node& cat : childrenNamed(childNamed(l, "Item"), "ClassifiedTaxCategory"))
+                          for (const Node& id : childrenNamed(cat, "ID"))
+                              if (needsVatId(textIn(id))) needs = true;
                   if (!needs || childNamed(p.root, "TaxRepresentativeParty")) return;
                   for (const Node& ts : childrenNamed(p.seller(), "PartyTaxScheme"))
                       if (filled(childNamed(ts, "CompanyID"))) return;
               } else {
-                  auto vatCat = [](const Node& tax) {
-                      return value(childNamed(tax, "TypeCode")) == "VAT" &&
-                             needsVatId(value(childNamed(tax, "CategoryCode")));
-                  };
+                  bool vatType = false, listedCat = false;
                   for (const Node& l : p.lines())
-                      for (const Node& tax :
-                           childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"), "ApplicableTradeTax"))
-                          if (vatCat(tax)) needs = true;
-                  for (const Node& ac : childrenNamed(p.settlement, "SpecifiedTradeAllowanceCharge"))
-                      if (vatCat(childNamed(ac, "CategoryTradeTax"))) needs = true;
+                      for (const Node& tax : childrenNamed(childNamed(l, "SpecifiedLineTradeSettlement"),
+                                                           "ApplicableTradeTax")) {
+                          for (const Node& t : childrenNamed(tax, "TypeCode"))
+                              vatType = vatType || textIn(t) == "VAT";
+                          for (const Node& k : childrenNamed(tax, "CategoryCode"))
+                              listedCat = listedCat || needsVatId(textIn(k));
+                      }
+                  needs = vatType && listedCat;
                   if (!needs || childNamed(p.agreement, "SellerTaxRepresentativeTradeParty")) return;
                   for (const Node& reg : childrenNamed(p.seller(), "SpecifiedTaxRegistration")) {
                       const Node id = childNamed(reg, "ID");
@@ -596,7 +605,10 @@ void paymentRules(XTable& t) {
                 }
             for (const Node& party : {p.seller(), childNamed(p.root, "PayeeParty")})
                 for (const Node& pi : childrenNamed(party, "PartyIdentification"))
-                    if (attr(childNamed(pi, "ID"), "schemeID") == "SEPA") r.creditor = true;
+                    // the scheme as written
+                    if (const Node id = childNamed(pi, "ID");
+                        id && id.attribute("schemeID") == std::optional<std::string>("SEPA"))
+                        r.creditor = true;
             r.mandate = r.any;
             return r;
         }

@@ -379,6 +379,34 @@ TEST(XRechnung, TheStatementsAsWritten) {
                    "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName><cbc:CompanyID "
                    "schemeID=\"XR09\">HRB 1</cbc:CompanyID>"));
     EXPECT_TRUE(has(wrong, "BR-DEX-05")) << fired(wrong);
+    // BR-DE-16: an invoice's allowance counts whatever its tax scheme; in CII
+    // only the lines count
+    const validate::Report allowance = check(withAll(
+        kXrUbl,
+        {{"<cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID>", "<cac:ClassifiedTaxCategory><cbc:ID>O</cbc:ID>"},
+         {"<cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID>", "<cac:ClassifiedTaxCategory><cbc:ID>O</cbc:ID>"},
+         {"<cbc:ID>S</cbc:ID><cbc:Percent>19</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>",
+          "<cbc:ID>S</cbc:ID><cbc:Percent>19</cbc:Percent><cac:TaxScheme><cbc:ID>FC</cbc:ID>"},
+         {"5.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID>",
+          "5.00</cbc:Amount><cac:TaxCategory><cbc:ID>O</cbc:ID>"},
+         {"<cac:PartyTaxScheme><cbc:CompanyID>DE123456789</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</"
+          "cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>",
+          ""}}));
+    EXPECT_TRUE(has(allowance, "BR-DE-16")) << fired(allowance);
+    const validate::Report charge = check(withAll(
+        kXrCii,
+        {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S</ram:CategoryCode>",
+          "<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>O</ram:CategoryCode>"},
+         {"<ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VA\">DE987654321</ram:ID></"
+          "ram:SpecifiedTaxRegistration>",
+          ""},
+         {"<ram:SpecifiedTradePaymentTerms>",
+          "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>true</udt:Indicator></"
+          "ram:ChargeIndicator><ram:ActualAmount>1.00</ram:ActualAmount><ram:Reason>Fracht</"
+          "ram:Reason><ram:CategoryTradeTax><ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S</"
+          "ram:CategoryCode></ram:CategoryTradeTax></ram:SpecifiedTradeAllowanceCharge><ram:"
+          "SpecifiedTradePaymentTerms>"}}));
+    EXPECT_FALSE(has(charge, "BR-DE-16")) << fired(charge);
     // file names are compared between references, not within one
     const std::string file = "<ram:AttachmentBinaryObject mimeCode=\"application/pdf\" "
                              "filename=\"a.pdf\">AA==</ram:AttachmentBinaryObject>";
