@@ -153,7 +153,9 @@ void codeListRules(Table& t) {
                 size_t chars = 0;
                 for (char ch : code) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
                 if (chars != 3) continue;
-                if (!listed(Codes::NoteSubjectUbl, code)) c.fail(pathOf(note), "", code);
+                // the statement looks for the three characters anywhere in the list's text
+                if (listText(Codes::NoteSubjectUbl).find(code) == std::string_view::npos)
+                    c.fail(pathOf(note), "", code);
             }
         },
         U);

@@ -34,5 +34,8 @@ enum class Codes {
 
 // Whether `code` (exactly as given) is in the list.
 bool listed(Codes list, std::string_view code);
+// The list as one text, its codes in the order of its file, each with a space
+// before and after (" AAA AAB … "), for statements that look for a text in it.
+std::string_view listText(Codes list);
 
 } // namespace validate

@@ -100,26 +100,8 @@ void consistencyRules(Table& t) {
                   });
                   return;
               }
-              static const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
               auto withinList = [](const std::string& p) {
-                  if (p.empty() || p == " ") return true;
-                  auto anyCode = [](const std::function<std::string(char)>& make) {
-                      for (char x : alphabet)
-                          if (listed(Codes::VatPrefixUbl, make(x))) return true;
-                      return false;
-                  };
-                  if (p.size() == 1)
-                      return anyCode([&](char x) {
-                                 return std::string{p[0], x};
-                             }) ||
-                             anyCode([&](char x) {
-                                 return std::string{x, p[0]};
-                             });
-                  if (p.size() != 2) return false;
-                  if (listed(Codes::VatPrefixUbl, p)) return true;
-                  if (p[1] == ' ') return anyCode([&](char x) { return std::string{x, p[0]}; });
-                  if (p[0] == ' ') return anyCode([&](char x) { return std::string{p[1], x}; });
-                  return false;
+                  return listText(Codes::VatPrefixUbl).find(p) != std::string_view::npos;
               };
               each(c.doc, "PartyTaxScheme", [&](const dom::Node& n) {
                   if (n.localName() != "PartyTaxScheme" || !ublVatCategory(n)) return;
