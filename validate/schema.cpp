@@ -40,9 +40,7 @@ struct Compiled {
 };
 
 Compiled& compiled(size_t i) {
-    // Kept for the process's life: freeing the UBL schema at exit alone costs
-    // a millisecond.
-    static Compiled* const all = new Compiled[kSchemaCount];
+    static Compiled all[kSchemaCount];
     Compiled& c = all[i];
     std::call_once(c.once, [&] {
         c.schema = dom::Schema::compile(schemaFolder() + "/" + std::string(kSchemaFiles[i].file), c.error);
