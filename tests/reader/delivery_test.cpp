@@ -39,7 +39,7 @@ std::string shipTo(const std::string& content) {
 struct Case {
     const char* name;
     std::string xml;
-    std::string expected; // "" when the read fails, in both readings
+    std::string expected; // "": the strict read fails, the lenient one lists it
     const char* detail = "";
 };
 
