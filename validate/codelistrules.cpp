@@ -25,6 +25,11 @@ struct CodeAt {
     std::function<bool(const Doc&, const dom::Node&)> also = nullptr;
 };
 
+// The index key of a parent (see indexElements).
+std::string_view parentKey(std::string_view parent) {
+    return parent.ends_with("TradeTax") ? std::string_view("*TradeTax") : parent;
+}
+
 bool hasAncestor(const dom::Node& n, std::string_view local) {
     for (dom::Node p = n.parent(); p && p.isElement(); p = p.parent())
         if (p.localName() == local) return true;
@@ -55,7 +60,21 @@ void codeAt(Table& t, CodeAt at) {
                 if (!codeListed(at.list, *v))
                     c.fail(pathOf(n) + (at.attribute ? std::string("/@") + at.attribute : ""), "", *v);
             };
-            for (std::string_view name : at.names) each(c.doc, name, test);
+            // found through the index: an attribute's element among those with
+            // attributes, a child through its parents, else by its own name
+            if (at.attribute && !at.names.front().starts_with("*")) {
+                each(c.doc, "@", [&](const dom::Node& n) {
+                    if (std::find(at.names.begin(), at.names.end(), n.localName()) != at.names.end()) test(n);
+                });
+            } else if (at.parent) {
+                each(c.doc, parentKey(at.parent), [&](const dom::Node& p) {
+                    if (p.localName() != at.parent) return;
+                    for (std::string_view name : at.names)
+                        for (const dom::Node& n : kids(p, name)) test(n);
+                });
+            } else {
+                for (std::string_view name : at.names) each(c.doc, name, test);
+            }
         },
         at.only);
 }
@@ -165,8 +184,8 @@ void codeListRules(Table& t) {
     t.add(
         "BR-CL-10", cl10,
         [](Check& c) {
-            each(c.doc, "ID", [&](const dom::Node& n) {
-                if (n.parent().localName() != "PartyIdentification") return;
+            each(c.doc, "@", [&](const dom::Node& n) {
+                if (n.localName() != "ID" || n.parent().localName() != "PartyIdentification") return;
                 const auto v = n.attribute("schemeID");
                 if (!v || codeListed(Codes::Icd, *v)) return;
                 if (normalizeSpace(*v) == "SEPA" &&
@@ -310,11 +329,16 @@ void codeListRules(Table& t) {
     codeAt(t, {"BR-CL-21", C, cl21, {"GlobalID"}, "SpecifiedTradeProduct", "schemeID", Codes::Icd});
     // the statement compares the code in upper case
     t.add("BR-CL-22", "Der {BT-121} muss ein Code aus der VATEX-Liste sein.", [](Check& c) {
-        for (std::string_view name : {"TaxExemptionReasonCode", "ExemptionReasonCode"})
-            each(c.doc, name, [&](const dom::Node& n) {
-                if (n.localName() != (c.doc.ubl ? "TaxExemptionReasonCode" : "ExemptionReasonCode")) return;
-                if (!codeListed(Codes::VatExemption, upperCase(textOf(n)))) c.fail(pathOf(n), "", textOf(n));
-            });
+        auto test = [&](const dom::Node& n) {
+            if (!codeListed(Codes::VatExemption, upperCase(textOf(n)))) c.fail(pathOf(n), "", textOf(n));
+        };
+        if (c.doc.ubl) {
+            each(c.doc, "TaxExemptionReasonCode", test);
+            return;
+        }
+        each(c.doc, "*TradeTax", [&](const dom::Node& tax) {
+            for (const dom::Node& n : kids(tax, "ExemptionReasonCode")) test(n);
+        });
     });
     const char* cl23 =
         "Eine Einheit ({BT-130}, {BT-150}) muss ein Code aus UN/ECE Empfehlung 20 oder 21 sein.";

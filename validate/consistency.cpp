@@ -91,8 +91,8 @@ void consistencyRules(Table& t) {
                   return v.substr(0, end);
               };
               if (!c.doc.ubl) {
-                  each(c.doc, "ID", [&](const dom::Node& id) {
-                      if (id.parent().localName() != "SpecifiedTaxRegistration" ||
+                  each(c.doc, "@", [&](const dom::Node& id) {
+                      if (id.localName() != "ID" || id.parent().localName() != "SpecifiedTaxRegistration" ||
                           id.attribute("schemeID") != std::optional<std::string>("VA"))
                           return;
                       const std::string v = textOf(id);
@@ -114,15 +114,22 @@ void consistencyRules(Table& t) {
           [](Check& c) {
               const dom::Node tot = totalsElement(c.doc);
               if (!tot) return;
-              NodeList amounts;
-              for (const dom::Node& l : lineElements(c.doc))
-                  for (const dom::Node& a :
-                       c.doc.ubl
-                           ? kids(l, "LineExtensionAmount")
-                           : along(l, {"SpecifiedLineTradeSettlement",
-                                       "SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"}))
-                      amounts.push_back(a);
-              const Decimal want = r2(sumOf(amounts));
+              Decimal sum;
+              auto add = [&](const dom::Node& a) {
+                  const auto v = Decimal::parse(textOf(a));
+                  sum = sum + (v ? *v : Decimal::invalid());
+                  return true;
+              };
+              for (const dom::Node& l : lineElements(c.doc)) {
+                  if (c.doc.ubl)
+                      eachAlong(l, {"LineExtensionAmount"}, add);
+                  else
+                      eachAlong(l,
+                                {"SpecifiedLineTradeSettlement",
+                                 "SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"},
+                                add);
+              }
+              const Decimal want = r2(sum);
               const auto got = amountOf(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");
               if (!got || !(*got == want)) {
                   const dom::Node e = kid(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");

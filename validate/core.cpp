@@ -11,12 +11,11 @@ namespace {
 // The first element along child steps, in document order (what
 // normalize-space() of a path reads).
 dom::Node first(const dom::Node& n, std::initializer_list<std::string_view> steps) {
-    const NodeList all = along(n, steps);
-    return all.empty() ? dom::Node() : all.front();
+    return firstAlong(n, steps);
 }
 
 bool exists(const dom::Node& n, std::initializer_list<std::string_view> steps) {
-    return !along(n, steps).empty();
+    return bool(firstAlong(n, steps));
 }
 
 // normalize-space() of the first element along the path is not empty.
@@ -30,12 +29,21 @@ bool filled(const std::optional<std::string>& attribute) {
 
 // A value compared with 0 as a number: any of the elements (an element not a
 // number is no match).
-bool anyNotNegative(const NodeList& ns) {
-    for (const dom::Node& n : ns) {
-        const auto v = Decimal::parse(textOf(n));
-        if (v && v->ok() && v->sign() >= 0) return true;
-    }
-    return false;
+bool notNegative(const dom::Node& n) {
+    const auto v = Decimal::parse(textOf(n));
+    return v && v->ok() && v->sign() >= 0;
+}
+
+// Of the elements along the path: the first, and whether any is not negative.
+std::pair<dom::Node, bool> anyNotNegative(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    dom::Node first;
+    bool ok = false;
+    eachAlong(n, steps, [&](const dom::Node& e) {
+        if (!first) first = e;
+        ok = notNegative(e);
+        return !ok;
+    });
+    return {first, ok};
 }
 
 // Whether two node sets share a text (XPath's = between node sets).
@@ -263,17 +271,13 @@ void coreRules(Table& t) {
     for (const LineRule& r : lineRules)
         t.add(r.rule, r.text, [r](Check& c) {
             auto test = [&](const dom::Node& l, const std::vector<std::string_view>& steps) {
-                if (steps.empty()) return false;
-                NodeList cur;
-                cur.push_back(l);
-                for (std::string_view s : steps) {
-                    NodeList next;
-                    for (const dom::Node& n : cur)
-                        for (const dom::Node& k : kids(n, s)) next.push_back(k);
-                    cur = std::move(next);
-                }
-                return r.needText ? !cur.empty() && !normalizeSpace(textOf(cur.front())).empty()
-                                  : !cur.empty();
+                bool ok = false;
+                // the first element of the path decides
+                eachAlong(l, steps, [&](const dom::Node& n) {
+                    ok = !r.needText || !normalizeSpace(textOf(n)).empty();
+                    return false;
+                });
+                return ok;
             };
             for (const dom::Node& l : lineElements(c.doc)) {
                 const bool ok = c.doc.ubl ? test(l, r.ubl) || test(l, r.ubl2) : test(l, r.cii);
@@ -284,30 +288,36 @@ void coreRules(Table& t) {
     t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
             bool ok = false;
-            NodeList qs = c.doc.ubl ? kids(l, "InvoicedQuantity")
-                                    : along(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"});
-            if (c.doc.ubl)
-                for (const dom::Node& q : kids(l, "CreditedQuantity")) qs.push_back(q);
-            for (const dom::Node& q : qs) ok |= bool(q.attribute("unitCode"));
-            if (!ok) c.fail(pathOf(qs.empty() ? l : qs.front()));
+            dom::Node q0;
+            auto look = [&](const dom::Node& q) {
+                if (!q0) q0 = q;
+                ok = ok || q.attribute("unitCode");
+                return true;
+            };
+            if (c.doc.ubl) {
+                eachAlong(l, {"InvoicedQuantity"}, look);
+                eachAlong(l, {"CreditedQuantity"}, look);
+            } else {
+                eachAlong(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"}, look);
+            }
+            if (!ok) c.fail(pathOf(q0 ? q0 : l));
         }
     });
     t.add("BR-27", "Der {BT-146} darf nicht negativ sein.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
-            const NodeList p =
-                c.doc.ubl
-                    ? along(l, {"Price", "PriceAmount"})
-                    : along(l, {"SpecifiedLineTradeAgreement", "NetPriceProductTradePrice", "ChargeAmount"});
-            if (!anyNotNegative(p))
-                c.fail(pathOf(p.empty() ? l : p.front()), "", p.empty() ? "" : textOf(p.front()));
+            const auto [p, ok] = c.doc.ubl ? anyNotNegative(l, {"Price", "PriceAmount"})
+                                           : anyNotNegative(l, {"SpecifiedLineTradeAgreement",
+                                                                "NetPriceProductTradePrice", "ChargeAmount"});
+            if (!ok) c.fail(pathOf(p ? p : l), "", p ? textOf(p) : "");
         }
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
-            const NodeList g = c.doc.ubl ? along(l, {"Price", "AllowanceCharge", "BaseAmount"})
-                                         : along(l, {"SpecifiedLineTradeAgreement",
-                                                     "GrossPriceProductTradePrice", "ChargeAmount"});
-            if (!g.empty() && !anyNotNegative(g)) c.fail(pathOf(g.front()), "", textOf(g.front()));
+            const auto [g, ok] = c.doc.ubl
+                                     ? anyNotNegative(l, {"Price", "AllowanceCharge", "BaseAmount"})
+                                     : anyNotNegative(l, {"SpecifiedLineTradeAgreement",
+                                                          "GrossPriceProductTradePrice", "ChargeAmount"});
+            if (g && !ok) c.fail(pathOf(g), "", textOf(g));
         }
     });
     // UBL compares the dates; CII compares the texts of format 102, so that
@@ -521,14 +531,16 @@ void coreRules(Table& t) {
     t.add("BR-54", "Jede {BG-32} muss einen {BT-160|Namen der Eigenschaft} und einen {BT-161} haben.",
           [](Check& c) {
               for (const dom::Node& l : lineElements(c.doc)) {
-                  const NodeList props =
-                      c.doc.ubl ? along(l, {"Item", "AdditionalItemProperty"})
-                                : along(l, {"SpecifiedTradeProduct", "ApplicableProductCharacteristic"});
-                  for (const dom::Node& p : props) {
+                  auto test = [&](const dom::Node& p) {
                       const bool ok = c.doc.ubl ? (kid(p, "Name") && kid(p, "Value"))
                                                 : (kid(p, "Description") && kid(p, "Value"));
                       if (!ok) c.fail(pathOf(p));
-                  }
+                      return true;
+                  };
+                  if (c.doc.ubl)
+                      eachAlong(l, {"Item", "AdditionalItemProperty"}, test);
+                  else
+                      eachAlong(l, {"SpecifiedTradeProduct", "ApplicableProductCharacteristic"}, test);
               }
           });
     t.add("BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.", [](Check& c) {
@@ -609,8 +621,10 @@ void coreRules(Table& t) {
     t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
             if (c.doc.ubl) {
-                for (const dom::Node& id : along(l, {"Item", "StandardItemIdentification", "ID"}))
+                eachAlong(l, {"Item", "StandardItemIdentification", "ID"}, [&](const dom::Node& id) {
                     if (!id.attribute("schemeID")) c.fail(pathOf(id));
+                    return true;
+                });
                 continue;
             }
             const dom::Node id = first(l, {"SpecifiedTradeProduct", "GlobalID"});
@@ -620,16 +634,19 @@ void coreRules(Table& t) {
     t.add("BR-65", "Die {BT-158} muss ein {BT-158-1} haben.", [](Check& c) {
         for (const dom::Node& l : lineElements(c.doc)) {
             if (c.doc.ubl) {
-                for (const dom::Node& code :
-                     along(l, {"Item", "CommodityClassification", "ItemClassificationCode"}))
-                    if (!code.attribute("listID")) c.fail(pathOf(code));
+                eachAlong(l, {"Item", "CommodityClassification", "ItemClassificationCode"},
+                          [&](const dom::Node& code) {
+                              if (!code.attribute("listID")) c.fail(pathOf(code));
+                              return true;
+                          });
                 continue;
             }
-            for (const dom::Node& cl :
-                 along(l, {"SpecifiedTradeProduct", "DesignatedProductClassification"})) {
-                const dom::Node code = kid(cl, "ClassCode");
-                if (code && !filled(code.attribute("listID"))) c.fail(pathOf(code));
-            }
+            eachAlong(l, {"SpecifiedTradeProduct", "DesignatedProductClassification"},
+                      [&](const dom::Node& cl) {
+                          const dom::Node code = kid(cl, "ClassCode");
+                          if (code && !filled(code.attribute("listID"))) c.fail(pathOf(code));
+                          return true;
+                      });
         }
     });
 }

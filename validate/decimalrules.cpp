@@ -94,8 +94,7 @@ void decimalRules(Table& t) {
                       while (n && !path.empty()) {
                           const size_t slash = path.find('/');
                           const std::string_view step = path.substr(0, slash);
-                          const NodeList all = along(n, {step});
-                          n = all.empty() ? dom::Node() : all.front();
+                          n = firstAlong(n, {step});
                           path =
                               slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
                       }

@@ -221,12 +221,12 @@ void indexElements(Doc& d) {
         "AdditionalDocumentReference", "SpecifiedTradeSettlementPaymentMeans", "InvoiceLine",
         "CreditNoteLine", "SpecifiedTradeAllowanceCharge", "AppliedTradeAllowanceCharge",
         "ApplicableTradeTax", "TaxSubtotal",
-        // where the code list rules look
-        "InvoiceTypeCode", "CreditNoteTypeCode", "TypeCode", "DocumentCurrencyCode", "InvoiceCurrencyCode",
-        "TaxCurrencyCode", "DescriptionCode", "DueDateTypeCode", "ReferenceTypeCode", "SubjectCode", "ID",
-        "GlobalID", "CompanyID", "ItemClassificationCode", "ClassCode", "IdentificationCode", "CountryID",
-        "CategoryCode", "AllowanceChargeReasonCode", "ReasonCode", "TaxExemptionReasonCode",
-        "ExemptionReasonCode", "EndpointID", "URIID"};
+        // where the code list rules look: the codes, or their parents where
+        // the codes' names are frequent
+        "InvoiceTypeCode", "CreditNoteTypeCode", "DocumentCurrencyCode", "InvoiceCurrencyCode",
+        "TaxCurrencyCode", "DescriptionCode", "DueDateTypeCode", "ReferenceTypeCode", "SubjectCode",
+        "CountryID", "TaxExemptionReasonCode", "ExchangedDocument", "InvoicePeriod", "Country",
+        "OriginCountry", "OriginTradeCountry", "PaymentMeans", "TaxCategory", "ClassifiedTaxCategory"};
     static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
                                           "Quantity"};
     d.index.clear();
@@ -307,74 +307,117 @@ std::string upperCase(std::string_view s) {
     return t;
 }
 
-NodeList along(const dom::Node& n, std::initializer_list<std::string_view> steps) {
-    NodeList cur;
-    if (!n) return cur;
-    cur.push_back(n);
-    for (std::string_view s : steps) {
-        NodeList next;
-        for (const dom::Node& c : cur)
-            for (const dom::Node& k : kids(c, s)) next.push_back(k);
-        cur = std::move(next);
-        if (cur.empty()) break;
+namespace {
+
+// One step of eachAlong: the children of `n` named so (those of a parent with
+// many through its index), then the rest of the steps below each.
+bool alongFrom(const dom::Node& n, const std::string_view* step, const std::string_view* end,
+               const std::function<bool(const dom::Node&)>& fn) {
+    if (step == end) return fn(n);
+    if (const auto* many = manyKids(n)) {
+        const auto it = many->find(*step);
+        if (it == many->end()) return true;
+        for (uint32_t i : it->second)
+            if (!alongFrom(n.nodeAt(i), step + 1, end, fn)) return false;
+        return true;
     }
-    return cur;
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement() && c.localName() == *step && !alongFrom(c, step + 1, end, fn)) return false;
+    return true;
+}
+
+} // namespace
+
+void eachAlong(const dom::Node& n, std::initializer_list<std::string_view> steps,
+               const std::function<bool(const dom::Node&)>& fn) {
+    if (!n || steps.size() == 0) return;
+    alongFrom(n, steps.begin(), steps.end(), fn);
+}
+
+void eachAlong(const dom::Node& n, const std::vector<std::string_view>& steps,
+               const std::function<bool(const dom::Node&)>& fn) {
+    if (!n || steps.empty()) return;
+    alongFrom(n, steps.data(), steps.data() + steps.size(), fn);
+}
+
+dom::Node firstAlong(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    dom::Node out;
+    eachAlong(n, steps, [&](const dom::Node& c) {
+        out = c;
+        return false;
+    });
+    return out;
+}
+
+NodeList along(const dom::Node& n, std::initializer_list<std::string_view> steps) {
+    NodeList out;
+    eachAlong(n, steps, [&](const dom::Node& c) {
+        out.push_back(c);
+        return true;
+    });
+    return out;
 }
 
 bool ublVatCategory(const dom::Node& category) {
-    for (const dom::Node& scheme : kids(category, "TaxScheme"))
-        for (const dom::Node& id : kids(scheme, "ID"))
-            if (normalizeSpace(upperCase(textOf(id))) == "VAT") return true;
-    return false;
+    bool vat = false;
+    eachAlong(category, {"TaxScheme", "ID"}, [&](const dom::Node& id) {
+        vat = normalizeSpace(upperCase(textOf(id))) == "VAT";
+        return !vat;
+    });
+    return vat;
 }
 
 bool ciiVatTax(const dom::Node& tax, bool normalize) {
-    for (const dom::Node& t : kids(tax, "TypeCode")) {
+    bool vat = false;
+    eachKid(tax, "TypeCode", [&](const dom::Node& t) {
         const std::string v = upperCase(textOf(t));
-        if ((normalize ? normalizeSpace(v) : v) == "VAT") return true;
-    }
-    return false;
+        vat = vat || (normalize ? normalizeSpace(v) : v) == "VAT";
+    });
+    return vat;
 }
 
 dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local) {
-    for (const dom::Node& k : kids(n, local))
-        if (d.ubl ? ublVatCategory(k) : ciiVatTax(k)) return k;
-    return {};
+    dom::Node out;
+    eachKid(n, local, [&](const dom::Node& k) {
+        if (!out && (d.ubl ? ublVatCategory(k) : ciiVatTax(k))) out = k;
+    });
+    return out;
 }
 
 NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
     NodeList out;
     const MainParts m(d);
+    std::function<bool(const dom::Node&)> take;
     if (d.ubl) {
-        auto pick = [&](const dom::Node& parent) {
-            for (const dom::Node& ac : kids(parent, "AllowanceCharge")) {
-                const dom::Node ind = kid(ac, "ChargeIndicator");
-                if (!ind) continue;
-                // the element compared with a boolean is cast to one
-                const std::string v = trimmed(textOf(ind));
-                if ((charge && (v == "true" || v == "1")) || (!charge && (v == "false" || v == "0")))
-                    out.push_back(ac);
-            }
+        take = [&](const dom::Node& ac) {
+            const dom::Node ind = kid(ac, "ChargeIndicator");
+            if (!ind) return true;
+            // the element compared with a boolean is cast to one
+            const std::string v = trimmed(textOf(ind));
+            if ((charge && (v == "true" || v == "1")) || (!charge && (v == "false" || v == "0")))
+                out.push_back(ac);
+            return true;
         };
         if (!lines)
-            pick(d.root);
+            eachAlong(d.root, {"AllowanceCharge"}, take);
         else
-            for (const dom::Node& l : m.lines()) pick(l);
+            for (const dom::Node& l : m.lines()) eachAlong(l, {"AllowanceCharge"}, take);
         return out;
     }
-    auto pick = [&](const dom::Node& parent) {
-        for (const dom::Node& ac : kids(parent, "SpecifiedTradeAllowanceCharge")) {
-            bool hit = false;
-            for (const dom::Node& ind : kids(ac, "ChargeIndicator"))
-                for (const dom::Node& i : kids(ind, "Indicator"))
-                    hit |= textOf(i) == (charge ? "true" : "false");
-            if (hit) out.push_back(ac);
-        }
+    take = [&](const dom::Node& ac) {
+        bool hit = false;
+        eachAlong(ac, {"ChargeIndicator", "Indicator"}, [&](const dom::Node& i) {
+            hit = textOf(i) == (charge ? "true" : "false");
+            return !hit;
+        });
+        if (hit) out.push_back(ac);
+        return true;
     };
     if (!lines)
-        pick(m.settlement);
+        eachAlong(m.settlement, {"SpecifiedTradeAllowanceCharge"}, take);
     else
-        for (const dom::Node& l : m.lines()) pick(kid(l, "SpecifiedLineTradeSettlement"));
+        for (const dom::Node& l : m.lines())
+            eachAlong(l, {"SpecifiedLineTradeSettlement", "SpecifiedTradeAllowanceCharge"}, take);
     return out;
 }
 

@@ -5,10 +5,12 @@
 #include "validate/codelists.h"
 #include "validate/rules.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace validate::detail {
 
@@ -55,6 +57,19 @@ std::string normalizeSpace(std::string_view s);
 std::string upperCase(std::string_view s);
 // Every element along child steps of local names (the node set a/b/c).
 NodeList along(const dom::Node& n, std::initializer_list<std::string_view> steps);
+// The same without building lists, in document order, until `fn` returns false.
+void eachAlong(const dom::Node& n, std::initializer_list<std::string_view> steps,
+               const std::function<bool(const dom::Node&)>& fn);
+void eachAlong(const dom::Node& n, const std::vector<std::string_view>& steps,
+               const std::function<bool(const dom::Node&)>& fn);
+// The first element along the steps, or none.
+dom::Node firstAlong(const dom::Node& n, std::initializer_list<std::string_view> steps);
+// Each element child of that local name, in order, without building a list.
+template <class F> void eachKid(const dom::Node& n, std::string_view local, F&& fn) {
+    if (!n) return;
+    for (dom::Node c = n.firstChild(); c; c.toNextSibling())
+        if (c.isElement() && c.localName() == local) fn(c);
+}
 // UBL: a tax category whose cac:TaxScheme/cbc:ID is VAT after
 // normalize-space(upper-case()).
 bool ublVatCategory(const dom::Node& category);
