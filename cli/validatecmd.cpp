@@ -2,9 +2,9 @@
 
 #include "cli/args.h"
 #include "cli/filewalk.h"
+#include "fileio/fileio.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
-#include "fileio/fileio.h"
 #include "terms/termlist.h"
 #include "validate/schema.h"
 
@@ -27,16 +27,7 @@ namespace {
 // The PDF's text searched for the XML's values; each one missing is a warning.
 void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
     v.pdf = pdfcheck::checkFile(file, list);
-    for (const pdfcheck::Item& i : v.pdf->result.items) {
-        if (i.match) continue;
-        validate::Finding f;
-        f.rule = "PDF-XML";
-        f.severity = validate::Finding::Severity::Warning;
-        f.text = pdfcheck::termText(i.term) + " steht nicht im Text des PDF.";
-        f.terms = {i.term.id};
-        f.path = i.term.path;
-        v.report.findings.push_back(std::move(f));
-    }
+    pdfcheck::addFindings(v.pdf->result, v.report);
 }
 
 // "pdf_text" and "pdf_check" of a PDF invoice.
@@ -162,9 +153,9 @@ std::string verdictText(const FileVerdict& v) {
             verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
             break;
         }
-    out << verdict;
-    if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
-    out << "\n";
+    // "… EN 16931 (UBL) (2 Warnungen)" as "… EN 16931 (UBL, 2 Warnungen)"
+    if (const size_t at = verdict.find(") ("); at != std::string::npos) verdict.replace(at, 3, ", ");
+    out << verdict << "\n";
     if (v.pdf)
         out << "  " << (v.pdf->error.empty() ? pdfcheck::verdictLine(v.pdf->result) : v.pdf->error) << "\n";
     for (const validate::Finding& f : r.findings) {
@@ -173,8 +164,8 @@ std::string verdictText(const FileVerdict& v) {
             << (f.informative ? " (nur zur Information)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
         if (!f.expected.empty() || !f.found.empty())
-            out << "    Angegeben: " << (f.found.empty() ? "–" : f.found)
-                << (f.expected.empty() ? "" : ", berechnet: " + f.expected) << "\n";
+            out << "    Angegeben: " << (f.found.empty() ? "–" : validate::shownValue(f, f.found))
+                << (f.expected.empty() ? "" : ", berechnet: " + validate::shownValue(f, f.expected)) << "\n";
     }
     return out.str();
 }
@@ -389,6 +380,5 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     else
         out << summaryText(summary);
     out.flush();
-    if (summary.unreadable > 0) return 2;
-    return summary.invalid > 0 ? 1 : 0;
+    return summary.invalid > 0 || summary.unreadable > 0 ? 1 : 0;
 }

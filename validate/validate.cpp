@@ -72,6 +72,10 @@ void Check::fail(std::string path, std::string expected, std::string found) {
     hits.push_back({std::move(path), std::move(expected), std::move(found)});
 }
 
+void Check::failNumbers(std::string path, std::string expected, std::string found) {
+    hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+}
+
 namespace {
 
 // Whether an entry is of the term `id`, without measuring the table's text first.
@@ -226,14 +230,16 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
+std::string shownValue(const Finding& f, const std::string& value) {
+    if (!f.numeric) return value;
+    const std::string n = terms::germanDecimal(value, 0, false);
+    return n.empty() ? value : n;
+}
+
 std::string valueText(const Finding& f, const std::string& separator) {
-    auto german = [](const std::string& v) {
-        const std::string n = terms::germanDecimal(v, 0, false);
-        return n.empty() ? v : n;
-    };
     std::string out;
-    if (!f.found.empty()) out = "angegeben " + german(f.found);
-    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + german(f.expected);
+    if (!f.found.empty()) out = "angegeben " + shownValue(f, f.found);
+    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + shownValue(f, f.expected);
     return out;
 }
 
@@ -248,12 +254,15 @@ std::string verdictText(const Report& r) {
     if (r.bookingAid)
         return "ZUGFeRD-Profil " + r.profile +
                ": keine vollständige E-Rechnung nach EN 16931 (Buchungshilfe)";
-    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
+    const int w = r.warnings();
+    // a valid invoice's warnings in brackets: "Gültige XRechnung 3.0 (2 Warnungen)"
+    const std::string warned =
+        w == 0 ? "" : " (" + std::to_string(w) + (w == 1 ? " Warnung)" : " Warnungen)");
+    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0" + warned;
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
                std::to_string(r.errors()) + " Fehler";
-    if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
-    const int w = r.warnings();
+    if (r.valid()) return "Gültige E-Rechnung nach EN 16931" + warned;
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
            std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
 }
@@ -337,6 +346,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.peppol = scenario.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
+    if (const std::string older = olderXRechnung(specId); !older.empty()) rep.profile = "XRechnung " + older;
     // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
     if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
@@ -399,6 +409,17 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.cancelled = cancelled;
 
     std::vector<Finding> fatal, warn;
+    if (const std::string older = olderXRechnung(specId); !older.empty()) {
+        Finding f;
+        f.rule = "XR-VERSION";
+        f.severity = Finding::Severity::Warning;
+        f.text = expand("Die Rechnung ist eine XRechnung " + older +
+                            " ({BT-24}); aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+                        &f.terms);
+        f.path = d.all("BT-24").front()->path();
+        f.found = std::string(specId);
+        warn.push_back(std::move(f));
+    }
     for (size_t i = 0; i < table.size(); ++i) {
         if (hits[i].empty()) continue;
         const Rule& r = table[i];
@@ -413,6 +434,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             f.path = std::move(h.path);
             f.expected = std::move(h.expected);
             f.found = std::move(h.found);
+            f.numeric = h.numeric;
             f.xrechnung = r.xrechnung;
             f.superseded = supersededInXRechnung(d, r.id);
             f.informative = scenario.bookingAid;

@@ -455,9 +455,21 @@ void TXMLViewer::addCheckTab(const std::string& file) {
                 checkView_->setFailed(QString::fromStdString(out.error));
                 return;
             }
-            verdict_->setReport(**out.value);
-            checkView_->setReport(std::move(*out.value));
+            checked_ = std::move(*out.value);
+            showCheck();
         });
+}
+
+void TXMLViewer::showCheck() {
+    if (!checked_) return;
+    std::shared_ptr<const validate::Report> shown = checked_;
+    if (pdfChecked_ && pdfChecked_->error.empty()) {
+        auto merged = std::make_shared<validate::Report>(*checked_);
+        pdfcheck::addFindings(pdfChecked_->result, *merged);
+        shown = std::move(merged);
+    }
+    verdict_->setReport(*shown);
+    checkView_->setReport(std::move(shown));
 }
 
 void TXMLViewer::addPdfTab(const std::string& pdf) {
@@ -523,7 +535,10 @@ void TXMLViewer::addPdfCheck(const std::string& file) {
                 return;
             }
             pdfLine_->setCheck(**out.value);
+            pdfChecked_ = *out.value;
             pdfList_->setCheck(std::move(*out.value));
+            // the values the PDF lacks are findings too
+            if (pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) showCheck();
         });
 }
 

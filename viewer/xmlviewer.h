@@ -28,6 +28,12 @@ class PdfPageView;
 class PdfCheckLine;
 class PdfCheckList;
 class QSplitter;
+namespace validate {
+struct Report;
+}
+namespace pdfcheck {
+struct FileCheck;
+}
 struct HeaderRow;
 struct ReadOptions;
 
@@ -111,6 +117,9 @@ class TXMLViewer : public QMdiSubWindow {
     void addCheckTab(const std::string& file);
     void addPdfTab(const std::string& pdf);
     void addPdfCheck(const std::string& file);
+    // The check's report in the band and "Prüfung", with the values the PDF
+    // lacks as findings once both are there.
+    void showCheck();
     void buildHeader();
     void addIncompleteBand();
     void fillIncompleteBand();
@@ -141,6 +150,8 @@ class TXMLViewer : public QMdiSubWindow {
     PdfPageView* pdfView_ = nullptr;
     PdfCheckLine* pdfLine_ = nullptr;
     PdfCheckList* pdfList_ = nullptr;
+    std::shared_ptr<const validate::Report> checked_;       // the rules' report, once there
+    std::shared_ptr<const pdfcheck::FileCheck> pdfChecked_; // the comparison, once there
     bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
     QFrame* paUeb;
