@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlschemastypes.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -147,6 +148,10 @@ void detail::initLibxml() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        // The schema types are set up on the first schema compiled, without a
+        // lock: two schemas compiled at once on two threads would both build
+        // them (and one set would leak), so it is done here, once.
+        xmlSchemaInitTypes();
         xmlSetExternalEntityLoader(refuseExternal);
     });
 }

@@ -23,7 +23,7 @@
 Ter_hau* er_hau = nullptr;
 
 QIcon programIcon() {
-    return QIcon::fromTheme(QStringLiteral("tarvolinmesko"),
+    return QIcon::fromTheme(QStringLiteral("io.github.tarvolinmesko.Tarvolinmesko"),
                             QIcon(QStringLiteral(":/icons/tarvolinmesko.svg")));
 }
 
@@ -194,7 +194,8 @@ void Ter_hau::showAbout() {
     const QString text =
         QStringLiteral("Tarvolinmesko %1\n\nE-Rechnung Viewer: zeigt und druckt elektronische "
                        "Rechnungen (UBL, CII, Factur-X/ZUGFeRD) und prüft sie nach EN 16931 und "
-                       "XRechnung 3.0.")
+                       "XRechnung 3.0.\n\nFreie Software unter der GNU General Public License, Version 3 "
+                       "oder später (GPL-3.0-or-later).")
             .arg(QStringLiteral(TARVO_VERSION));
     const QString details =
         QStringLiteral("Bibliotheken und ihre Lizenzen:\n"
@@ -205,7 +206,8 @@ void Ter_hau::showAbout() {
                        "nlohmann/json (MIT), in tarvolinmesko-cli\n"
                        "Schriften: Liberation (SIL OFL 1.1)\n"
                        "Ländernamen und Währungen: iso-codes (LGPL-2.1)\n\n"
-                       "Tarvolinmesko selbst: proprietäre Lizenz.")
+                       "Tarvolinmesko selbst: GPL-3.0-or-later, ohne jede Gewährleistung; der "
+                       "Lizenztext steht in /usr/share/common-licenses/GPL-3.")
             .arg(QString::fromLatin1(qVersion()), QStringLiteral(LIBXML_DOTTED_VERSION));
     Desktop::current().showMessage(this, text, details);
 }

@@ -76,4 +76,4 @@ inline const char* const ALL_FILES_FILTER = "Alle Dateien (*)";
 void setUpOpenDialog(QFileDialog& dialog);
 
 // The desktop entry of this program.
-inline const char* const DESKTOP_ENTRY = "tarvolinmesko.desktop";
+inline const char* const DESKTOP_ENTRY = "io.github.tarvolinmesko.Tarvolinmesko.desktop";
