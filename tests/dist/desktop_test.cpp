@@ -48,7 +48,8 @@ TEST(DesktopFiles, EntryAndMetainfoPassTheirChecks) {
     const std::string metainfo = TARVO_DIST_BINARY "/" + kId + ".metainfo.xml";
     const std::string info = slurp(metainfo);
     EXPECT_NE(info.find("<id>" + kId + "</id>"), std::string::npos);
-    EXPECT_NE(info.find("<launchable type=\"desktop-id\">" + kId + ".desktop</launchable>"), std::string::npos);
+    EXPECT_NE(info.find("<launchable type=\"desktop-id\">" + kId + ".desktop</launchable>"),
+              std::string::npos);
     EXPECT_NE(info.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
     EXPECT_NE(slurp(entry).find("\nIcon=" + kId + "\n"), std::string::npos);
     if (have("desktop-file-validate")) {

@@ -281,6 +281,7 @@ TEST_F(KeysTest, AboutNamesVersionLibrariesAndLicenses) {
         EXPECT_TRUE(desktop.messages[0].details.contains(QString::fromLatin1(part))) << part;
     // the program's own license, a free one, in the box and its details
     EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("(GPL-3.0-or-later)")));
-    EXPECT_TRUE(desktop.messages[0].details.contains(QStringLiteral("Tarvolinmesko selbst: GPL-3.0-or-later")));
+    EXPECT_TRUE(
+        desktop.messages[0].details.contains(QStringLiteral("Tarvolinmesko selbst: GPL-3.0-or-later")));
     EXPECT_FALSE(desktop.messages[0].details.contains(QStringLiteral("proprietär")));
 }
