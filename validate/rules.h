@@ -116,9 +116,11 @@ class Check {
     // One whose values are decimal numbers (amounts, quantities, rates),
     // shown in German form.
     void failNumbers(std::string path, std::string expected, std::string found);
+    // One about the decimals written: the stated number shown with all of them.
+    void failDecimals(std::string path, std::string found);
     struct Hit {
         std::string path, expected, found;
-        bool numeric = false;
+        bool numeric = false, allDecimals = false;
     };
     std::vector<Hit> hits;
 };

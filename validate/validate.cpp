@@ -1,4 +1,5 @@
 // Runs the rule table over an invoice and gathers the findings.
+#include "validate/reading.h"
 #include "validate/rules.h"
 #include "validate/scenarios.h"
 #include "validate/schema.h"
@@ -74,6 +75,10 @@ void Check::fail(std::string path, std::string expected, std::string found) {
 
 void Check::failNumbers(std::string path, std::string expected, std::string found) {
     hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+}
+
+void Check::failDecimals(std::string path, std::string found) {
+    hits.push_back({std::move(path), {}, std::move(found), true, true});
 }
 
 namespace {
@@ -232,8 +237,19 @@ const char* severityName(Finding::Severity s) {
 
 std::string shownValue(const Finding& f, const std::string& value) {
     if (!f.numeric) return value;
-    const std::string n = terms::germanDecimal(value, 0, false);
-    return n.empty() ? value : n;
+    constexpr size_t kMostDecimals = 40;
+    int decimals = 0;
+    if (f.allDecimals) {
+        const std::string t = trimmed(value);
+        const size_t dot = t.find('.');
+        decimals = dot == std::string::npos ? 0 : int(std::min(t.size() - dot - 1, kMostDecimals + 1));
+    }
+    std::string n = terms::germanDecimal(value, decimals, false);
+    if (n.empty()) return value;
+    const size_t comma = n.find(',');
+    if (f.allDecimals && comma != std::string::npos && n.size() - comma - 1 > kMostDecimals)
+        n = n.substr(0, comma + 1 + kMostDecimals) + "…";
+    return n;
 }
 
 std::string valueText(const Finding& f, const std::string& separator) {
@@ -435,6 +451,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             f.expected = std::move(h.expected);
             f.found = std::move(h.found);
             f.numeric = h.numeric;
+            f.allDecimals = h.allDecimals;
             f.xrechnung = r.xrechnung;
             f.superseded = supersededInXRechnung(d, r.id);
             f.informative = scenario.bookingAid;

@@ -23,6 +23,7 @@ struct Finding {
     std::string path;               // where, from below the root, as the term list writes it
     std::string expected, found;    // a computing rule: the computed and the stated value
     bool numeric = false;           // they are decimal numbers, else texts, codes, identifiers
+    bool allDecimals = false;       // a number whose written decimals are the point: all shown
     int line = 0;                   // the line of the file, where known (schema findings)
     bool xrechnung = false;         // a rule of XRechnung, not of EN 16931
     // A rule of EN 16931 that the XRechnung extension or its variant for
@@ -76,8 +77,9 @@ Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cance
 const char* severityName(Finding::Severity s);
 
 // A value of a finding as shown: a number in German form with its written
-// decimals, zeros beyond the second dropped ("321.40" → "321,40"); a text,
-// code or identifier as written ("4123456001035").
+// decimals, zeros beyond the second dropped ("321.40" → "321,40"), all of
+// them for a finding about the decimals ("1,000", at most 40 and "…"); a
+// text, code or identifier as written ("4123456001035").
 std::string shownValue(const Finding& f, const std::string& value);
 
 // The values of a finding: "angegeben 11,00, berechnet 12,00", "angegeben

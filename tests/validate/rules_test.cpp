@@ -244,6 +244,13 @@ TEST(Rules, ValuesOfAFindingAsWritten) {
         f.found = c.found;
         EXPECT_EQ(validate::valueText(f), c.text) << c.expected << " / " << c.found;
     }
+    // a finding about the decimals shows them all (at most 40)
+    Finding places;
+    places.numeric = places.allDecimals = true;
+    places.found = "10.000";
+    EXPECT_EQ(validate::valueText(places), "angegeben 10,000");
+    places.found = "298.94" + std::string(3000000, '0');
+    EXPECT_EQ(validate::valueText(places), "angegeben 298,94" + std::string(38, '0') + "…");
     // from the rules: a sum is a number, a value beyond the terms (a GTIN) a text
     const validate::Report r =
         check(with(with(vtest::kUbl, "<cbc:PayableAmount currencyID=\"EUR\">",
