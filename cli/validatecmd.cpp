@@ -141,7 +141,11 @@ std::string verdictText(const FileVerdict& v) {
     std::ostringstream out;
     out << v.file << ": ";
     if (!v.loaded) {
-        out << "Nicht prüfbar: " << v.error << "\n";
+        // the cause under it, indented like a finding's lines
+        std::string error = v.error;
+        for (size_t at = 0; (at = error.find('\n', at)) != std::string::npos; at += 3)
+            error.replace(at, 1, "\n  ");
+        out << "Nicht prüfbar: " << error << "\n";
         return out.str();
     }
     const validate::Report& r = v.report;

@@ -429,8 +429,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         Finding f;
         f.rule = "XR-VERSION";
         f.severity = Finding::Severity::Warning;
-        f.text = expand("Die Rechnung ist eine XRechnung " + older +
-                            " ({BT-24}); aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + older +
+                            "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
                         &f.terms);
         f.path = d.all("BT-24").front()->path();
         f.found = std::string(specId);
