@@ -2,16 +2,40 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace dom::detail {
 
 namespace {
 
-bool blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+constexpr size_t kHead = 120;      // bytes of a tag kept for the message, after its "<"
+constexpr size_t kNameShown = 100; // characters of a name shown
 
-constexpr size_t kNameShown = 100; // characters of a name kept for the message
+// Characters by what they mean: those that end a name, and those that matter
+// inside a start tag (names hold none of them).
+struct Table {
+    bool on[256] = {};
+    constexpr Table(std::string_view chars) {
+        for (const char c : chars) on[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool operator[](char c) const { return on[static_cast<unsigned char>(c)]; }
+};
+constexpr Table kNameEnd(" \t\r\n/>");
+constexpr Table kInTag("\"'=>");
+
+// Line breaks in [from, to), summed in bytes over blocks of 255, which the
+// compiler turns into byte-wide vector sums (a count into a wide integer
+// would widen every byte first).
+int lineBreaks(const char* from, const char* to) {
+    size_t n = 0;
+    for (; to - from >= 255; from += 255) {
+        unsigned char block = 0;
+        for (int i = 0; i < 255; ++i) block = static_cast<unsigned char>(block + (from[i] == '\n'));
+        n += block;
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return int(n);
+}
 
 } // namespace
 
@@ -19,57 +43,65 @@ bool AttributeCounter::feed(const char* data, size_t size) {
     if (exceeded_) return false;
     const char* p = data;
     const char* const end = data + size;
-    // Skips to the next `c`, counting the lines passed; false at the end.
+    // Where the tag being read begins in this piece (null: in an earlier one).
+    // Its line and first bytes are taken only when they are needed: on
+    // refusing it, or at the end of this piece when the tag goes on.
+    const char* tagStart = nullptr;
+    auto keepHead = [&](const char* upTo) {
+        if (tagStart) {
+            tagLine_ = lines_ + lineBreaks(data, tagStart) + 1;
+            head_.assign(tagStart + 1, std::min<size_t>(size_t(upTo - tagStart - 1), kHead));
+        } else if (head_.size() < kHead) {
+            head_.append(data, std::min<size_t>(size_t(upTo - data), kHead - head_.size()));
+        }
+    };
+    auto tooMany = [&] {
+        keepHead(p);
+        exceeded_ = true;
+        return false;
+    };
+    // Skips to the next `c`; false at the end.
     auto skipTo = [&](char c) {
         const void* hit = std::memchr(p, c, size_t(end - p));
-        const char* to = hit ? static_cast<const char*>(hit) : end;
-        line_ += int(std::count(p, to, '\n'));
-        p = to;
+        p = hit ? static_cast<const char*>(hit) : end;
         return hit != nullptr;
     };
     while (p < end) {
-        if (state_ == State::Text) {
-            if (!skipTo('<')) break;
-            ++p;
-            tagLine_ = line_;
-            state_ = State::Lt;
-            continue;
-        }
-        const char c = *p;
         switch (state_) {
         case State::Text:
+            if (!skipTo('<')) continue;
+            tagStart = p;
+            state_ = State::Lt;
             break;
         case State::Lt:
-            if (c == '!') {
+            if (*p == '!') {
                 state_ = State::Bang;
-            } else if (c == '?') {
+            } else if (*p == '?') {
                 matched_ = 0;
                 state_ = State::Pi;
-            } else if (c == '/') {
+            } else if (*p == '/') {
                 state_ = State::EndTag;
             } else {
                 state_ = State::Tag;
                 count_ = 0;
                 quote_ = 0;
-                naming_ = true;
-                name_.clear();
                 continue; // the name's first character
             }
             break;
         case State::Bang:
             matched_ = 1;
-            state_ = c == '-'   ? State::BangDash
-                     : c == '[' ? State::BangCData
-                     : c == 'A' ? State::BangAttlist
-                                : State::Text;
+            state_ = *p == '-'   ? State::BangDash
+                     : *p == '[' ? State::BangCData
+                     : *p == 'A' ? State::BangAttlist
+                                 : State::Text;
             break;
         case State::BangDash:
             matched_ = 0;
-            state_ = c == '-' ? State::Comment : State::Text;
+            state_ = *p == '-' ? State::Comment : State::Text;
             break;
         case State::BangCData: {
             static constexpr std::string_view kWord = "[CDATA[";
-            if (c != kWord[matched_]) {
+            if (*p != kWord[matched_]) {
                 state_ = State::Text;
                 continue;
             }
@@ -81,15 +113,13 @@ bool AttributeCounter::feed(const char* data, size_t size) {
         }
         case State::BangAttlist: {
             static constexpr std::string_view kWord = "ATTLIST";
-            if (c != kWord[matched_]) {
+            if (*p != kWord[matched_]) {
                 state_ = State::Text;
                 continue;
             }
             if (++matched_ == kWord.size()) {
                 state_ = State::Declaration;
                 quote_ = 0;
-                naming_ = false;
-                name_.clear();
             }
             break;
         }
@@ -97,49 +127,34 @@ bool AttributeCounter::feed(const char* data, size_t size) {
             // <!ATTLIST name attribute type "default" ...>: each quoted value
             // is a default the parser adds to every such element.
             if (quote_) {
-                if (skipTo(quote_))
-                    quote_ = 0;
-                else
-                    continue;
-            } else if (c == '"' || c == '\'') {
-                quote_ = c;
-                naming_ = false;
-                if (++defaults_ > kMaxAttributes) {
-                    exceeded_ = true;
-                    return false;
-                }
-            } else if (c == '>') {
+                if (!skipTo(quote_)) continue;
+                quote_ = 0;
+            } else if (*p == '"' || *p == '\'') {
+                quote_ = *p;
+                if (++defaults_ > kMaxAttributes) return tooMany();
+            } else if (*p == '>') {
                 state_ = State::Text;
-            } else if (blank(c)) {
-                if (c == '\n') ++line_;
-                if (!name_.empty()) naming_ = false;
-            } else if (name_.empty() || naming_) {
-                naming_ = true;
-                if (name_.size() < kNameShown) name_ += c;
             }
             break;
         case State::Comment:
-            if (c == '-') {
+            if (*p == '-') {
                 ++matched_;
             } else {
-                if (c == '>' && matched_ >= 2) state_ = State::Text;
-                if (c == '\n') ++line_;
+                if (*p == '>' && matched_ >= 2) state_ = State::Text;
                 matched_ = 0;
             }
             break;
         case State::CData:
-            if (c == ']') {
+            if (*p == ']') {
                 ++matched_;
             } else {
-                if (c == '>' && matched_ >= 2) state_ = State::Text;
-                if (c == '\n') ++line_;
+                if (*p == '>' && matched_ >= 2) state_ = State::Text;
                 matched_ = 0;
             }
             break;
         case State::Pi:
-            if (c == '>' && matched_) state_ = State::Text;
-            if (c == '\n') ++line_;
-            matched_ = c == '?';
+            if (*p == '>' && matched_) state_ = State::Text;
+            matched_ = *p == '?';
             break;
         case State::EndTag:
             if (!skipTo('>')) continue;
@@ -147,36 +162,44 @@ bool AttributeCounter::feed(const char* data, size_t size) {
             break;
         case State::Tag:
             if (quote_) {
-                if (skipTo(quote_))
-                    quote_ = 0;
-                else
-                    continue;
-            } else if (naming_ && !blank(c) && c != '/' && c != '>') {
-                if (name_.size() < kNameShown) name_ += c;
+                if (!skipTo(quote_)) continue;
+                quote_ = 0;
+                break;
+            }
+            // to the next character that matters, in one run
+            while (p < end && !kInTag[*p]) ++p;
+            if (p == end) continue;
+            if (*p == '"' || *p == '\'') {
+                quote_ = *p;
+            } else if (*p == '=') {
+                if (++count_ > kMaxAttributes) return tooMany();
             } else {
-                naming_ = false;
-                if (c == '"' || c == '\'') {
-                    quote_ = c;
-                } else if (c == '=') {
-                    if (++count_ > kMaxAttributes) {
-                        exceeded_ = true;
-                        return false;
-                    }
-                } else if (c == '>') {
-                    state_ = State::Text;
-                } else if (c == '\n') {
-                    ++line_;
-                }
+                state_ = State::Text; // '>'
             }
             break;
         }
         ++p;
     }
+    if (state_ == State::Tag || state_ == State::Declaration || state_ == State::Lt ||
+        state_ == State::Bang || state_ == State::BangAttlist)
+        keepHead(end);
+    lines_ += lineBreaks(data, end);
     return true;
 }
 
+std::string AttributeCounter::element() const {
+    std::string_view h = head_;
+    if (h.starts_with("!ATTLIST")) {
+        h.remove_prefix(8);
+        while (!h.empty() && kNameEnd[h.front()] && h.front() != '>') h.remove_prefix(1);
+    }
+    size_t n = 0;
+    while (n < h.size() && n < kNameShown && !kNameEnd[h[n]]) ++n;
+    return std::string(h.substr(0, n));
+}
+
 std::string AttributeCounter::message() const {
-    return "Das Element „" + name_ + "“ (Zeile " + std::to_string(tagLine_) + ") hat mehr als " +
+    return "Das Element „" + element() + "“ (Zeile " + std::to_string(tagLine_) + ") hat mehr als " +
            std::to_string(kMaxAttributes) + " Attribute; so viele braucht keine Rechnung.";
 }
 

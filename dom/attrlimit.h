@@ -23,8 +23,9 @@ class AttributeCounter {
     // stop before these bytes reach the parser.
     bool feed(const char* data, size_t size);
     bool exceeded() const { return exceeded_; }
-    // The element (as written) and the line of its start tag.
-    const std::string& element() const { return name_; }
+    // The element (as written, its first 100 characters) and the line of its
+    // start tag (or attribute list).
+    std::string element() const;
     int line() const { return tagLine_; }
     // "Das Element „cbc:Note“ (Zeile 3) hat mehr als 256 Attribute; ..."
     std::string message() const;
@@ -45,15 +46,14 @@ class AttributeCounter {
         Tag
     };
     State state_ = State::Text;
-    size_t count_ = 0;     // attributes of the tag being read
-    size_t defaults_ = 0;  // default values of all attribute lists
-    size_t matched_ = 0;   // characters of "[CDATA[" or "ATTLIST" matched so far; dashes, brackets
-    char quote_ = 0;       // the quote of the value being read, 0 outside
-    bool naming_ = false;  // still reading the tag's name
-    bool attlist_ = false; // the declaration is an attribute list
+    size_t count_ = 0;    // attributes of the tag being read
+    size_t defaults_ = 0; // default values of all attribute lists
+    size_t matched_ = 0;  // characters of "[CDATA[" or "ATTLIST" matched so far; dashes, brackets
+    char quote_ = 0;      // the quote of the value being read, 0 outside
     bool exceeded_ = false;
-    std::string name_;
-    int line_ = 1, tagLine_ = 1;
+    std::string head_; // the first bytes after "<" of the tag being read, once kept
+    int lines_ = 0;    // line breaks in the pieces before
+    int tagLine_ = 1;  // of the tag being read, once kept
 };
 
 } // namespace dom::detail

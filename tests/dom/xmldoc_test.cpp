@@ -1,3 +1,4 @@
+#include "dom/attrlimit.h"
 #include "dom/xmldoc.h"
 
 #include <gtest/gtest.h>
@@ -493,4 +494,21 @@ TEST(Document, RefusesAnElementWithTooManyAttributes) {
     std::ofstream(path) << "<r><e" << attrs(256) << "/></r>";
     EXPECT_TRUE(Document::loadFile(path, lerr)) << lerr.message;
     std::filesystem::remove(path);
+}
+
+// The count goes on across the pieces the parser is fed: a tag cut anywhere
+// (its name too) gives the same verdict, element and line as in one piece.
+TEST(Document, AttributeCountAcrossPieces) {
+    std::string tag = "<cbc:AdditionalItemProperty";
+    for (int i = 0; i < 300; ++i) tag += " a" + std::to_string(i) + (i % 2 ? "='x>'" : "=\"y\"");
+    const std::string xml = "<r>\n<!-- a=1 -->\n<x a='1'/>\n" + tag + "/></r>";
+    for (const size_t piece : {size_t(1), size_t(2), size_t(7), size_t(4000), xml.size()}) {
+        dom::detail::AttributeCounter c;
+        bool ok = true;
+        for (size_t at = 0; at < xml.size() && ok; at += piece)
+            ok = c.feed(xml.data() + at, std::min(piece, xml.size() - at));
+        EXPECT_FALSE(ok) << piece;
+        EXPECT_EQ(c.element(), "cbc:AdditionalItemProperty") << piece;
+        EXPECT_EQ(c.line(), 4) << piece;
+    }
 }
