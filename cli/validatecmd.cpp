@@ -2,9 +2,10 @@
 
 #include "cli/args.h"
 #include "cli/filewalk.h"
+#include "fileio/fileio.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
-#include "fileio/fileio.h"
+#include "syntax/envelope.h"
 #include "terms/termlist.h"
 #include "validate/schema.h"
 
@@ -101,6 +102,7 @@ FileVerdict validateFile(const std::string& file) {
         return v;
     }
     v.loaded = true;
+    v.envelope = static_cast<bool>(syntax::envelopeHeader(*doc));
     v.report = validate::validateDocument(*doc, list, nullptr, &schema);
     if (pdfinput::isPdfFile(file)) addPdfCheck(v, file, list);
     return v;
@@ -116,6 +118,7 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
+    if (v.envelope) o["peppol_envelope"] = true;
     o["rules"] = v.report.ruleSets;
     if (!v.report.profile.empty()) o["profile"] = v.report.profile;
     json findings = json::array();
@@ -154,12 +157,13 @@ std::string verdictText(const FileVerdict& v) {
         return out.str();
     }
     const validate::Report& r = v.report;
-    const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
+    std::string syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
+    if (v.envelope) syntax += ", Peppol-Umschlag";
     std::string verdict = validate::verdictText(r);
     // the syntax after the rules' name, before the counts
     for (const std::string head : {"EN 16931", "XRechnung 3.0", "E-Rechnung"})
         if (const size_t at = verdict.find(head); at != std::string::npos) {
-            verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+            verdict.insert(at + head.size(), " (" + syntax + ")");
             break;
         }
     out << verdict;
