@@ -126,7 +126,7 @@ Unwrapped takeOffEnvelope(dom::Document& doc) {
                                          ", keine UBL-Rechnung, UBL-Gutschrift oder CII-Rechnung.");
     if (invoices.size() > 1)
         return refusal(Unwrapped::SeveralInvoices,
-                       "Er enthält " + std::to_string(invoices.size()) +
+                       "Der Umschlag enthält " + std::to_string(invoices.size()) +
                            " Rechnungen: " + namesOf(invoiceNames, invoices.size()) + ".");
     if (others > 0)
         return refusal(Unwrapped::Malformed,
