@@ -5,7 +5,6 @@
 #include "fileio/fileio.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
-#include "syntax/envelope.h"
 #include "terms/termlist.h"
 #include "validate/schema.h"
 
@@ -102,7 +101,6 @@ FileVerdict validateFile(const std::string& file) {
         return v;
     }
     v.loaded = true;
-    v.envelope = static_cast<bool>(syntax::envelopeHeader(*doc));
     v.report = validate::validateDocument(*doc, list, nullptr, &schema);
     if (pdfinput::isPdfFile(file)) addPdfCheck(v, file, list);
     return v;
@@ -118,7 +116,7 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
-    if (v.envelope) o["peppol_envelope"] = true;
+    if (v.report.envelope) o["peppol_envelope"] = true;
     o["rules"] = v.report.ruleSets;
     if (!v.report.profile.empty()) o["profile"] = v.report.profile;
     json findings = json::array();
@@ -158,7 +156,7 @@ std::string verdictText(const FileVerdict& v) {
     }
     const validate::Report& r = v.report;
     std::string syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
-    if (v.envelope) syntax += ", Peppol-Umschlag";
+    if (r.envelope) syntax += ", Peppol-Umschlag";
     std::string verdict = validate::verdictText(r);
     // the syntax after the rules' name, before the counts
     for (const std::string head : {"EN 16931", "XRechnung 3.0", "E-Rechnung"})

@@ -21,7 +21,6 @@ struct FileVerdict {
     validate::Report report;
     // A PDF invoice: whether its text shows the XML's values.
     std::optional<pdfcheck::FileCheck> pdf;
-    bool envelope = false; // the invoice came in a Peppol envelope
     bool valid() const { return loaded && report.valid(); }
 };
 

@@ -113,6 +113,11 @@ TEST(CliEnvelope, PrintShowsTheEnvelope) {
     for (const char* what : {"Übertragung", "Absender", "0088:4035811991021", "Erstellt am"})
         EXPECT_NE(allText.find(what), std::string::npos) << what;
 
+    const std::string checked = dir.path() + "/bericht.pdf";
+    ASSERT_EQ(cli("print --report " + quoted(wrapped) + " --pdf " + quoted(checked)).status, 0);
+    const std::string report = testutil::runShell("pdftotext " + quoted(checked) + " - 2>/dev/null").out;
+    EXPECT_NE(report.find("UBL-Rechnung (OASIS UBL 2), im Peppol-Umschlag"), std::string::npos) << report;
+
     // a refused envelope prints nothing and says why
     const std::string none = dir.write("leer.xml", envfix::wrap(std::vector<std::string>{}));
     const testutil::ShellRun r = testutil::runShell(std::string(TARVO_CLI) + " print " + quoted(none) +
