@@ -113,6 +113,11 @@ TEST(EnvelopeRead, RefusalsSayWhichAndNameTheFile) {
          "Nach dem Kopf steht „Order“, keine UBL-Rechnung, UBL-Gutschrift oder CII-Rechnung."},
         {"zwei", envfix::wrap({inv, ciifx::base()}), "Der Peppol-Umschlag enthält mehr als eine E-Rechnung",
          "Der Umschlag enthält 2 Rechnungen: „ubl:Invoice“, „rsm:CrossIndustryInvoice“."},
+        // the names shown are bounded however many there are
+        {"sieben", envfix::wrap(std::vector<std::string>(7, inv)),
+         "Der Peppol-Umschlag enthält mehr als eine E-Rechnung",
+         "Der Umschlag enthält 7 Rechnungen: „ubl:Invoice“, „ubl:Invoice“, „ubl:Invoice“, „ubl:Invoice“, "
+         "„ubl:Invoice“ und 2 weitere."},
         {"ohnekopf", envfix::wrap({inv}, ""), "Der Peppol-Umschlag ist fehlerhaft",
          "Dem Umschlag fehlt sein Kopf („StandardBusinessDocumentHeader“)."},
         {"kopfhinten", envfix::wrap({inv, "<sh:StandardBusinessDocumentHeader/>"}, ""),
