@@ -83,10 +83,9 @@ std::string_view Unwrapped::message() const {
 Unwrapped takeOffEnvelope(dom::Document& doc) {
     const dom::Node root = rootElement(doc);
     if (!isSbdh(root, kRoot)) return {};
-    dom::Node header;
-    std::vector<dom::Node> invoices;
+    dom::Node header, invoice; // the first invoice
     std::vector<std::string> invoiceNames, otherNames;
-    size_t others = 0;
+    size_t invoices = 0, others = 0;
     for (dom::Node c = root.firstChild(); c; c.toNextSibling()) {
         switch (c.kind()) {
         case dom::NodeKind::Comment:
@@ -102,12 +101,12 @@ Unwrapped takeOffEnvelope(dom::Document& doc) {
             if (header)
                 return refusal(Unwrapped::Malformed,
                                "Der Umschlag hat mehr als einen Kopf („" + std::string(kHeader) + "“).");
-            if (!invoices.empty() || others > 0)
+            if (invoices > 0 || others > 0)
                 return refusal(Unwrapped::Malformed, "Der Kopf („" + std::string(kHeader) +
                                                          "“) steht nicht am Anfang des Umschlags.");
             header = c;
         } else if (byNamespace(c)) {
-            invoices.push_back(c);
+            if (invoices++ == 0) invoice = c;
             if (invoiceNames.size() < kNamesShown) invoiceNames.push_back(c.nodeName());
         } else {
             ++others;
@@ -119,19 +118,19 @@ Unwrapped takeOffEnvelope(dom::Document& doc) {
                        "Dem Umschlag fehlt sein Kopf („" + std::string(kHeader) + "“).");
     if (const std::string part = missingPart(header); !part.empty())
         return refusal(Unwrapped::Malformed, "Im Kopf des Umschlags fehlt „" + part + "“.");
-    if (invoices.empty())
+    if (invoices == 0)
         return refusal(Unwrapped::NoInvoice,
                        others == 0 ? std::string("Nach dem Kopf steht nichts.")
                                    : "Nach dem Kopf steht " + namesOf(otherNames, others) +
                                          ", keine UBL-Rechnung, UBL-Gutschrift oder CII-Rechnung.");
-    if (invoices.size() > 1)
-        return refusal(Unwrapped::SeveralInvoices,
-                       "Der Umschlag enthält " + std::to_string(invoices.size()) +
-                           " Rechnungen: " + namesOf(invoiceNames, invoices.size()) + ".");
+    if (invoices > 1)
+        return refusal(Unwrapped::SeveralInvoices, "Der Umschlag enthält " + std::to_string(invoices) +
+                                                       " Rechnungen: " + namesOf(invoiceNames, invoices) +
+                                                       ".");
     if (others > 0)
         return refusal(Unwrapped::Malformed,
                        "Neben der Rechnung steht im Umschlag " + namesOf(otherNames, others) + ".");
-    doc.reroot(invoices.front());
+    doc.reroot(invoice);
     Unwrapped u;
     u.outcome = Unwrapped::Opened;
     return u;
