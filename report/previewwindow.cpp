@@ -366,7 +366,8 @@ void PreviewWindow::onSearch() {
 }
 
 QString PreviewWindow::defaultPdfPath() const {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString dir = saveFolder_;
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty()) dir = QDir::homePath();
     return QDir(dir).filePath(QString::fromStdString(settings_.exportFile));
 }

@@ -419,7 +419,7 @@ void TXMLViewer::addTermsTab(const std::string& file) {
 
 void TXMLViewer::addCheckTab(const std::string& file) {
     checkView_ = new CheckView;
-    checkView_->setFile(file);
+    checkView_->setFile(file, er_rnr);
     tabs_->addTab(checkView_, QStringLiteral("Prüfung"));
     verdict_->setChecking();
     verdict_->show();
