@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 
 #include <sys/resource.h>

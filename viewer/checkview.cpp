@@ -2,6 +2,7 @@
 
 #include "report/painter.h"
 #include "report/previewwindow.h"
+#include "viewer/besidejob.h"
 #include "viewer/desktop.h"
 #include "viewer/showntext.h"
 #include "viewmodel/checkreport.h"
@@ -158,7 +159,7 @@ CheckView::CheckView(QWidget* parent) : QWidget(parent) {
     searchTimer_->setSingleShot(true);
     searchTimer_->setInterval(150);
     connect(search_, &QLineEdit::textChanged, searchTimer_, qOverload<>(&QTimer::start));
-    connect(searchTimer_, &QTimer::timeout, this, [this] { setFilter(search_->text()); });
+    connect(searchTimer_, &QTimer::timeout, this, [this] { setFilter(search_->text(), true); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
@@ -187,7 +188,7 @@ void CheckView::fetchAtBottom() {
 
 void CheckView::setChecking() {
     report_.reset();
-    model_->setFindings(nullptr, {});
+    model_->setFindings(nullptr, FindingRows{});
     status_->setText(QStringLiteral("Wird geprüft …"));
     showTable(true);
     print_->setEnabled(false);
@@ -196,7 +197,7 @@ void CheckView::setChecking() {
 
 void CheckView::setFailed(const QString& reason) {
     report_.reset();
-    model_->setFindings(nullptr, {});
+    model_->setFindings(nullptr, FindingRows{});
     status_->setText(QStringLiteral("Keine Prüfung: ") + reason);
     showTable(true);
     print_->setEnabled(false);
@@ -213,14 +214,20 @@ QString CheckView::statusText() const {
     return status_->text();
 }
 
-void CheckView::setReport(std::shared_ptr<const validate::Report> report) {
+void CheckView::setReport(std::shared_ptr<const validate::Report> report, FindingRows* rows) {
     report_ = std::move(report);
     checkedAt_ = std::time(nullptr);
     print_->setEnabled(true);
     pdf_->setEnabled(true);
     status_->setText(QString::fromStdString(validate::verdictText(*report_)));
     showTable(!report_->findings.empty());
-    setFilter(search_->text());
+    if (rows && search_->text().isEmpty()) {
+        ++filterRun_;
+        filtering_ = false;
+        model_->setFindings(report_.get(), std::move(*rows));
+    } else {
+        setFilter(search_->text(), true);
+    }
     // Widths from the few group rows, not from every finding.
     const QFontMetrics fm = table_->fontMetrics();
     int rule = fm.horizontalAdvance(QStringLiteral("Regel")) + 24;
@@ -233,21 +240,33 @@ void CheckView::setReport(std::shared_ptr<const validate::Report> report) {
     table_->setColumnWidth(5, 420);
 }
 
-void CheckView::setFilter(const QString& term) {
+void CheckView::setFilter(const QString& term, bool besideWindow) {
     if (search_->text() != term) {
         const QSignalBlocker quiet(search_);
         search_->setText(term);
     }
     searchTimer_->stop();
     if (!report_) return;
-    std::vector<size_t> shown;
-    if (term.isEmpty()) {
-        shown.resize(report_->findings.size());
-        for (size_t i = 0; i < shown.size(); ++i) shown[i] = i;
-    } else {
-        shown = filterFindings(report_->findings, term.toStdString());
+    const unsigned run = ++filterRun_;
+    // Many findings are searched beside the window; the last search wins.
+    constexpr size_t kBesideFrom = 20000;
+    if (!besideWindow || report_->findings.size() < kBesideFrom) {
+        filtering_ = false;
+        model_->setFindings(report_.get(), findingRows(report_->findings, term.toStdString()));
+        return;
     }
-    model_->setFindings(report_.get(), std::move(shown));
+    filtering_ = true;
+    std::shared_ptr<const validate::Report> report = report_;
+    beside::run<FindingRows>(
+        this,
+        [report, t = term.toStdString()](const beside::StopFlag&) {
+            return findingRows(report->findings, t);
+        },
+        [this, run, report](beside::Outcome<FindingRows> out) {
+            if (run != filterRun_ || report != report_ || !out.value) return;
+            filtering_ = false;
+            model_->setFindings(report_.get(), std::move(*out.value));
+        });
 }
 
 int CheckView::findingAt(const QModelIndex& index) const {
@@ -301,11 +320,11 @@ void CheckView::addPart(QWidget* part) {
     static_cast<QBoxLayout*>(layout())->addWidget(part, 1);
 }
 
-void FindingsModel::setFindings(const validate::Report* report, std::vector<size_t> shown) {
+void FindingsModel::setFindings(const validate::Report* report, FindingRows rows) {
     beginResetModel();
     report_ = report;
-    shown_ = report ? std::move(shown) : std::vector<size_t>();
-    groups_ = report ? groupFindings(report->findings, shown_) : std::vector<FindingGroup>();
+    shown_ = report ? std::move(rows.shown) : std::vector<size_t>();
+    groups_ = report ? std::move(rows.groups) : std::vector<FindingGroup>();
     fetched_.assign(groups_.size(), 0);
     endResetModel();
 }

@@ -73,8 +73,9 @@ class CheckView : public QWidget {
     explicit CheckView(QWidget* parent = nullptr);
 
     void setChecking();
-    // The report of the check of `file`, which has just run.
-    void setReport(std::shared_ptr<const validate::Report> report);
+    // The report of the check of `file`, which has just run, with its rows
+    // when they were made beside the window (else here).
+    void setReport(std::shared_ptr<const validate::Report> report, FindingRows* rows = nullptr);
     void setFailed(const QString& reason);
     // The file checked, as the report names it, and the invoice's number.
     void setFile(const std::string& file, const std::string& number = {}) {
@@ -86,8 +87,11 @@ class CheckView : public QWidget {
     QTreeView* table() const { return table_; }
     FindingsModel* model() const { return model_; }
     QLineEdit* searchField() const { return search_; }
-    // Keeps the rows that hold `term` (the search field's text) at once.
-    void setFilter(const QString& term);
+    // Keeps the rows that hold `term` (the search field's text); beside the
+    // window for many findings, when `beside` allows.
+    void setFilter(const QString& term, bool beside = false);
+    // Whether a search is running beside the window.
+    bool isFiltering() const { return filtering_; }
     // The finding (index in the report) a row of the table shows, -1 for none.
     int findingAt(const QModelIndex& index) const;
     // "Keine Befunde.", shown in place of the table when a check found nothing.
@@ -121,6 +125,8 @@ class CheckView : public QWidget {
     std::string file_;
     std::string number_;
     std::time_t checkedAt_ = 0;
+    unsigned filterRun_ = 0; // the search whose outcome is awaited
+    bool filtering_ = false;
     QLabel* status_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;
@@ -141,7 +147,7 @@ class FindingsModel : public QAbstractItemModel {
 
     // The report's findings that `shown` names (indices, in order); the
     // report must outlive its use here.
-    void setFindings(const validate::Report* report, std::vector<size_t> shown);
+    void setFindings(const validate::Report* report, FindingRows rows);
     const std::vector<FindingGroup>& groups() const { return groups_; }
     size_t shownCount() const { return shown_.size(); }
     // The finding (index into the report) of a row; -1 for none.

@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -429,35 +430,44 @@ void TXMLViewer::addCheckTab(const std::string& file) {
         termsView_->showTerm(id, path);
     });
     // The check reads the file again beside the window; opening does not wait
-    // for it, and a window closed meanwhile drops it.
-    using Result = std::shared_ptr<const validate::Report>;
+    // for it, and a window closed meanwhile drops it. It begins once the
+    // opening has released its own reading, so that the two documents of a
+    // large invoice are not held at once.
+    // The report with the rows of "Prüfung", both made beside the window.
+    struct Result {
+        std::shared_ptr<const validate::Report> report;
+        std::shared_ptr<FindingRows> rows;
+    };
     const auto opened = fileStamp(file);
-    beside::run<Result>(
-        this,
-        [file, opened](const beside::StopFlag& stop) -> Result {
-            // The schema check reads the same bytes beside the loading and the rules.
-            validate::SchemaRun schema;
-            const std::shared_ptr<dom::Document> doc = reloadUnchanged(
-                file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-                    schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
-                                 : validate::SchemaRun::ofFile(f, &stop);
-                });
-            terms::ExtractOptions options;
-            options.keepEmptyGroups = true;
-            options.stop = &stop;
-            const terms::TermList list = terms::extractTerms(*doc, options);
-            return std::make_shared<const validate::Report>(
-                validate::validateDocument(*doc, list, &stop, &schema));
-        },
-        [this](beside::Outcome<Result> out) {
-            if (!out.value) {
-                verdict_->setFailed(QString::fromStdString(out.error));
-                checkView_->setFailed(QString::fromStdString(out.error));
-                return;
-            }
-            verdict_->setReport(**out.value);
-            checkView_->setReport(std::move(*out.value));
-        });
+    QTimer::singleShot(0, this, [this, file, opened] {
+        beside::run<Result>(
+            this,
+            [file, opened](const beside::StopFlag& stop) -> Result {
+                // The schema check reads the same bytes beside the loading and the rules.
+                validate::SchemaRun schema;
+                const std::shared_ptr<dom::Document> doc = reloadUnchanged(
+                    file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+                        schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
+                                     : validate::SchemaRun::ofFile(f, &stop);
+                    });
+                terms::ExtractOptions options;
+                options.keepEmptyGroups = true;
+                options.stop = &stop;
+                const terms::TermList list = terms::extractTerms(*doc, options);
+                auto report = std::make_shared<const validate::Report>(
+                    validate::validateDocument(*doc, list, &stop, &schema));
+                return Result{report, std::make_shared<FindingRows>(findingRows(report->findings, {}))};
+            },
+            [this](beside::Outcome<Result> out) {
+                if (!out.value) {
+                    verdict_->setFailed(QString::fromStdString(out.error));
+                    checkView_->setFailed(QString::fromStdString(out.error));
+                    return;
+                }
+                verdict_->setReport(*out.value->report);
+                checkView_->setReport(std::move(out.value->report), out.value->rows.get());
+            });
+    });
 }
 
 void TXMLViewer::addPdfTab(const std::string& pdf) {

@@ -43,3 +43,15 @@ std::vector<size_t> filterFindings(const std::vector<validate::Finding>& finding
     }
     return out;
 }
+
+FindingRows findingRows(const std::vector<validate::Finding>& findings, const std::string& term) {
+    FindingRows rows;
+    if (term.empty()) {
+        rows.shown.resize(findings.size());
+        for (size_t i = 0; i < findings.size(); ++i) rows.shown[i] = i;
+    } else {
+        rows.shown = filterFindings(findings, term);
+    }
+    rows.groups = groupFindings(findings, rows.shown);
+    return rows;
+}

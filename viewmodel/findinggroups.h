@@ -26,6 +26,14 @@ std::vector<FindingGroup> groupFindings(const std::vector<validate::Finding>& fi
 // "99.998 weitere Stellen", "1 weitere Stelle".
 std::string furtherPlaces(size_t n);
 
+// The rows of a findings table: the findings shown and their groups.
+struct FindingRows {
+    std::vector<size_t> shown;
+    std::vector<FindingGroup> groups;
+};
+// The rows of the findings that show `term` (all for an empty term).
+FindingRows findingRows(const std::vector<validate::Finding>& findings, const std::string& term);
+
 // The indices of the findings that show `term` (any letter case) in their
 // rule, text, terms, value or place, in order; an empty term keeps all.
 std::vector<size_t> filterFindings(const std::vector<validate::Finding>& findings, const std::string& term);

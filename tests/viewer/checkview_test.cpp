@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -86,21 +86,24 @@ TEST_F(CheckViewTest, FindingsAreListedErrorsFirstAndLeadToTheirTerm) {
     EXPECT_TRUE(v->verdictBand()->text().startsWith(QStringLiteral("Ungültige E-Rechnung nach EN 16931: ")))
         << v->verdictBand()->text().toStdString();
 
-    const QTableWidget* table = v->checkView()->table();
+    const FindingsModel* table = v->checkView()->model();
     const validate::Report& report = *v->checkView()->report();
-    ASSERT_EQ(table->rowCount(), int(report.findings.size()));
-    int rule = -1;
+    ASSERT_EQ(table->shownCount(), report.findings.size());
+    int rule = -1, ruleRow = -1;
     bool warningSeen = false;
     for (int r = 0; r < table->rowCount(); ++r) {
-        const QString kind = table->item(r, 0)->text();
+        const QString kind = table->index(r, 0).data().toString();
         if (kind == QStringLiteral("Warnung")) warningSeen = true;
         if (kind == QStringLiteral("Fehler")) {
             EXPECT_FALSE(warningSeen) << "an error after a warning";
         }
-        if (table->item(r, 1)->text() == QStringLiteral("BR-CO-10")) rule = r;
+        if (table->index(r, 1).data().toString() == QStringLiteral("BR-CO-10")) {
+            rule = table->findingAt(table->index(r, 0));
+            ruleRow = r;
+        }
     }
     ASSERT_GE(rule, 0);
-    EXPECT_NE(table->item(rule, 3)->text().indexOf(QStringLiteral("BT-106")), -1);
+    EXPECT_NE(table->index(ruleRow, 3).data().toString().indexOf(QStringLiteral("BT-106")), -1);
 
     // activating the finding opens "Alle Angaben" at the term's row
     auto* tabs = v->findChild<QTabWidget*>(QStringLiteral("tabs"));
