@@ -392,7 +392,7 @@ void PreviewWindow::onSavePdf() {
                                                       QStringLiteral("PDF-Dateien (*.pdf)"));
     if (path.isEmpty()) return;
     QString error;
-    if (!exportPdf(path, &error)) QMessageBox::warning(this, QStringLiteral("PDF speichern"), error);
+    if (!exportPdf(path, &error)) QMessageBox::warning(this, QStringLiteral("Tarvolinmesko"), error);
 }
 
 void PreviewWindow::onPrint() {
@@ -411,7 +411,7 @@ void PreviewWindow::onPrint() {
         from = to = current_;
     }
     QString error;
-    if (!print(printer, from, to, &error)) QMessageBox::warning(this, QStringLiteral("Drucken"), error);
+    if (!print(printer, from, to, &error)) QMessageBox::warning(this, QStringLiteral("Tarvolinmesko"), error);
 }
 
 PreviewWindow* createPrintPreview(const std::string& templatePath, const DataSource& kopf,

@@ -130,6 +130,7 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
         auto* b = new QToolButton(this);
         b->setText(text);
         b->setToolTip(tip);
+        b->setAccessibleName(tip); // "◀" says nothing to a screen reader
         connect(b, &QToolButton::clicked, this, slot);
         bar->addWidget(b);
         return b;
@@ -155,6 +156,7 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
     bar->addSpacing(12);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("pdfSearch"));
+    search_->setAccessibleName(QStringLiteral("Im PDF suchen"));
     search_->setPlaceholderText(QStringLiteral("Im PDF suchen (Strg+F)"));
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(200);

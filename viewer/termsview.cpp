@@ -181,6 +181,7 @@ TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std:
     bar->setContentsMargins(8, 6, 8, 6);
     print_ = new QPushButton(QStringLiteral("Drucken"), this);
     print_->setObjectName(QStringLiteral("btDruckAlle"));
+    print_->setAccessibleName(QStringLiteral("Alle Angaben drucken"));
     connect(print_, &QPushButton::clicked, this, &TermsView::printRequested);
     bar->addWidget(print_);
     bar->addStretch(1);
@@ -318,7 +319,8 @@ void TermsView::addRowParts() {
         const terms::PageRow& r = rows_[size_t(i)];
         if (r.kind == terms::PageRow::Section) tree_->setSpan(v, 0, 1, 3);
         // by the row's own id: a million rows are passed without a look at their entries
-        if (r.kind != terms::PageRow::Term || r.continuation || r.id.size() != 6 || r.id.compare(0, 5, "BT-12"))
+        if (r.kind != terms::PageRow::Term || r.continuation || r.id.size() != 6 ||
+            r.id.compare(0, 5, "BT-12"))
             continue;
         const std::string_view id = r.entry->def->id;
         if (id == "BT-125") {

@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -162,6 +163,8 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     // The notice band, when shown, sits above the two tabs: the designed view
     // first, "Alle Angaben" joins it once an invoice is shown.
     tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setAccessibleName(QStringLiteral("Ansichten der Rechnung"));
+    scroll_->setAccessibleName(QStringLiteral("Rechnung"));
     tabs_->setDocumentMode(true);
     tabs_->addTab(scroll_, QStringLiteral("Rechnung"));
     auto* box = new QWidget;
@@ -169,9 +172,11 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     verdict_ = new VerdictBand;
+    verdict_->setAccessibleName(QStringLiteral("Prüfergebnis"));
     verdict_->hide();
     column->addWidget(verdict_);
     band_ = new NoticeBand;
+    band_->setAccessibleName(QStringLiteral("Hinweis"));
     column->addWidget(band_);
     // the tabs, and the PDF beside them when the user wants it there
     split_ = new QSplitter(Qt::Horizontal);
@@ -182,6 +187,7 @@ TXMLViewer::TXMLViewer(QWidget* parent)
 
     // The line grid and its caption bar, hidden until an invoice is shown.
     ctrlPos = new PanelGrid(form_);
+    ctrlPos->setAccessibleName(QStringLiteral("Positionen"));
     ctrlPos->hide();
     connect(ctrlPos, &PanelGrid::mouseEntered, this, [this] {
         lMoveForm = false;
@@ -300,6 +306,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (templateExists()) {
         btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
         btDruck->setObjectName(QStringLiteral("btDruck"));
+        btDruck->setAccessibleName(QStringLiteral("Rechnung drucken"));
         btDruck->setGeometry(PRINT_BUTTON_LEFT, t, 160, 40);
         connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
         btDruck->show();
@@ -317,6 +324,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
         btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
         btPDF->setObjectName(QStringLiteral("btPDF"));
+        btPDF->setAccessibleName(QStringLiteral("PDF anzeigen"));
         btPDF->setGeometry(PDF_BUTTON_LEFT, t, 160, 40);
         connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
         btPDF->show();
@@ -344,6 +352,7 @@ void TXMLViewer::buildView(const QString& name) {
     ctrlPos->setSource(posSource_.get());
     placeGrid();
     rnr_ = er_rnr;
+    file_ = QFileInfo(name).absoluteFilePath();
     setWindowTitle(QString::fromStdString(er_rnr));
 }
 
@@ -496,6 +505,7 @@ void TXMLViewer::setPdfBeside(bool on) {
 
 void TXMLViewer::addPdfCheck(const std::string& file) {
     pdfLine_ = new PdfCheckLine;
+    pdfLine_->setAccessibleName(QStringLiteral("Vergleich von PDF und XML"));
     static_cast<QBoxLayout*>(widget()->layout())->insertWidget(1, pdfLine_);
     pdfList_ = new PdfCheckList;
     checkView_->addPart(pdfList_);
@@ -567,6 +577,7 @@ bool TXMLViewer::readWithChoice(const InvoiceRead& read) {
 void TXMLViewer::addIncompleteBand() {
     incomplete_ = new QLabel(form_);
     incomplete_->setObjectName(QStringLiteral("laIncomplete"));
+    incomplete_->setAccessibleName(QStringLiteral("Ansicht unvollständig"));
     incomplete_->setTextFormat(Qt::PlainText);
     incomplete_->setGeometry(labLeft, t, NOTICE_WIDTH, NOTICE_HEIGHT);
     incomplete_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -829,6 +840,7 @@ void TXMLViewer::btDruckClick() {
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Druckvorschau – %1").arg(windowTitle()));
+    preview->setSaveFolder(QFileInfo(file_).absolutePath());
     preview->show();
 }
 
@@ -865,5 +877,35 @@ void TXMLViewer::printAllTerms() {
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Druckvorschau – Alle Angaben – %1").arg(windowTitle()));
+    preview->setSaveFolder(QFileInfo(file_).absolutePath());
     preview->show();
+}
+
+bool TXMLViewer::exportPdf() {
+    if (file_.isEmpty() || !tablesWritten_) return false;
+    Desktop& desktop = Desktop::current();
+    const PrintoutName name = printoutName(rnr_, false);
+    const QString proposed = QFileInfo(file_).dir().filePath(QString::fromStdString(name.fileName));
+    const QString path = desktop.chooseSaveFile(this, QStringLiteral("Rechnung als PDF exportieren"),
+                                                proposed, QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty()) return false;
+    std::string error;
+    try {
+        report::Layout layout = report::builtinLayout();
+        const std::string cTemplate = report::locateTemplate(programDir().string());
+        if (!cTemplate.empty() && !report::loadTemplate(cTemplate, layout, error)) {
+            desktop.showMessage(this, QString::fromStdString(error), QString());
+            return false;
+        }
+        if (!noticeText_.isEmpty()) report::addTitleNotice(layout, noticeText_.toStdString());
+        layout.settings.printJobName = name.title;
+        const TableSource kopf(tables_.kopf()), pos(tables_.pos(), cCur);
+        const report::QtTextMeasurer measurer;
+        const auto pages = report::layoutReport(layout, kopf, pos, measurer);
+        if (report::writePdf(pages, QFile::encodeName(path).toStdString(), error, name.title)) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    desktop.showMessage(this, QString::fromStdString(error), QString());
+    return false;
 }

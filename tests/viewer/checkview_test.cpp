@@ -9,8 +9,10 @@
 #include "viewer/termsview.h"
 #include "viewer/xmlviewer.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -204,4 +206,125 @@ TEST_F(CheckViewTest, ReportInThePreviewAndAsPdf) {
     desktop.saveAs = QString::fromStdString((dir / "fehlt" / "bericht.pdf").string());
     QTest::mouseClick(c->pdfButton(), Qt::LeftButton);
     ASSERT_EQ(desktop.messages.size(), 1u);
+}
+
+// Many findings of one rule are one row that opens on demand, a thousand
+// further places at a time; each row leads to its own finding.
+TEST_F(CheckViewTest, RepeatingRuleIsOneRowWithItsPlacesBelow) {
+    auto report = std::make_shared<validate::Report>();
+    report->recognised = true;
+    auto add = [&](const std::string& rule, int line) {
+        validate::Finding f;
+        f.rule = rule;
+        f.text = "Text " + rule;
+        f.terms = {"BT-153"};
+        f.path = "cac:InvoiceLine[" + std::to_string(line) + "]/cac:Item";
+        report->findings.push_back(f);
+    };
+    add("BR-CO-10", 0);
+    for (int i = 1; i <= 2500; ++i) add("BR-25", i);
+    add("BR-CO-15", 0);
+    CheckView view;
+    view.setFile("/tmp/rechnung.xml");
+    view.resize(1200, 600);
+    view.show();
+    view.setReport(report);
+    FindingsModel* m = view.model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("BR-25 — 2.499 weitere Stellen"));
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("BR-CO-10"));
+    const QModelIndex group = m->index(1, 0);
+    EXPECT_TRUE(m->hasChildren(group));
+    EXPECT_FALSE(m->hasChildren(m->index(0, 0)));
+    EXPECT_EQ(m->rowCount(group), 0); // nothing made before it is opened
+    view.table()->expand(group);
+    EXPECT_GE(m->rowCount(group), 1000); // a thousand, and more as the view reaches their end
+    EXPECT_LT(m->rowCount(group), 2499);
+    while (m->canFetchMore(group)) m->fetchMore(group);
+    EXPECT_EQ(m->rowCount(group), 2499);
+    EXPECT_FALSE(m->canFetchMore(group));
+    EXPECT_EQ(m->findingAt(group), 1);
+    EXPECT_EQ(m->findingAt(m->index(0, 0, group)), 2);
+    EXPECT_EQ(m->findingAt(m->index(2498, 0, group)), 2500);
+    EXPECT_EQ(m->index(7, 5, group).data().toString(), QStringLiteral("cac:InvoiceLine[9]/cac:Item"));
+    // a row found by its finding, its group fetched as far as needed
+    view.setReport(report);
+    const QModelIndex deep = m->indexOfFinding(2300);
+    ASSERT_TRUE(deep.isValid());
+    EXPECT_EQ(m->findingAt(deep), 2300);
+    EXPECT_EQ(m->indexOfFinding(2501).row(), 2);
+    // activating a row asks for its own finding's term and place
+    QSignalSpy asked(&view, &CheckView::termRequested);
+    emit view.table()->activated(deep);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked[0][0].toString(), QStringLiteral("BT-153"));
+    EXPECT_EQ(asked[0][1].toString(), QStringLiteral("cac:InvoiceLine[2300]/cac:Item"));
+}
+
+// Ctrl+F goes to the search field; typing keeps the matching rows (rule,
+// text, term, value, place), Escape brings all back.
+TEST_F(CheckViewTest, SearchFiltersRowsAsTheUserTypes) {
+    TXMLViewer* v = open(invalidInvoice());
+    ASSERT_TRUE(waitChecked(v));
+    v->tabs()->setCurrentWidget(v->checkView());
+    v->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
+    CheckView* c = v->checkView();
+    const int all = c->model()->rowCount();
+    ASSERT_GT(all, 1);
+    c->table()->setFocus();
+    QTest::keyClick(c->table(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(c->searchField()->hasFocus());
+    QTest::keyClicks(c->searchField(), QStringLiteral("br-co-10"));
+    EXPECT_TRUE(QTest::qWaitFor([c] { return c->model()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(c->model()->index(0, 1).data().toString(), QStringLiteral("BR-CO-10"));
+    // by a term id, and by nothing found
+    c->setFilter(QStringLiteral("BT-106"));
+    EXPECT_GE(c->model()->rowCount(), 1);
+    for (int r = 0; r < c->model()->rowCount(); ++r)
+        EXPECT_FALSE(
+            filterFindings({c->report()->findings[size_t(c->findingAt(c->model()->index(r, 0)))]}, "BT-106")
+                .empty());
+    c->setFilter(QStringLiteral("gibt es nicht"));
+    EXPECT_EQ(c->model()->rowCount(), 0);
+    QTest::keyClick(c->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(c->searchField()->text().isEmpty());
+    EXPECT_EQ(c->model()->rowCount(), all);
+}
+
+// "Alle Angaben": Ctrl+F and typing keep the rows whose name, id or value
+// holds the text, under their sections; Escape clears; a jump to a hidden
+// row clears the search.
+TEST_F(CheckViewTest, AllTermsSearchFiltersRows) {
+    TXMLViewer* v = open(viewtest::ciiInvoice(3));
+    TermsView* terms = v->termsView();
+    v->tabs()->setCurrentWidget(terms);
+    v->show();
+    ASSERT_TRUE(QTest::qWaitFor([terms] { return terms->isBuilt(); }, 60000));
+    const int all = terms->shownRows();
+    terms->tree()->setFocus();
+    QTest::keyClick(terms->tree(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(terms->searchField()->hasFocus());
+    QTest::keyClicks(terms->searchField(), QStringLiteral("bt-131"));
+    ASSERT_TRUE(QTest::qWaitFor([terms, all] { return terms->shownRows() < all; }, 5000));
+    int found = 0;
+    for (int r = 0; r < terms->shownRows(); ++r) {
+        const auto& row = terms->rows()[size_t(terms->rowAt(r))];
+        if (row.kind == terms::PageRow::Section) continue;
+        EXPECT_EQ(row.id, "BT-131");
+        ++found;
+    }
+    EXPECT_EQ(found, 3); // one a line
+    EXPECT_EQ(terms->rows()[size_t(terms->rowAt(0))].kind, terms::PageRow::Section);
+    // by the German name, in any letter case
+    terms->setFilter(QStringLiteral("NETTOBETRAG DER POSITION"));
+    EXPECT_GE(terms->shownRows(), 4);
+    QTest::keyClick(terms->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(terms->searchField()->text().isEmpty());
+    EXPECT_EQ(terms->shownRows(), all);
+    // a jump to a row the search hides brings all rows back
+    terms->setFilter(QStringLiteral("BT-131"));
+    terms->showTerm(QStringLiteral("BT-1"), QString());
+    EXPECT_EQ(terms->shownRows(), all);
+    EXPECT_EQ(terms->rows()[size_t(terms->tree()->currentIndex().row())].id, "BT-1");
 }

@@ -87,7 +87,7 @@ TEST(FindingGroups, SearchInEveryColumnAnyLetterCase) {
         {"ÜBERGRÖßE", {3}},      {"nichts", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(filterFindings(f, c.term), c.hits) << c.term;
-    const FindingRows rows = findingRows(findings({"A", "A", "A", "B"}), "a");
+    const FindingRows rows = findingRows(findings({"A", "A", "A", "B"}), "zu a");
     EXPECT_EQ(rows.shown, std::vector<size_t>({0, 1, 2}));
     EXPECT_EQ(groupsOf(rows.groups), "0+3");
 }
