@@ -10,6 +10,7 @@
 #include "validate/validate.h"
 #include "viewer/besidejob.h"
 #include "viewer/checkview.h"
+#include "viewer/cuttext.h"
 #include "viewer/desktop.h"
 #include "viewer/lenientchoice.h"
 #include "viewer/noticeband.h"
@@ -128,7 +129,7 @@ void tipWhenCut(QLabel* lab, const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     bool cut = lines.size() * fm.height() > lab->height() + fm.height() / 2;
     for (const QString& l : lines) cut = cut || fm.horizontalAdvance(l) > lab->width();
-    lab->setToolTip(cut ? plainToolTip(text) : QString());
+    markCut(lab, text, cut);
 }
 
 // A heading row has no value beside it: its caption reaches into the value
