@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -160,12 +159,6 @@ CheckView::CheckView(QWidget* parent) : QWidget(parent) {
     searchTimer_->setInterval(150);
     connect(search_, &QLineEdit::textChanged, searchTimer_, qOverload<>(&QTimer::start));
     connect(searchTimer_, &QTimer::timeout, this, [this] { setFilter(search_->text(), true); });
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        search_->setFocus(Qt::ShortcutFocusReason);
-        search_->selectAll();
-    });
     setChecking();
 }
 
@@ -234,10 +227,11 @@ void CheckView::setReport(std::shared_ptr<const validate::Report> report, Findin
     for (size_t g = 0; g < model_->groups().size() && g < 2000; ++g)
         rule = std::max(rule, fm.horizontalAdvance(model_->index(int(g), 1).data().toString()) + 40);
     table_->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("Warnung")) + 48);
-    table_->setColumnWidth(1, std::min(rule, 420));
-    table_->setColumnWidth(3, 110);
-    table_->setColumnWidth(4, 220);
-    table_->setColumnWidth(5, 420);
+    table_->setColumnWidth(1, std::min(rule, 320));
+    // the text, the finding's sense, takes what the others leave
+    table_->setColumnWidth(3, 120);
+    table_->setColumnWidth(4, 180);
+    table_->setColumnWidth(5, 300);
 }
 
 void CheckView::setFilter(const QString& term, bool besideWindow) {

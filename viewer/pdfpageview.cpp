@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -191,11 +190,6 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
     });
     connect(search_, &QLineEdit::returnPressed, this, [this] { find(search_->text()); });
     connect(beside_, &QCheckBox::toggled, this, &PdfPageView::sideBySideToggled);
-    auto* findKey = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(findKey, &QShortcut::activated, this, [this] {
-        search_->setFocus(Qt::ShortcutFocusReason);
-        search_->selectAll();
-    });
     updateStatus();
 }
 

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
@@ -198,12 +197,6 @@ TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std:
     searchTimer_->setInterval(150);
     connect(search_, &QLineEdit::textChanged, searchTimer_, qOverload<>(&QTimer::start));
     connect(searchTimer_, &QTimer::timeout, this, [this] { setFilter(search_->text()); });
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        search_->setFocus(Qt::ShortcutFocusReason);
-        search_->selectAll();
-    });
     layout->addLayout(bar);
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("termsStatus"));

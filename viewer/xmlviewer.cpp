@@ -25,18 +25,21 @@
 #include "viewmodel/tablesource.h"
 #include "viewmodel/termpagesource.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -185,6 +188,22 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     split_->addWidget(tabs_);
     column->addWidget(split_, 1);
     setWidget(box);
+    // Ctrl+F wherever the focus is in the window: the search of the PDF when
+    // the focus is there (beside the data), else of the tab shown.
+    auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        QLineEdit* field = nullptr;
+        if (pdfView_ && (pdfView_ == tabs_->currentWidget() || (focus && pdfView_->isAncestorOf(focus))))
+            field = pdfView_->searchField();
+        else if (checkView_ && tabs_->currentWidget() == checkView_)
+            field = checkView_->searchField();
+        else if (termsView_ && tabs_->currentWidget() == termsView_)
+            field = termsView_->searchField();
+        if (!field || !field->isVisible()) return;
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
 
     // The line grid and its caption bar, hidden until an invoice is shown.
     ctrlPos = new PanelGrid(form_);
