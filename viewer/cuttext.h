@@ -11,3 +11,6 @@ class QWidget;
 // A label becomes reachable by Tab only while its text is cut; an edit field
 // is reachable anyway.
 void markCut(QWidget* field, const QString& whole, bool cut);
+
+// The whole text shown beside the focused field, empty when none is shown.
+QString focusTipText();

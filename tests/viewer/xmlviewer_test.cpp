@@ -2,6 +2,7 @@
 #include "faults.h"
 #include "viewwindows.h"
 
+#include "viewer/cuttext.h"
 #include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
 #include "viewmodel/poscells.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QToolTip>
 #include <gmock/gmock.h>
 
 using viewtest::ViewTest;
@@ -440,7 +440,7 @@ TEST_F(ViewerTest, CutTextsAreReachedAndReadByKeyboard) {
     EXPECT_EQ(bez->accessibleDescription(), QString::fromStdString(name));
     EXPECT_TRUE(bez->focusPolicy() & Qt::TabFocus);
     bez->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(QToolTip::text(), QString::fromStdString(name));
+    EXPECT_EQ(focusTipText(), QString::fromStdString(name));
     // End shows the text's end in the field itself
     QTest::keyClick(bez, Qt::Key_End);
     EXPECT_EQ(bez->cursorPosition(), int(bez->text().size()));
@@ -457,6 +457,12 @@ TEST_F(ViewerTest, CutTextsAreReachedAndReadByKeyboard) {
     EXPECT_EQ(wide->accessibleDescription(), QString::fromStdString(number));
     wide->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(wide->hasFocus());
-    EXPECT_EQ(QToolTip::text(), QString::fromStdString(number));
+    EXPECT_EQ(focusTipText(), QString::fromStdString(number));
+    // a key press does not close it; the focus going does
+    QTest::keyClick(wide, Qt::Key_Shift);
+    QTest::keyClick(wide, Qt::Key_Right);
+    EXPECT_EQ(focusTipText(), QString::fromStdString(number));
+    v->grid()->setFocus();
+    EXPECT_TRUE(focusTipText().isEmpty());
     delete v.data();
 }
