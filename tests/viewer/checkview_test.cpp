@@ -6,6 +6,8 @@
 #include "report/previewwindow.h"
 #include "viewer/besidejob.h"
 #include "viewer/checkview.h"
+#include "viewer/noticeband.h"
+#include "viewer/panelgrid.h"
 #include "viewer/termsview.h"
 #include "viewer/xmlviewer.h"
 
@@ -327,4 +329,25 @@ TEST_F(CheckViewTest, AllTermsSearchFiltersRows) {
     terms->showTerm(QStringLiteral("BT-1"), QString());
     EXPECT_EQ(terms->shownRows(), all);
     EXPECT_EQ(terms->rows()[size_t(terms->tree()->currentIndex().row())].id, "BT-1");
+}
+
+// Screen readers name the bands, the tabs, the tables and the buttons.
+TEST_F(CheckViewTest, BandsTabsTablesAndButtonsHaveAccessibleNames) {
+    write("TarvDruck.rtm", viewtest::readText(TARVO_SOURCE_DIR "/report/TarvDruck.rtm")); // "Drucken"
+    TXMLViewer* v = open(viewtest::ciiInvoice(2));
+    ASSERT_TRUE(v->printButton());
+    const QList<QWidget*> named{v->verdictBand(),
+                                v->noticeBand(),
+                                v->tabs(),
+                                v->grid(),
+                                v->printButton(),
+                                v->checkView()->table(),
+                                v->checkView()->printButton(),
+                                v->checkView()->pdfButton(),
+                                v->checkView()->searchField(),
+                                v->termsView()->tree(),
+                                v->termsView()->printButton(),
+                                v->termsView()->searchField()};
+    for (QWidget* w : named) EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    EXPECT_EQ(v->verdictBand()->accessibleName(), QStringLiteral("Prüfergebnis"));
 }
