@@ -209,7 +209,7 @@ TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std:
     // that a list of a million rows appears at once.
     tree_ = new QTableView(this);
     tree_->setObjectName(QStringLiteral("termList"));
-    tree_->setAccessibleName(QStringLiteral("Alle Angaben"));
+    tree_->setAccessibleName(QStringLiteral("Liste aller Angaben"));
     tree_->verticalHeader()->hide();
     tree_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tree_->verticalHeader()->setDefaultSectionSize(tree_->fontMetrics().height() + 6);

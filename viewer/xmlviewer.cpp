@@ -444,11 +444,13 @@ void TXMLViewer::addTermsTab(const std::string& file) {
     connect(termsView_, &TermsView::built, this, [this] {
         if (std::exchange(printAllPending_, false)) printAllTerms();
     });
+    termsView_->setAccessibleName(QStringLiteral("Alle Angaben"));
     tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
 }
 
 void TXMLViewer::addCheckTab(const std::string& file) {
     checkView_ = new CheckView;
+    checkView_->setAccessibleName(QStringLiteral("Prüfung"));
     checkView_->setFile(file, er_rnr);
     tabs_->addTab(checkView_, QStringLiteral("Prüfung"));
     verdict_->setChecking();
@@ -502,6 +504,7 @@ void TXMLViewer::addCheckTab(const std::string& file) {
 void TXMLViewer::addPdfTab(const std::string& pdf) {
     // Poppler is loaded and the pages rendered when the tab is first shown.
     pdfView_ = new PdfPageView(pdf);
+    pdfView_->setAccessibleName(QStringLiteral("PDF"));
     tabs_->addTab(pdfView_, QStringLiteral("PDF"));
     connect(pdfView_, &PdfPageView::sideBySideToggled, this, &TXMLViewer::setPdfBeside);
 }
