@@ -2,7 +2,8 @@
 // --faulty: 100,000 lines, four findings a line): how long until the verdict
 // band shows, the longest time the GUI thread was busy at a stretch while
 // the check arrives, "Prüfung" is shown, a group is opened and scrolled and
-// a finding leads to "Alle Angaben", and the peak memory against the file.
+// a finding leads to "Alle Angaben" and the check report is written as PDF,
+// and the peak memory against the file.
 // The stalls are measured by a watchdog timer that should fire every 5 ms.
 #include "benchkit.h"
 
@@ -14,9 +15,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTableView>
 #include <QTreeView>
 
 #include <sys/resource.h>
@@ -134,6 +135,17 @@ int main(int argc, char** argv) {
     const qint64 stallJump = dog.take();
     const bool selected = view->termsView()->tree()->currentIndex().isValid();
 
+    // the check report of every finding written as PDF, beside the window
+    bench.desktop.saveAs = QString::fromStdString((bench.folder.dir / "bericht.pdf").string());
+    QElapsedTimer pdfClock;
+    pdfClock.start();
+    view->checkView()->saveReportPdf();
+    QTest::qWaitFor([view] { return !view->checkView()->isReportBusy(); }, 600000);
+    const qint64 pdfTime = pdfClock.elapsed();
+    const qint64 stallPdf = dog.take();
+    std::error_code ec;
+    const double pdfMB = double(std::filesystem::file_size(bench.folder.dir / "bericht.pdf", ec)) / 1048576.0;
+
     std::printf("Rechnung mit %d Positionen: %.1f MB, %zu Befunde in %zu Zeilen (Gruppen)\n", lines, fileMB,
                 findings, groups);
     std::printf("Öffnen (Lesen im Fenster, Maßstab):     %7lld ms\n", static_cast<long long>(opened));
@@ -149,6 +161,8 @@ int main(int argc, char** argv) {
     std::printf("  Sprung nach „Alle Angaben“:           %7lld ms  (%lld ms bis gelesen, %s)\n",
                 static_cast<long long>(stallJump), static_cast<long long>(jump),
                 built && selected ? "Zeile gewählt" : "KEINE Zeile");
+    std::printf("  Prüfbericht als PDF:                  %7lld ms  (%lld ms bis geschrieben, %.0f MB)\n",
+                static_cast<long long>(stallPdf), static_cast<long long>(pdfTime), pdfMB);
     std::printf(
         "Spitze Speicher vor „Alle Angaben“:      %7.0f MB  (%.2f × Datei, Grenze 4; Start %.0f MB)\n",
         beforeTermsMB, beforeTermsMB / fileMB, startMB);

@@ -210,8 +210,8 @@ QString CheckView::statusText() const {
 void CheckView::setReport(std::shared_ptr<const validate::Report> report, FindingRows* rows) {
     report_ = std::move(report);
     checkedAt_ = std::time(nullptr);
-    print_->setEnabled(true);
-    pdf_->setEnabled(true);
+    print_->setEnabled(!reportBusy_);
+    pdf_->setEnabled(!reportBusy_);
     status_->setText(QString::fromStdString(validate::verdictText(*report_)));
     showTable(!report_->findings.empty());
     if (rows && search_->text().isEmpty()) {
@@ -274,28 +274,71 @@ void CheckView::activate(int finding) {
                        QString::fromStdString(f.path));
 }
 
+namespace {
+
+// The check report's pages; widget-free, so that it may run beside the window.
+std::vector<report::Page> layoutCheckReport(const validate::Report& report, const CheckReportHead& head,
+                                            const CheckReportName& name) {
+    const CheckHeadSource headSource(head, report);
+    const FindingSource findings(report);
+    const report::QtTextMeasurer measurer;
+    return report::layoutReport(checkReportLayout(name), headSource, findings, measurer);
+}
+
+} // namespace
+
 std::vector<report::Page> CheckView::reportPages() const {
     if (!report_) return {};
-    const CheckHeadSource head({file_, checkedAt_, QCoreApplication::applicationVersion().toStdString()},
-                               *report_);
-    const FindingSource findings(*report_);
-    const report::QtTextMeasurer measurer;
-    return report::layoutReport(checkReportLayout(checkReportName(file_, number_)), head, findings, measurer);
+    return layoutCheckReport(*report_,
+                             {file_, checkedAt_, QCoreApplication::applicationVersion().toStdString()},
+                             checkReportName(file_, number_));
+}
+
+bool CheckView::reportBeside() const {
+    return report_ && report_->findings.size() >= kReportBesideFrom;
+}
+
+void CheckView::setReportBusy(bool busy) {
+    print_->setEnabled(!busy && report_);
+    pdf_->setEnabled(!busy && report_);
+    reportBusy_ = busy;
 }
 
 void CheckView::printReport() {
-    if (!report_) return;
+    if (!report_ || reportBusy_) return;
     const CheckReportName name = checkReportName(file_, number_);
-    auto* preview = new report::PreviewWindow(reportPages(), checkReportLayout(name).settings, this);
-    preview->setSaveFolder(QFileInfo(QString::fromStdString(file_)).absolutePath());
-    preview->setWindowFlag(Qt::Window);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(QStringLiteral("Druckvorschau – ") + QString::fromStdString(name.title));
-    preview->show();
+    auto show = [this, name](std::vector<report::Page> pages) {
+        auto* preview = new report::PreviewWindow(std::move(pages), checkReportLayout(name).settings, this);
+        preview->setSaveFolder(QFileInfo(QString::fromStdString(file_)).absolutePath());
+        preview->setWindowFlag(Qt::Window);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowTitle(QStringLiteral("Druckvorschau – ") + QString::fromStdString(name.title));
+        preview->show();
+    };
+    if (!reportBeside()) {
+        show(reportPages());
+        return;
+    }
+    // Thousands of pages are laid out beside the window.
+    setReportBusy(true);
+    const std::shared_ptr<const validate::Report> report = report_;
+    const CheckReportHead head{file_, checkedAt_, QCoreApplication::applicationVersion().toStdString()};
+    beside::run<std::vector<report::Page>>(
+        this,
+        [report, head, name](const beside::StopFlag&) { return layoutCheckReport(*report, head, name); },
+        [this, show, report](beside::Outcome<std::vector<report::Page>> out) {
+            setReportBusy(false);
+            if (report != report_) return; // checked anew meanwhile
+            if (!out.value) {
+                Desktop::current().showMessage(this, QString::fromStdString(out.error), QString());
+                return;
+            }
+            show(std::move(*out.value));
+        });
 }
 
 void CheckView::saveReportPdf() {
-    if (!report_) return;
+    if (!report_ || reportBusy_) return;
     const CheckReportName name = checkReportName(file_, number_);
     // proposed beside the invoice
     const QString proposed =
@@ -305,8 +348,33 @@ void CheckView::saveReportPdf() {
                                           QStringLiteral("PDF-Dateien (*.pdf)"));
     if (path.isEmpty()) return;
     std::string error;
-    if (!report::writePdf(reportPages(), QFile::encodeName(path).toStdString(), error, name.title))
-        Desktop::current().showMessage(this, QString::fromStdString(error), QString());
+    if (!reportBeside()) {
+        if (!report::writePdf(reportPages(), QFile::encodeName(path).toStdString(), error, name.title))
+            Desktop::current().showMessage(this, QString::fromStdString(error), QString());
+        return;
+    }
+    // Laid out and written page by page beside the window.
+    setReportBusy(true);
+    const std::shared_ptr<const validate::Report> report = report_;
+    const CheckReportHead head{file_, checkedAt_, QCoreApplication::applicationVersion().toStdString()};
+    const std::string file = QFile::encodeName(path).toStdString();
+    beside::run<std::string>(
+        this,
+        [report, head, name, file](const beside::StopFlag&) {
+            const CheckHeadSource headSource(head, *report);
+            const FindingSource findings(*report);
+            report::PdfStream pdf(file, name.title);
+            report::layoutIntoPdf(checkReportLayout(name), headSource, findings, pdf);
+            std::string failure;
+            pdf.finish(failure);
+            return failure;
+        },
+        [this](beside::Outcome<std::string> out) {
+            setReportBusy(false);
+            const std::string failure = out.value ? *out.value : out.error;
+            if (!failure.empty())
+                Desktop::current().showMessage(this, QString::fromStdString(failure), QString());
+        });
 }
 
 void CheckView::addPart(QWidget* part) {

@@ -110,6 +110,10 @@ class CheckView : public QWidget {
     void printReport();
     // "Als PDF speichern …": asks for a file name and writes the report.
     void saveReportPdf();
+    // A report of this many findings or more is laid out (and written)
+    // beside the window; both buttons wait meanwhile.
+    static constexpr size_t kReportBesideFrom = 2000;
+    bool isReportBusy() const { return reportBusy_; }
 
   signals:
     // The term (first term id of the finding) and the place in the file.
@@ -121,12 +125,15 @@ class CheckView : public QWidget {
   private:
     void showTable(bool shown);
     void fetchAtBottom();
+    bool reportBeside() const;
+    void setReportBusy(bool busy);
     std::shared_ptr<const validate::Report> report_;
     std::string file_;
     std::string number_;
     std::time_t checkedAt_ = 0;
     unsigned filterRun_ = 0; // the search whose outcome is awaited
     bool filtering_ = false;
+    bool reportBusy_ = false;
     QLabel* status_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;

@@ -370,3 +370,40 @@ TEST_F(CheckViewTest, BandsTabsTablesAndButtonsHaveAccessibleNames) {
     for (QWidget* w : named) EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     EXPECT_EQ(v->verdictBand()->accessibleName(), QStringLiteral("Prüfergebnis"));
 }
+
+// A report of thousands of findings is laid out and written beside the
+// window: the buttons wait meanwhile, then the file or the preview is there.
+TEST_F(CheckViewTest, LargeReportIsMadeBesideTheWindow) {
+    auto report = std::make_shared<validate::Report>();
+    report->recognised = true;
+    report->ruleSets = {"EN 16931"};
+    for (size_t i = 0; i < CheckView::kReportBesideFrom + 10; ++i) {
+        validate::Finding f;
+        f.rule = "BR-25";
+        f.text = "Jede Rechnungsposition muss einen Artikelnamen haben.";
+        f.path = "cac:InvoiceLine[" + std::to_string(i + 1) + "]";
+        report->findings.push_back(f);
+    }
+    CheckView view;
+    view.setFile((dir / "rechnung.xml").string(), "R-1");
+    view.setReport(report);
+    desktop.saveAs = QString::fromStdString((dir / "gross.pdf").string());
+    view.saveReportPdf();
+    EXPECT_TRUE(view.isReportBusy());
+    EXPECT_FALSE(view.printButton()->isEnabled());
+    EXPECT_FALSE(view.pdfButton()->isEnabled());
+    view.printReport(); // waits its turn: nothing meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.isReportBusy(); }, 120000));
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(viewtest::readText((dir / "gross.pdf").string()).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(view.findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(view.pdfButton()->isEnabled());
+    view.printReport();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&view] { return !view.findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly).isEmpty(); },
+        120000));
+    auto* preview = view.findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly).front();
+    EXPECT_GT(preview->pageCount(), 10);
+    EXPECT_EQ(preview->defaultPdfPath(), QString::fromStdString((dir / "Prüfbericht_rechnung.pdf").string()));
+    delete preview;
+}
