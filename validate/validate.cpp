@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -292,12 +293,19 @@ std::vector<std::string> ruleIds() {
 
 namespace {
 
-// The schema stage's findings first, once the check begun beside the rules is there.
-void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
-    if (!schema || !schema->started()) return;
+// The schema stage's findings, once the check begun beside the rules is
+// there: those that come first, and a warning for the end when the schema
+// could not check.
+struct SchemaStage {
+    std::vector<Finding> first;
+    std::optional<Finding> last;
+};
+SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
+    SchemaStage stage;
+    if (!schema || !schema->started()) return stage;
     const dom::SchemaOutcome outcome = schema->take();
-    if (rep.cancelled) return;
-    std::vector<Finding> found = schemaFindings(outcome, doc);
+    if (rep.cancelled) return stage;
+    stage.first = schemaFindings(outcome, doc);
     rep.schemaChecked = outcome.checked;
     rep.schemaErrorCount = outcome.errorCount;
     if (outcome.checked) {
@@ -310,12 +318,10 @@ void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
         f.text = "Die Prüfung gegen das Schema war nicht möglich" +
                  (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
                                           : ": " + outcome.failure);
-        rep.findings.push_back(std::move(f));
-        return;
+        stage.first.clear();
+        stage.last = std::move(f);
     }
-    found.insert(found.end(), std::make_move_iterator(rep.findings.begin()),
-                 std::make_move_iterator(rep.findings.end()));
-    rep.findings = std::move(found);
+    return stage;
 }
 
 } // namespace
@@ -326,6 +332,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
     rep.zugferd1 = list.zugferd1;
+    rep.envelope = static_cast<bool>(syntax::envelopeHeader(doc));
     if (!list.recognised || list.zugferd1) {
         if (schema) schema->take(); // nothing to check it for
         return rep;
@@ -424,43 +431,54 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         if (e) std::rethrow_exception(e);
     rep.cancelled = cancelled;
 
-    std::vector<Finding> fatal, warn;
-    if (const std::string older = olderXRechnung(specId); !older.empty()) {
+    // An XRechnung before 3.0: said first among the warnings.
+    std::optional<Finding> older;
+    if (const std::string version = olderXRechnung(specId); !version.empty()) {
         Finding f;
         f.rule = "XR-VERSION";
         f.severity = Finding::Severity::Warning;
-        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + older +
+        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
                             "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
                         &f.terms);
         f.path = d.all("BT-24").front()->path();
         f.found = std::string(specId);
-        warn.push_back(std::move(f));
+        older = std::move(f);
     }
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (hits[i].empty()) continue;
-        const Rule& r = table[i];
-        std::vector<std::string> ids;
-        const std::string text = expand(r.text, &ids);
-        for (Check::Hit& h : hits[i]) {
-            Finding f;
-            f.rule = r.id;
-            f.severity = r.severity;
-            f.text = text;
-            f.terms = ids;
-            f.path = std::move(h.path);
-            f.expected = std::move(h.expected);
-            f.found = std::move(h.found);
-            f.numeric = h.numeric;
-            f.allDecimals = h.allDecimals;
-            f.xrechnung = r.xrechnung;
-            f.superseded = supersededInXRechnung(d, r.id);
-            f.informative = scenario.bookingAid;
-            (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
+    // One list, made once at its size: the schema's findings, the fatal ones,
+    // the warnings (a check of many lines holds hundreds of thousands).
+    SchemaStage stage = takeSchemaStage(rep, schema, doc);
+    size_t count = stage.first.size() + (stage.last ? 1 : 0) + (older ? 1 : 0);
+    for (const auto& h : hits) count += h.size();
+    rep.findings.reserve(count);
+    for (Finding& f : stage.first) rep.findings.push_back(std::move(f));
+    std::vector<Finding>().swap(stage.first);
+    for (const Finding::Severity kind : {Finding::Severity::Fatal, Finding::Severity::Warning}) {
+        if (kind == Finding::Severity::Warning && older) rep.findings.push_back(std::move(*older));
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Rule& r = table[i];
+            if (hits[i].empty() || r.severity != kind) continue;
+            std::vector<std::string> ids;
+            const std::string text = expand(r.text, &ids);
+            for (Check::Hit& h : hits[i]) {
+                Finding f;
+                f.rule = r.id;
+                f.severity = r.severity;
+                f.text = text;
+                f.terms = ids;
+                f.path = std::move(h.path);
+                f.expected = std::move(h.expected);
+                f.found = std::move(h.found);
+                f.numeric = h.numeric;
+                f.allDecimals = h.allDecimals;
+                f.xrechnung = r.xrechnung;
+                f.superseded = supersededInXRechnung(d, r.id);
+                f.informative = scenario.bookingAid;
+                rep.findings.push_back(std::move(f));
+            }
+            std::vector<Check::Hit>().swap(hits[i]); // its room goes at once
         }
     }
-    rep.findings = std::move(fatal);
-    for (Finding& f : warn) rep.findings.push_back(std::move(f));
-    addSchemaStage(rep, schema, doc);
+    if (stage.last) rep.findings.push_back(std::move(*stage.last));
     return rep;
 }
 

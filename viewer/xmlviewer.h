@@ -28,6 +28,7 @@ class PdfPageView;
 class PdfCheckLine;
 class PdfCheckList;
 class QSplitter;
+struct FindingRows;
 namespace validate {
 struct Report;
 }
@@ -57,6 +58,14 @@ class TXMLViewer : public QMdiSubWindow {
     // chooses "Trotzdem anzeigen" in the refusal's message box. False when
     // the invoice stays refused; its message has then been shown.
     bool readWithChoice(const InvoiceRead& read);
+
+    // The invoice file as opened (absolute), empty before; its number.
+    const QString& fileName() const { return file_; }
+    const std::string& invoiceNumber() const { return rnr_; }
+    // "Datei › PDF exportieren …": asks for a file name (proposed beside the
+    // invoice) and writes the printout there as PDF. False when cancelled or
+    // it could not be written (said in a message).
+    bool exportPdf();
 
     // True once the window has been closed (it is then deleted later).
     bool isClosed() const { return closed_; }
@@ -93,8 +102,11 @@ class TXMLViewer : public QMdiSubWindow {
     void setPdfBeside(bool on);
     bool moveForm() const { return lMoveForm; }
     // The band above the header display of an invoice read leniently (null
-    // otherwise), its text and the findings it lists.
+    // otherwise), its text and the findings it lists. With incomplete
+    // invoices always shown, it is the quiet line "Nicht in dieser Ansicht: …"
+    // (null when nothing is lacking).
     QLabel* incompleteBand() const { return incomplete_; }
+    bool quietNotice() const { return quietNotice_; }
     const QString& noticeText() const { return noticeText_; }
     const QStringList& findings() const { return findings_; }
 
@@ -105,6 +117,10 @@ class TXMLViewer : public QMdiSubWindow {
     void btPDFClick();
     // "Drucken" on "Alle Angaben": the print preview of every term.
     void printAllTerms();
+
+    // Small enough for "Nebeneinander" of several windows in the frame: the
+    // tabs scroll or cut what does not fit.
+    QSize minimumSizeHint() const override { return {240, 160}; }
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -122,6 +138,7 @@ class TXMLViewer : public QMdiSubWindow {
     void showCheck();
     void buildHeader();
     void addIncompleteBand();
+    void addNotInViewLine();
     void fillIncompleteBand();
     void fitNoticeText();
     void NewLabEd(const HeaderRow& row);
@@ -151,6 +168,7 @@ class TXMLViewer : public QMdiSubWindow {
     PdfCheckLine* pdfLine_ = nullptr;
     PdfCheckList* pdfList_ = nullptr;
     std::shared_ptr<const validate::Report> checked_;       // the rules' report, once there
+    std::shared_ptr<FindingRows> checkedRows_;              // its rows in "Prüfung", made beside, until shown
     std::shared_ptr<const pdfcheck::FileCheck> pdfChecked_; // the comparison, once there
     bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
@@ -176,6 +194,7 @@ class TXMLViewer : public QMdiSubWindow {
     std::string pdfPath_; // cPDFFile as the file system spells it
     std::string cCur;     // the invoice's currency code, for the grid and the printout
     QLabel* incomplete_ = nullptr;
+    bool quietNotice_ = false; // incomplete_ is the quiet line, not the band
     QString noticeText_;
     QStringList findings_;
     QString cQuellPDF; // the PDF the invoice was read from; not ours to delete
@@ -185,4 +204,5 @@ class TXMLViewer : public QMdiSubWindow {
     bool cleaned_ = false;
     bool tablesWritten_ = false; // both tables whole on disk
     std::string rnr_;            // the invoice number, for the printouts' names
+    QString file_;               // the invoice file, absolute
 };

@@ -57,14 +57,15 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     EXPECT_EQ(m.font().pixelSize(), 16);
     const auto menus = m.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[0]->text(), "Datei");
-    EXPECT_EQ(menus[1]->text(), "Fenster");
-    EXPECT_EQ(menus[2]->text(), "Hilfe");
+    EXPECT_EQ(menus[0]->text(), "&Datei");
+    EXPECT_EQ(menus[1]->text(), "&Fenster");
+    EXPECT_EQ(menus[2]->text(), "&Hilfe");
     QStringList datei;
     for (QAction* a : menus[0]->menu()->actions())
         datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(datei, (QStringList{"Öffnen", "Drucken …", "Schließen", "-",
-                                  "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
+    EXPECT_EQ(datei,
+              (QStringList{"Öffnen", "Zuletzt geöffnet", "Neu laden", "-", "Drucken …", "PDF exportieren …",
+                           "Schließen", "-", "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
     QStringList fenster;
     for (QAction* a : menus[1]->menu()->actions())
         fenster << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -88,28 +89,32 @@ TEST_F(MainWindowTest, WindowsShowTheProgramsIcon) {
 }
 
 TEST_F(MainWindowTest, AlwaysShowIncompleteIsACheckableItemKeptInTheSettings) {
-    Ter_hau& m = start(QString::fromStdString(invoice("a.xml")));
-    QAction* item = m.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isCheckable());
-    EXPECT_FALSE(item->isChecked()); // off by default
-    item->trigger();
-    EXPECT_TRUE(alwaysShowIncomplete());
-    delete main_.data();
-
-    // the next start shows it on, and a refused invoice opens without the box
     const std::string incomplete = write("b.xml", [] {
         std::string x = viewtest::ciiInvoice(2);
         const std::string info = "<ram:Information>SEPA-Überweisung</ram:Information>";
         return x.erase(x.find(info), info.size());
     }());
-    Ter_hau& again = start(QString::fromStdString(incomplete));
-    item = again.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    // a new user: on, and a refused invoice opens without the box
+    Ter_hau& m = start(QString::fromStdString(incomplete));
+    QAction* item = m.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(titles(), QStringList{"RE-2024-10387"});
     EXPECT_TRUE(desktop.messages.empty());
     item->trigger();
     EXPECT_FALSE(alwaysShowIncomplete());
+    delete main_.data();
+
+    // switched off, it stays off at the next start: the box comes up
+    Ter_hau& again = start(QString::fromStdString(incomplete));
+    item = again.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(desktop.messages.size(), 1u);
+    flushDeletes();
+    EXPECT_EQ(titles(), QStringList{});
+    item->trigger();
+    EXPECT_TRUE(alwaysShowIncomplete());
 }
 
 // "Tarvmek" where the desktop shows the application; window titles stay as
@@ -118,7 +123,7 @@ TEST(ProgramName, NamesTheApplicationWithoutChangingWindowTitles) {
     const QString saved = QCoreApplication::applicationName();
     setProgramName();
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvmek");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // message box titles
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // the task bar
     QCoreApplication::setApplicationName(QStringLiteral("Probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe"); // no display name of its own
     QCoreApplication::setApplicationName(saved);
