@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     QElapsedTimer pdfClock;
     pdfClock.start();
     view->checkView()->saveReportPdf();
-    QTest::qWaitFor([view] { return !view->checkView()->isReportBusy(); }, 600000);
+    if (!QTest::qWaitFor([view] { return !view->checkView()->isReportBusy(); }, 600000))
+        std::fprintf(stderr, "the check report was not written within 10 minutes\n");
     const qint64 pdfTime = pdfClock.elapsed();
     const qint64 stallPdf = dog.take();
     std::error_code ec;
