@@ -120,8 +120,9 @@ bool hasElementChild(const Node& n) {
     return false;
 }
 
-Nodes allElements(const Node& n) {
-    Nodes out{n};
+NodeList allElements(const Node& n) {
+    NodeList out;
+    out.push_back(n);
     eachBelow(n, [&](const Node& e) { out.push_back(e); });
     return out;
 }

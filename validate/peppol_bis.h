@@ -53,7 +53,7 @@ std::optional<std::string> attr(const Node& n, std::string_view name);
 bool anyAttrIs(const Nodes& ns, std::string_view name, std::string_view v);
 bool hasElementChild(const Node& n);
 // Every element below and with `n`, in document order.
-Nodes allElements(const Node& n);
+NodeList allElements(const Node& n);
 
 // Characters (not bytes) of a text: their count; those from position
 // `start` (counted from 1) on, `len` of them (negative: to the end).

@@ -45,7 +45,7 @@ struct Cii {
     const Doc& d;
     Hits& h;
     Node root;
-    Nodes all;
+    NodeList all; // every element, as node numbers
     Nodes trade, agreement, settlement, seller, buyer;
     std::string profile = "Unknown", supplierCountry = "XX";
     Nodes currency, taxCurrency;

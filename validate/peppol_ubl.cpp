@@ -61,7 +61,7 @@ struct Ubl {
     Hits& h;
     Node root;
     bool invoice;
-    Nodes all;
+    NodeList all; // every element, as node numbers
     std::string profile = "Unknown";
     std::string supplierCountry = "XX", customerCountry = "XX";
     bool deSeller = false, deBuyer = false;
