@@ -298,22 +298,22 @@ struct Row {
 
 // Each rule once, in the order of the rule files; German texts of our own.
 const Row kRows[] = {
-    {"PEPPOL-EN16931-R001", false, "Die Geschäftsprozesskennung {BT-23} muss angegeben sein."},
+    {"PEPPOL-EN16931-R001", false, "{BT-23} muss angegeben sein."},
     {"PEPPOL-EN16931-R002", false,
-     "Auf Dokumentebene ist höchstens eine Bemerkung {BG-1} erlaubt (in UBL mehr, wenn Verkäufer und Käufer "
+     "Auf Dokumentebene ist höchstens eine {BG-1|Bemerkung zur Rechnung} erlaubt (in UBL mehr, wenn "
+     "Verkäufer und Käufer "
      "in Deutschland sitzen; in CII ohne Betreffcode)."},
-    {"PEPPOL-EN16931-R003", false,
-     "Eine Käuferreferenz {BT-10} oder eine Bestellnummer {BT-13} muss angegeben sein."},
+    {"PEPPOL-EN16931-R003", false, "{BT-10} oder {BT-13} muss angegeben sein."},
     {"PEPPOL-EN16931-R004", false,
-     "Die Spezifikationskennung {BT-24} muss mit "
+     "{BT-24} muss mit "
      "„urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0“ beginnen."},
     {"PEPPOL-EN16931-R005", false, "{BT-6} muss sich von {BT-5} unterscheiden, wenn er angegeben ist."},
-    {"PEPPOL-EN16931-R006", false, "Auf Dokumentebene ist höchstens eine Objektkennung {BT-18} erlaubt."},
+    {"PEPPOL-EN16931-R006", false, "Auf Dokumentebene ist höchstens eine {BT-18} erlaubt."},
     {"PEPPOL-EN16931-R007", false,
      "{BT-23} muss die Form „urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0“ haben (NN die Prozessnummer)."},
     {"PEPPOL-EN16931-R008", false, "Die Rechnung darf keine leeren Elemente enthalten."},
-    {"PEPPOL-EN16931-R010", false, "Die elektronische Adresse des Käufers {BT-49} muss angegeben sein."},
-    {"PEPPOL-EN16931-R020", false, "Die elektronische Adresse des Verkäufers {BT-34} muss angegeben sein."},
+    {"PEPPOL-EN16931-R010", false, "{BT-49|Elektronische Adresse des Käufers} muss angegeben sein."},
+    {"PEPPOL-EN16931-R020", false, "{BT-34|Elektronische Adresse des Verkäufers} muss angegeben sein."},
     {"PEPPOL-EN16931-R040", false,
      "Der Betrag eines Nachlasses oder Zuschlags muss Grundbetrag × Prozentsatz / 100 sein (±0,02), wenn "
      "beide angegeben sind."},
@@ -327,19 +327,17 @@ const Row kRows[] = {
      "Die Kennzeichnung als Nachlass oder Zuschlag muss „true“ oder „false“ sein."},
     {"PEPPOL-EN16931-R044", false, "Auf den Preis ist nur ein Nachlass zulässig, kein Zuschlag („false“)."},
     {"PEPPOL-EN16931-R046", false,
-     "{BT-146} muss {BT-148} abzüglich des Nachlasses {BT-147} sein, wenn der Bruttopreis angegeben ist."},
+     "{BT-146} muss {BT-148} abzüglich {BT-147} sein, wenn der Bruttopreis angegeben ist."},
     {"PEPPOL-EN16931-R051", false,
      "Jede Währungsangabe eines Betrags muss {BT-5} sein (ausgenommen {BT-111})."},
-    {"PEPPOL-EN16931-R053", false,
-     "Genau eine Steuersumme mit Aufschlüsselung {BT-110} muss angegeben sein."},
+    {"PEPPOL-EN16931-R053", false, "Genau eine {BT-110} mit Aufschlüsselung muss angegeben sein."},
     {"PEPPOL-EN16931-R054", false,
-     "Eine Steuersumme ohne Aufschlüsselung {BT-111} muss genau dann angegeben sein, wenn {BT-6} angegeben "
+     "{BT-111} (eine Steuersumme ohne Aufschlüsselung) muss genau dann angegeben sein, wenn {BT-6} angegeben "
      "ist."},
     {"PEPPOL-EN16931-R055", false, "{BT-110} und {BT-111} müssen dasselbe Vorzeichen haben."},
-    {"PEPPOL-EN16931-R061", false,
-     "Bei Lastschrift ({BT-81} 49 oder 59) muss die Mandatsreferenz {BT-89} angegeben sein."},
-    {"PEPPOL-EN16931-R080", false, "Auf Dokumentebene ist höchstens eine Projektreferenz {BT-11} erlaubt."},
-    {"PEPPOL-EN16931-R100", false, "Je Position ist höchstens eine Objektkennung {BT-128} erlaubt."},
+    {"PEPPOL-EN16931-R061", false, "Bei Lastschrift ({BT-81} 49 oder 59) muss {BT-89} angegeben sein."},
+    {"PEPPOL-EN16931-R080", false, "Auf Dokumentebene ist höchstens eine {BT-11} erlaubt."},
+    {"PEPPOL-EN16931-R100", false, "Je Position ist höchstens eine {BT-128} erlaubt."},
     {"PEPPOL-EN16931-R101", false,
      "Eine Dokumentreferenz der Position muss die Objektkennung (Code 130) sein."},
     {"PEPPOL-EN16931-R110", false, "{BT-134} muss im Rechnungszeitraum liegen (nicht vor {BT-73})."},
@@ -351,7 +349,7 @@ const Row kRows[] = {
     {"PEPPOL-EN16931-R130", false, "Die Einheit von {BT-149} muss die von {BT-129} sein."},
     {"PEPPOL-EN16931-P0100", false, "{BT-3} ist in diesem Geschäftsprozess nicht zulässig."},
     {"PEPPOL-EN16931-P0101", false,
-     "Die Art der Gutschrift {BT-3} ist in diesem Geschäftsprozess nicht zulässig."},
+     "{BT-3} ist für eine Gutschrift in diesem Geschäftsprozess nicht zulässig."},
     {"PEPPOL-EN16931-P0104", false, "Zum Befreiungsgrund VATEX-EU-G gehört die Umsatzsteuerkategorie G."},
     {"PEPPOL-EN16931-P0105", false, "Zum Befreiungsgrund VATEX-EU-O gehört die Umsatzsteuerkategorie O."},
     {"PEPPOL-EN16931-P0106", false, "Zum Befreiungsgrund VATEX-EU-IC gehört die Umsatzsteuerkategorie K."},
@@ -364,7 +362,8 @@ const Row kRows[] = {
      "Die Rechnungsarten 326 und 384 sind nur erlaubt, wenn Verkäufer und Käufer in Deutschland sitzen."},
     {"PEPPOL-EN16931-F001", false,
      "Ein Datum muss die Form JJJJ-MM-TT (UBL) bzw. JJJJMMTT mit Format 102 (CII) haben."},
-    {"PEPPOL-EN16931-CL001", false, "Die Dateiart {BT-125} eines Anhangs ist in Peppol nicht zulässig."},
+    {"PEPPOL-EN16931-CL001", false,
+     "Die Dateiart einer {BT-125|angehängten Unterlage} ist in Peppol nicht zulässig."},
     {"PEPPOL-EN16931-CL002", false,
      "Der Code des Nachlassgrundes ist nicht in der Peppol-Liste (UNCL 5189)."},
     {"PEPPOL-EN16931-CL003", false, "Der Code des Zuschlagsgrundes ist nicht in UNCL 7161."},
@@ -389,18 +388,18 @@ const Row kRows[] = {
     {"PEPPOL-COMMON-R050", false, "Die australische ABN (Schema 0151) ist nicht gültig."},
     // Norway
     {"NO-R-001", false,
-     "Norwegischer Verkäufer: die Umsatzsteuer-Identifikationsnummer {BT-31} muss NO, eine gültige "
+     "Norwegischer Verkäufer: {BT-31} muss NO, eine gültige "
      "Organisationsnummer (neun Ziffern) und MVA sein."},
     {"NO-R-002", true, "Norwegischer Verkäufer: „Foretaksregisteret“ sollte angegeben sein."},
     // Denmark
-    {"DK-R-002", false, "Dänischer Verkäufer: die Registernummer {BT-30} (CVR) muss angegeben sein."},
+    {"DK-R-002", false, "Dänischer Verkäufer: {BT-30} (CVR) muss angegeben sein."},
     {"DK-R-003", true,
      "Dänischer Verkäufer: eine Artikelklassifikation sollte UNSPSC 19.05.01 oder 26.08.01 sein."},
     {"DK-R-004", false,
      "Dänischer Verkäufer: eine andere Steuer als die Umsatzsteuer (Grund ZZZ) muss im Grund als "
      "vierstellige "
      "Steuerkategorie oder mit # (nicht am Anfang oder Ende) stehen."},
-    {"DK-R-005", false, "Dänischer Verkäufer: der Code der Zahlungsart {BT-81} ist nicht zulässig."},
+    {"DK-R-005", false, "Dänischer Verkäufer: der Code in {BT-81} ist nicht zulässig."},
     {"DK-R-006", false,
      "Dänischer Verkäufer: bei Zahlungsart 31 oder 42 müssen Konto und Bankleitzahl angegeben sein."},
     {"DK-R-007", false,
@@ -414,17 +413,16 @@ const Row kRows[] = {
     {"DK-R-011", false,
      "Dänischer Verkäufer: eine FIK-Zahlung mit 71# oder 75# braucht die 15- bis 16-stellige Kennung."},
     {"DK-R-013", false, "Dänischer Verkäufer: eine Kennung von Verkäufer oder Käufer braucht ihr Schema."},
-    {"DK-R-014", false, "Dänischer Verkäufer: das Schema der Registernummer {BT-30} muss 0184 (CVR) sein."},
-    {"DK-R-016", false,
-     "Dänischer Verkäufer: eine Gutschrift darf keinen negativen Zahlbetrag {BT-115} haben."},
+    {"DK-R-014", false, "Dänischer Verkäufer: das Schema von {BT-30} muss 0184 (CVR) sein."},
+    {"DK-R-016", false, "Dänischer Verkäufer: {BT-115} einer Gutschrift darf nicht negativ sein."},
     // Greece
-    {"GR-R-001-1", false,
-     "Griechischer Verkäufer: die Rechnungsnummer {BT-1} muss aus sechs Teilen bestehen."},
+    {"GR-R-001-1", false, "Griechischer Verkäufer: {BT-1} muss aus sechs Teilen bestehen."},
     {"GR-R-001-2", false,
      "Griechischer Verkäufer: der erste Teil der Rechnungsnummer muss eine gültige Steuernummer des "
      "Verkäufers "
      "oder seines Steuervertreters sein."},
-    {"GR-R-001-3", false, "Griechischer Verkäufer: der zweite Teil der Rechnungsnummer muss {BT-2} sein."},
+    {"GR-R-001-3", false,
+     "Griechischer Verkäufer: der zweite Teil der Rechnungsnummer muss {BT-2} (TT/MM/JJJJ) sein."},
     {"GR-R-001-4", false,
      "Griechischer Verkäufer: der dritte Teil der Rechnungsnummer muss eine Zahl ab 0 sein."},
     {"GR-R-001-5", false,
@@ -433,22 +431,24 @@ const Row kRows[] = {
      "Griechischer Verkäufer: der fünfte Teil der Rechnungsnummer darf nicht leer sein."},
     {"GR-R-001-7", false,
      "Griechischer Verkäufer: der sechste Teil der Rechnungsnummer darf nicht leer sein."},
-    {"GR-R-002", false, "Griechischer Verkäufer: der Name des Verkäufers {BT-27} muss angegeben sein."},
+    {"GR-R-002", false, "Griechischer Verkäufer: {BT-27} muss angegeben sein."},
     {"GR-R-003", false,
      "Griechischer Verkäufer: die Umsatzsteuer-Identifikationsnummer muss mit EL beginnen und gültig sein."},
     {"GR-R-004-1", false, "Griechischer Verkäufer: genau eine MARK-Nummer muss angegeben sein."},
     {"GR-R-004-2", false, "Griechischer Verkäufer: die MARK-Nummer muss eine positive ganze Zahl sein."},
-    {"GR-R-005", false, "Griechischer Verkäufer: der Name des Käufers {BT-44} muss angegeben sein."},
+    {"GR-R-005", false, "Griechischer Verkäufer: {BT-44} muss angegeben sein."},
     {"GR-R-006", false,
      "Griechischer Verkäufer und Käufer: die Umsatzsteuer-Identifikationsnummer des Käufers muss mit EL "
      "beginnen und gültig sein."},
     {"GR-R-008-2", false, "Griechischer Verkäufer: höchstens eine Rechnungs-URL ist erlaubt."},
-    {"GR-R-008-3", false, "Griechischer Verkäufer: die Rechnungs-URL braucht ihre Adresse {BT-124}."},
+    {"GR-R-008-3", false, "Griechischer Verkäufer: die Rechnungs-URL braucht {BT-124}."},
     {"GR-R-009", false,
-     "Griechischer Verkäufer: die elektronische Adresse {BT-34} muss eine gültige Steuernummer im Schema "
+     "Griechischer Verkäufer: {BT-34|Elektronische Adresse des Verkäufers} muss eine gültige Steuernummer im "
+     "Schema "
      "9933 sein."},
     {"GR-R-010", false,
-     "Griechischer Verkäufer und Käufer: die elektronische Adresse {BT-49} muss eine gültige Steuernummer im "
+     "Griechischer Verkäufer und Käufer: {BT-49|Elektronische Adresse des Käufers} muss eine gültige "
+     "Steuernummer im "
      "Schema 9933 sein."},
     {"GR-S-008-1", true, "Griechischer Verkäufer: eine Rechnungs-URL sollte angegeben sein."},
     {"GR-S-011", true,
@@ -456,13 +456,15 @@ const Row kRows[] = {
      "sein."},
     // Iceland
     {"IS-R-001", true, "Isländischer Verkäufer: {BT-3} sollte 380 oder 381 sein."},
-    {"IS-R-002", false, "Isländischer Verkäufer: die Kennitala {BT-30} (Schema 0196) muss angegeben sein."},
+    {"IS-R-002", false, "Isländischer Verkäufer: {BT-30} muss die Kennitala (Schema 0196) sein."},
     {"IS-R-003", false,
-     "Isländischer Verkäufer: Straße {BT-35} und Postleitzahl {BT-38} müssen angegeben sein."},
+     "Isländischer Verkäufer: {BT-35|Straße des Verkäufers} und {BT-38|Postleitzahl des Verkäufers} müssen "
+     "angegeben sein."},
     {"IS-R-004", false,
      "Isländischer Verkäufer und Käufer: die Kennitala des Käufers (Schema 0196) muss angegeben sein."},
     {"IS-R-005", false,
-     "Isländischer Verkäufer und Käufer: Straße {BT-50} und Postleitzahl {BT-53} des Käufers müssen "
+     "Isländischer Verkäufer und Käufer: {BT-50|Straße des Käufers} und {BT-53|Postleitzahl des Käufers} "
+     "müssen "
      "angegeben sein."},
     {"IS-R-006", false,
      "Isländischer Verkäufer: bei Zahlungsart 9 muss die Kontonummer zwölf Zeichen haben."},
@@ -472,23 +474,22 @@ const Row kRows[] = {
     {"IS-R-009", false, "Isländischer Verkäufer: mit EINDAGI muss {BT-9} angegeben sein."},
     {"IS-R-010", false, "Isländischer Verkäufer: der EINDAGI darf nicht vor {BT-9} liegen."},
     // Italy
-    {"IT-R-001", false,
-     "Italienischer Verkäufer: die Steuernummer {BT-32} muss 11 bis 16 Zeichen (A–Z, 0–9) haben."},
-    {"IT-R-002", false, "Italienischer Verkäufer: die Anschrift {BT-35} muss angegeben sein."},
-    {"IT-R-003", false, "Italienischer Verkäufer: der Ort {BT-37} muss angegeben sein."},
-    {"IT-R-004", false, "Italienischer Verkäufer: die Postleitzahl {BT-38} muss angegeben sein."},
+    {"IT-R-001", false, "Italienischer Verkäufer: {BT-32} muss 11 bis 16 Zeichen (A–Z, 0–9) haben."},
+    {"IT-R-002", false, "Italienischer Verkäufer: {BT-35|Straße des Verkäufers} muss angegeben sein."},
+    {"IT-R-003", false, "Italienischer Verkäufer: {BT-37|Ort des Verkäufers} muss angegeben sein."},
+    {"IT-R-004", false, "Italienischer Verkäufer: {BT-38|Postleitzahl des Verkäufers} muss angegeben sein."},
     // Netherlands
-    {"NL-R-001", false, "Niederländischer Verkäufer: eine Gutschrift muss die Rechnung {BT-25} nennen."},
+    {"NL-R-001", false, "Niederländischer Verkäufer: eine Gutschrift muss {BT-25} nennen."},
     {"NL-R-002", false,
      "Niederländischer Verkäufer: Straße, Ort und Postleitzahl des Verkäufers müssen angegeben sein."},
     {"NL-R-003", false,
-     "Niederländischer Verkäufer: die Registernummer {BT-30} muss eine KVK- oder OIN-Nummer (0106, 0190) "
+     "Niederländischer Verkäufer: {BT-30} muss eine KVK- oder OIN-Nummer (0106, 0190) "
      "sein."},
     {"NL-R-004", false,
      "Niederländischer Verkäufer und Käufer: Straße, Ort und Postleitzahl des Käufers müssen angegeben "
      "sein."},
     {"NL-R-005", false,
-     "Niederländischer Verkäufer und Käufer: die Registernummer des Käufers {BT-47} muss eine KVK- oder "
+     "Niederländischer Verkäufer und Käufer: {BT-47} muss eine KVK- oder "
      "OIN-Nummer sein."},
     {"NL-R-006", false,
      "Niederländischer Verkäufer und Steuervertreter: Straße, Ort und Postleitzahl des Steuervertreters "
@@ -499,17 +500,16 @@ const Row kRows[] = {
      "sein."},
     {"NL-R-008", false,
      "Niederländischer Verkäufer und Käufer: {BT-81} muss 30, 48, 49, 57, 58 oder 59 sein."},
-    {"NL-R-009", false,
-     "Niederländischer Verkäufer: zu einer Bestellposition {BT-132} gehört die Bestellnummer {BT-13}."},
+    {"NL-R-009", false, "Niederländischer Verkäufer: zu {BT-132} gehört {BT-13}."},
     // Sweden
     {"SE-R-001", false,
      "Schwedischer Verkäufer: die Umsatzsteuer-Identifikationsnummer muss 14 Zeichen haben."},
     {"SE-R-002", false,
      "Schwedischer Verkäufer: die letzten zwölf Zeichen der Umsatzsteuer-Identifikationsnummer müssen "
      "Ziffern sein."},
-    {"SE-R-003", false, "Schwedischer Verkäufer: die Organisationsnummer {BT-30} muss eine Zahl sein."},
-    {"SE-R-004", false, "Schwedischer Verkäufer: die Organisationsnummer {BT-30} muss zehn Zeichen haben."},
-    {"SE-R-005", false, "Schwedischer Verkäufer: die Steuernummer {BT-32} muss „Godkänd för F-skatt“ sein."},
+    {"SE-R-003", false, "Schwedischer Verkäufer: {BT-30} muss eine Zahl sein."},
+    {"SE-R-004", false, "Schwedischer Verkäufer: {BT-30} muss zehn Zeichen haben."},
+    {"SE-R-005", false, "Schwedischer Verkäufer: {BT-32} muss „Godkänd för F-skatt“ sein."},
     {"SE-R-006", false, "Schwedischer Verkäufer: der Regelsteuersatz muss 6, 12 oder 25 % sein."},
     {"SE-R-007", true, "Schwedischer Verkäufer: die Plusgiro-Kontonummer sollte eine Zahl sein."},
     {"SE-R-008", true, "Schwedischer Verkäufer: die Bankgiro-Kontonummer sollte eine Zahl sein."},
@@ -518,28 +518,25 @@ const Row kRows[] = {
     {"SE-R-011", true,
      "Schwedischer Verkäufer: Bankgiro und Plusgiro sollten als Zahlungsart 30 angegeben sein."},
     {"SE-R-012", true, "Schwedischer Verkäufer und Käufer: eine Überweisung sollte Zahlungsart 30 sein."},
-    {"SE-R-013", false,
-     "Schwedischer Verkäufer: die Prüfziffer der Organisationsnummer {BT-30} stimmt nicht (Luhn)."},
+    {"SE-R-013", false, "Schwedischer Verkäufer: die Prüfziffer von {BT-30} stimmt nicht (Luhn)."},
     // Germany
-    {"DE-R-001", false,
-     "Deutscher Verkäufer und Käufer: die Zahlungsanweisungen {BG-16} müssen angegeben sein."},
-    {"DE-R-002", false,
-     "Deutscher Verkäufer und Käufer: der Kontakt des Verkäufers {BG-6} muss angegeben sein."},
-    {"DE-R-003", false,
-     "Deutscher Verkäufer und Käufer: der Ort des Verkäufers {BT-37} muss angegeben sein."},
+    {"DE-R-001", false, "Deutscher Verkäufer und Käufer: {BG-16} muss angegeben sein."},
+    {"DE-R-002", false, "Deutscher Verkäufer und Käufer: {BG-6} muss angegeben sein."},
+    {"DE-R-003", false, "Deutscher Verkäufer und Käufer: {BT-37|Ort des Verkäufers} muss angegeben sein."},
     {"DE-R-004", false,
-     "Deutscher Verkäufer und Käufer: die Postleitzahl des Verkäufers {BT-38} muss angegeben sein."},
-    {"DE-R-005", false, "Deutscher Verkäufer und Käufer: der Kontakt {BT-41} muss angegeben sein."},
-    {"DE-R-006", false, "Deutscher Verkäufer und Käufer: die Telefonnummer {BT-42} muss angegeben sein."},
-    {"DE-R-007", false, "Deutscher Verkäufer und Käufer: die E-Mail-Adresse {BT-43} muss angegeben sein."},
-    {"DE-R-008", false, "Deutscher Verkäufer und Käufer: der Ort des Käufers {BT-52} muss angegeben sein."},
+     "Deutscher Verkäufer und Käufer: {BT-38|Postleitzahl des Verkäufers} muss angegeben sein."},
+    {"DE-R-005", false, "Deutscher Verkäufer und Käufer: {BT-41} muss angegeben sein."},
+    {"DE-R-006", false, "Deutscher Verkäufer und Käufer: {BT-42} muss angegeben sein."},
+    {"DE-R-007", false, "Deutscher Verkäufer und Käufer: {BT-43} muss angegeben sein."},
+    {"DE-R-008", false, "Deutscher Verkäufer und Käufer: {BT-52|Ort des Käufers} muss angegeben sein."},
     {"DE-R-009", false,
-     "Deutscher Verkäufer und Käufer: die Postleitzahl des Käufers {BT-53} muss angegeben sein."},
-    {"DE-R-010", false, "Deutscher Verkäufer und Käufer: der Lieferort {BT-77} muss angegeben sein."},
+     "Deutscher Verkäufer und Käufer: {BT-53|Postleitzahl des Käufers} muss angegeben sein."},
+    {"DE-R-010", false,
+     "Deutscher Verkäufer und Käufer: {BT-77|Ort der Lieferanschrift} muss angegeben sein."},
     {"DE-R-011", false,
-     "Deutscher Verkäufer und Käufer: die Postleitzahl des Lieferorts {BT-78} muss angegeben sein."},
-    {"DE-R-014", false, "Deutscher Verkäufer und Käufer: der Steuersatz {BT-119} muss angegeben sein."},
-    {"DE-R-015", false, "Deutscher Verkäufer und Käufer: die Käuferreferenz {BT-10} muss angegeben sein."},
+     "Deutscher Verkäufer und Käufer: {BT-78|Postleitzahl der Lieferanschrift} muss angegeben sein."},
+    {"DE-R-014", false, "Deutscher Verkäufer und Käufer: {BT-119} muss angegeben sein."},
+    {"DE-R-015", false, "Deutscher Verkäufer und Käufer: {BT-10} muss angegeben sein."},
     {"DE-R-016", false,
      "Deutscher Verkäufer und Käufer: bei den Kategorien S, Z, E, AE, K, G, L oder M muss {BT-31}, {BT-32} "
      "oder {BG-11} angegeben sein."},
@@ -552,7 +549,8 @@ const Row kRows[] = {
     {"DE-R-020", true,
      "Deutscher Verkäufer und Käufer: bei SEPA-Lastschrift (59) sollte {BT-91} eine gültige IBAN sein."},
     {"DE-R-022", false,
-     "Deutscher Verkäufer und Käufer: die Dateinamen der Anhänge {BT-125} müssen verschieden sein."},
+     "Deutscher Verkäufer und Käufer: die Dateinamen der {BT-125|Angehängten Unterlagen} müssen verschieden "
+     "sein."},
     {"DE-R-023-1", false,
      "Deutscher Verkäufer und Käufer: bei Überweisung (30, 58) muss {BG-17} angegeben sein."},
     {"DE-R-023-2", false,
@@ -567,15 +565,12 @@ const Row kRows[] = {
     {"DE-R-025-2", false,
      "Deutscher Verkäufer und Käufer: bei Lastschrift (59) sind {BG-17} und {BG-18} nicht erlaubt."},
     {"DE-R-026", true,
-     "Deutscher Verkäufer und Käufer: eine korrigierte Rechnung (384) sollte die vorige Rechnung {BG-3} "
+     "Deutscher Verkäufer und Käufer: eine korrigierte Rechnung (384) sollte {BG-3} "
      "nennen."},
-    {"DE-R-027", true,
-     "Deutscher Verkäufer und Käufer: die Telefonnummer {BT-42} sollte mindestens drei Ziffern haben."},
-    {"DE-R-028", true, "Deutscher Verkäufer und Käufer: die E-Mail-Adresse {BT-43} sollte gültig sein."},
-    {"DE-R-030", false,
-     "Deutscher Verkäufer und Käufer: bei Lastschrift muss die Gläubiger-ID {BT-90} angegeben sein."},
-    {"DE-R-031", false,
-     "Deutscher Verkäufer und Käufer: bei Lastschrift muss das belastete Konto {BT-91} angegeben sein."},
+    {"DE-R-027", true, "Deutscher Verkäufer und Käufer: {BT-42} sollte mindestens drei Ziffern haben."},
+    {"DE-R-028", true, "Deutscher Verkäufer und Käufer: {BT-43} sollte gültig sein."},
+    {"DE-R-030", false, "Deutscher Verkäufer und Käufer: bei Lastschrift muss {BT-90} angegeben sein."},
+    {"DE-R-031", false, "Deutscher Verkäufer und Käufer: bei Lastschrift muss {BT-91} angegeben sein."},
 };
 
 } // namespace
