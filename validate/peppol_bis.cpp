@@ -13,9 +13,13 @@ namespace validate::detail {
 namespace peppol {
 
 void Hits::fire(std::string_view rule, const Node& at, std::string found) {
+    fireNumber(rule, at, found.empty() ? found : "„" + found + "“");
+}
+
+void Hits::fireNumber(std::string_view rule, const Node& at, std::string found, std::string expected) {
     auto it = by.find(rule);
     if (it == by.end()) it = by.emplace(std::string(rule), std::vector<Check::Hit>()).first;
-    it->second.push_back({placeOf(at), {}, std::move(found)});
+    it->second.push_back({placeOf(at), std::move(expected), std::move(found)});
 }
 
 const Hits& hitsOf(const Doc& d) {

@@ -22,7 +22,10 @@ using Nodes = std::vector<Node>;
 // pass, handed to the rows of the table.
 struct Hits {
     std::map<std::string, std::vector<Check::Hit>, std::less<>> by;
+    // `found` as written, shown in quotes (an identifier or code is no number to format)
     void fire(std::string_view rule, const Node& at, std::string found = {});
+    // `found` a number (an amount, a count, a rate)
+    void fireNumber(std::string_view rule, const Node& at, std::string found, std::string expected = {});
 };
 
 // The hits of `d`, made on first use (the rows may run on several threads).

@@ -92,6 +92,9 @@ struct Cii {
     void fire(std::string_view rule, const Node& at, std::string found = {}) {
         h.fire(rule, at, std::move(found));
     }
+    void fireNumber(std::string_view rule, const Node& at, std::string found, std::string expected = {}) {
+        h.fireNumber(rule, at, std::move(found), std::move(expected));
+    }
 
     void run() {
         mainRules();
@@ -154,7 +157,7 @@ struct Cii {
             } else if (isRam(n, "NetPriceProductTradePrice") || isRam(n, "GrossPriceProductTradePrice")) {
                 const Nodes bq = ch(n, "BasisQuantity");
                 if (!bq.empty() && !dec(sval(bq)).greater(Decimal()))
-                    fire("PEPPOL-EN16931-R121", n, nsp(sval(bq)));
+                    fireNumber("PEPPOL-EN16931-R121", n, nsp(sval(bq)));
             } else if (isRam(n, "BasisQuantity") && attr(n, "unitCode") &&
                        (parentIs(n, "NetPriceProductTradePrice") ||
                         parentIs(n, "GrossPriceProductTradePrice"))) {
@@ -186,8 +189,8 @@ struct Cii {
             for (const Node& c : currency) differs |= sval(c) != *cur;
             other += differs;
         }
-        if (inDoc != 1) fire("PEPPOL-EN16931-R053", s, std::to_string(inDoc));
-        if (other != (tc.empty() ? 0 : 1)) fire("PEPPOL-EN16931-R054", s, std::to_string(other));
+        if (inDoc != 1) fireNumber("PEPPOL-EN16931-R053", s, std::to_string(inDoc));
+        if (other != (tc.empty() ? 0 : 1)) fireNumber("PEPPOL-EN16931-R054", s, std::to_string(other));
         if (!taxCurrency.empty()) {
             bool tLt = false, tGe = false, dLt = false, dGe = false;
             for (const Node& t : totals) {
@@ -211,7 +214,7 @@ struct Cii {
             const Decimal want =
                 (dec(sval(ch(ac, "BasisAmount"))) * dec(sval(ch(ac, "CalculationPercent")))).shifted(2);
             const auto diff = (amount - want).abs().compare(*Decimal::parse("0.02"));
-            if (diff && *diff > 0) fire("PEPPOL-EN16931-R040", ac, amount.str());
+            if (diff && *diff > 0) fireNumber("PEPPOL-EN16931-R040", ac, amount.str(), want.str(2));
         }
         const std::string ci = indicator(ac);
         if (ci != "true" && ci != "false") fire("PEPPOL-EN16931-R043", ac, ci);
@@ -264,7 +267,7 @@ struct Cii {
         charges = anyCharge ? charges.rounded(2) : Decimal();
         const Decimal lhs = amount * base - qty * price - (charges - allowances) * base;
         const auto c = lhs.abs().compare(*Decimal::parse("0.02") * base.abs());
-        if (c && *c > 0) fire("PEPPOL-EN16931-R120", l, amount.str());
+        if (c && *c > 0) fireNumber("PEPPOL-EN16931-R120", l, amount.str());
         const Nodes refs = ch(settle, "AdditionalReferencedDocument");
         int objects = 0;
         for (const Node& r : refs) objects += anyIs(ch(r, "TypeCode"), "130");
@@ -439,7 +442,7 @@ struct Cii {
                 if (isRam(n, "ApplicableTradeTax") || isRam(n, "CategoryTradeTax")) {
                     const auto v = number(sval(ch(n, "RateApplicablePercent")));
                     if (!v || (*v != 25 && *v != 12 && *v != 6))
-                        fire("SE-R-006", n, sval(ch(n, "RateApplicablePercent")));
+                        fireNumber("SE-R-006", n, sval(ch(n, "RateApplicablePercent")));
                 }
         for (const Node& tx : trade) {
             auto countrySe = [](const Nodes& parties) {

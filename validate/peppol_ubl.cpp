@@ -114,6 +114,9 @@ struct Ubl {
     void fire(std::string_view rule, const Node& at, std::string found = {}) {
         h.fire(rule, at, std::move(found));
     }
+    void fireNumber(std::string_view rule, const Node& at, std::string found, std::string expected = {}) {
+        h.fireNumber(rule, at, std::move(found), std::move(expected));
+    }
     bool lineElement(const Node& n) const {
         return parentOf(n) == root && (isCac(n, "InvoiceLine") || isCac(n, "CreditNoteLine"));
     }
@@ -198,8 +201,9 @@ struct Ubl {
         int with = 0, without = 0;
         for (const Node& t : ch(root, "TaxTotal")) (ch(t, "TaxSubtotal").empty() ? without : with)++;
         const bool taxCurrency = !ch(root, "TaxCurrencyCode").empty();
-        if (with != 1) fire("PEPPOL-EN16931-R053", root, std::to_string(with));
-        if (without != (taxCurrency ? 1 : 0)) fire("PEPPOL-EN16931-R054", root, std::to_string(without));
+        if (with != 1) fireNumber("PEPPOL-EN16931-R053", root, std::to_string(with));
+        if (without != (taxCurrency ? 1 : 0))
+            fireNumber("PEPPOL-EN16931-R054", root, std::to_string(without));
         if (taxCurrency) {
             const std::string tc = nsp(sval(ch(root, "TaxCurrencyCode"))), dc = nsp(sval(currency));
             bool tLe = false, tGe = false, dLe = false, dGe = false;
@@ -224,7 +228,7 @@ struct Ubl {
             const Decimal want =
                 (dec(sval(ch(ac, "BaseAmount"))) * dec(sval(ch(ac, "MultiplierFactorNumeric")))).shifted(2);
             const auto diff = (amount - want).abs().compare(*Decimal::parse("0.02"));
-            if (diff && *diff > 0) fire("PEPPOL-EN16931-R040", ac, amount.str());
+            if (diff && *diff > 0) fireNumber("PEPPOL-EN16931-R040", ac, amount.str(), want.str(2));
         }
         const Nodes indicator = ch(ac, "ChargeIndicator");
         const std::string ci = indicator.empty() ? std::string() : nsp(textOf(indicator.front()));
@@ -291,8 +295,9 @@ struct Ubl {
         // |amount − (qty × price / base + charges − allowances)| ≤ 0.02, times |base|
         const Decimal lhs = amount * base - qty * price - (charges - allowances) * base;
         const auto c = lhs.abs().compare(*Decimal::parse("0.02") * base.abs());
-        if (c && *c > 0) fire("PEPPOL-EN16931-R120", l, amount.str());
-        if (!bq.empty() && !dec(sval(bq)).greater(Decimal())) fire("PEPPOL-EN16931-R121", l, nsp(sval(bq)));
+        if (c && *c > 0) fireNumber("PEPPOL-EN16931-R120", l, amount.str());
+        if (!bq.empty() && !dec(sval(bq)).greater(Decimal()))
+            fireNumber("PEPPOL-EN16931-R121", l, nsp(sval(bq)));
         const Nodes refs = ch(l, "DocumentReference");
         if (refs.size() > 1) fire("PEPPOL-EN16931-R100", l);
         if (!refs.empty() && !anyIs(ch(refs, "DocumentTypeCode"), "130")) fire("PEPPOL-EN16931-R101", l);
@@ -305,7 +310,7 @@ struct Ubl {
         if (base.empty()) return;
         const Decimal net = dec(sval(ch(parentOf(ac), "PriceAmount")));
         const Decimal want = dec(sval(base)) - dec(sval(ch(ac, "Amount")));
-        if (!(net == want)) fire("PEPPOL-EN16931-R046", ac, net.str());
+        if (!(net == want)) fireNumber("PEPPOL-EN16931-R046", ac, net.str(), want.str());
     }
 
     void identifier(const Node& n) {
@@ -473,7 +478,8 @@ struct Ubl {
                 if ((isCac(n, "TaxCategory") || isCac(n, "ClassifiedTaxCategory")) &&
                     anyIs(ch(n, "ID"), "S")) {
                     const auto v = number(sval(ch(n, "Percent")));
-                    if (!v || (*v != 25 && *v != 12 && *v != 6)) fire("SE-R-006", n, sval(ch(n, "Percent")));
+                    if (!v || (*v != 25 && *v != 12 && *v != 6))
+                        fireNumber("SE-R-006", n, sval(ch(n, "Percent")));
                 }
         if (!sellerSe) return;
         for (const Node& pm : all) {
