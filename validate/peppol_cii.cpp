@@ -67,14 +67,17 @@ struct Cii {
                 profile = t.size() >= 7 ? t[6] : std::string();
             }
         }
+        // the country of a VAT number's first two characters; with more than one the
+        // official test is an error and the rules that ask for the country do not apply
         auto fromVat = [](const Nodes& party) -> std::optional<std::string> {
+            Nodes vat;
             for (const Node& r : ch(party, "SpecifiedTaxRegistration"))
-                if (anyAttrIs(ch(r, "ID"), "schemeID", "VAT")) {
-                    const std::string s = substr(sval(ch(r, "ID")), 1, 2);
-                    if (s.empty()) return std::nullopt;
-                    return upper(nsp(s));
-                }
-            return std::nullopt;
+                if (anyAttrIs(ch(r, "ID"), "schemeID", "VAT")) vat.push_back(r);
+            if (vat.empty()) return std::nullopt;
+            if (vat.size() > 1) return std::string("\x01");
+            const std::string s = substr(sval(ch(vat.front(), "ID")), 1, 2);
+            if (s.empty()) return std::nullopt;
+            return upper(nsp(s));
         };
         // the first transaction, agreement and seller for the VAT number, as the statement takes them
         const Nodes firstSeller =

@@ -82,15 +82,7 @@ struct Ubl {
         }
         seller = path(root, {"AccountingSupplierParty", "Party"});
         buyer = path(root, {"AccountingCustomerParty", "Party"});
-        auto fromVat = [](const Nodes& party) -> std::optional<std::string> {
-            for (const Node& pts : ch(party, "PartyTaxScheme"))
-                if (anyIs(path(pts, {"TaxScheme", "ID"}), "VAT")) {
-                    const std::string s = substr(sval(ch(pts, "CompanyID")), 1, 2);
-                    if (s.empty()) return std::nullopt;
-                    return upper(nsp(s));
-                }
-            return std::nullopt;
-        };
+        auto fromVat = [](const Nodes& party) { return vatCountry(party); };
         auto fromAddress = [](const Nodes& party) -> std::optional<std::string> {
             const Nodes c = path(party, {"PostalAddress", "Country", "IdentificationCode"});
             if (c.empty()) return std::nullopt;
@@ -109,6 +101,21 @@ struct Ubl {
         deSeller = upper(nsp(sval(path(seller, {"PostalAddress", "Country", "IdentificationCode"})))) == "DE";
         deBuyer = upper(nsp(sval(path(buyer, {"PostalAddress", "Country", "IdentificationCode"})))) == "DE";
         currency = ch(root, "DocumentCurrencyCode");
+    }
+
+    // The country of a party's VAT identifier as the rule files take it (the first two
+    // characters); nothing when it has none. With more than one VAT scheme the official
+    // test is an error, which makes the rules whose context asks for the country not
+    // apply: a value no country has.
+    static std::optional<std::string> vatCountry(const Nodes& party) {
+        Nodes vat;
+        for (const Node& pts : ch(party, "PartyTaxScheme"))
+            if (anyIs(path(pts, {"TaxScheme", "ID"}), "VAT")) vat.push_back(pts);
+        if (vat.empty()) return std::nullopt;
+        if (vat.size() > 1) return std::string("\x01");
+        const std::string s = substr(sval(ch(vat.front(), "CompanyID")), 1, 2);
+        if (s.empty()) return std::nullopt;
+        return upper(nsp(s));
     }
 
     void fire(std::string_view rule, const Node& at, std::string found = {}) {
@@ -508,18 +515,11 @@ struct Ubl {
         const bool receiver = customerCountry == "GR" || customerCountry == "EL";
         // the supplier's country without the tax representative's
         std::string asc = "XX";
-        {
-            bool found = false;
-            for (const Node& pts : ch(seller, "PartyTaxScheme"))
-                if (anyIs(path(pts, {"TaxScheme", "ID"}), "VAT")) {
-                    const std::string s = substr(sval(ch(pts, "CompanyID")), 1, 2);
-                    if (!s.empty()) asc = upper(nsp(s)), found = true;
-                    break;
-                }
-            if (!found) {
-                const Nodes c = path(seller, {"PostalAddress", "Country", "IdentificationCode"});
-                if (!c.empty()) asc = upper(nsp(sval(c)));
-            }
+        if (const auto v = vatCountry(seller)) {
+            asc = *v;
+        } else {
+            const Nodes c = path(seller, {"PostalAddress", "Country", "IdentificationCode"});
+            if (!c.empty()) asc = upper(nsp(sval(c)));
         }
         const bool grAddress = anyIs(path(seller, {"PostalAddress", "Country", "IdentificationCode"}), "GR");
         auto vatIds = [&](const Nodes& party) { return ch(vatSchemes(party, true), "CompanyID"); };
