@@ -220,6 +220,13 @@ TEST(Peppol, NationalRulesBySellerCountry) {
         // the VAT prefix decides the country before the address does
         {"Norwegian VAT number, German address", with(kPpUbl, "DE123456789", "NO976543211"), "NO-R-001", "",
          F},
+        // two VAT schemes: the official test of the country is an error, and no rule asking for it applies
+        {"Norwegian VAT number twice",
+         with(ublSellerIn("NO", "NO976543211"), "</cac:PartyTaxScheme>",
+              "</cac:PartyTaxScheme><cac:PartyTaxScheme><cbc:CompanyID>NO976543211</"
+              "cbc:CompanyID><cac:TaxScheme><cbc:ID>"
+              "VAT</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>"),
+         "", "NO-R-001", F},
         {"Sweden: organisation number with a wrong check digit",
          with(ublSellerIn("SE", "SE556036079301"),
               "<cbc:RegistrationName>Verkäufer GmbH</cbc:RegistrationName>",
