@@ -78,6 +78,9 @@ extern bool er_zugferd1;
 // Document data
 extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 extern double er_datum, er_valuta, er_leistdat, er_liefdat;
+// The file states a due date that was read (er_valuta holds it, day 0 too);
+// without one er_valuta stays 0 and "Fällig am" shows nothing.
+extern bool er_valuta_angegeben;
 // Seller
 extern std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz,
     er_li_ort_stadt, er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
@@ -95,6 +98,9 @@ extern double er_kosten[nKostMax1 + 1][nKostMax2 + 1];
 // Line fields
 extern std::string er_arnr, er_bez, er_text;
 extern double er_menge, er_vk, er_pp, er_rab, er_mwproz, er_gsum;
+// The current line item is a text row (a note without product and amounts):
+// er_text holds its text, its numbers are not shown.
+extern bool er_textzeile;
 
 // The header fields in their documented order, for whoever lists them all.
 struct ERField {

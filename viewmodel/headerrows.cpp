@@ -62,7 +62,8 @@ std::vector<HeaderRow> buildHeaderRows() {
     l.add("Belegnummer", er_rnr);
     l.add("Kundennummer", er_sortnr);
     l.add("Datum", dateText(er_datum));
-    l.add("Fällig am", dateText(er_valuta));
+    // only a due date the file states: none is never the issue date nor day 0
+    l.add("Fällig am", er_valuta_angegeben ? de::formatDate(er_valuta) : std::string());
     l.add("Leistungsdatum", dateText(er_leistdat));
     l.add("Lieferdatum", dateText(er_liefdat));
     l.add("Währung", er_cur);
@@ -134,6 +135,12 @@ std::string incompleteNotice(size_t count) {
     if (count == 1)
         return "Ansicht „Rechnung“ unvollständig: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
     return "Ansicht „Rechnung“ unvollständig: " + std::to_string(count) +
+           " Angaben fehlen in der Datei oder sind nicht lesbar";
+}
+
+std::string notInViewNotice(size_t count) {
+    if (count == 1) return "Nicht in dieser Ansicht: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
+    return "Nicht in dieser Ansicht: " + std::to_string(count) +
            " Angaben fehlen in der Datei oder sind nicht lesbar";
 }
 

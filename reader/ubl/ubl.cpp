@@ -48,7 +48,9 @@ void readDocumentAndParties(const dom::Node& nl1) {
                      text(er_rnr, "cbc:ID"),
                      text(er_sortnr, "cbc:BuyerReference"),
                      date(er_datum, "cbc:IssueDate"),
-                     date(er_valuta, "cbc:DueDate"),
+                 });
+    mapDueDate(at(nl1, "cbc:DueDate"));
+    mapRows(nl1, {
                      date(er_leistdat, "cbc:TaxPointDate"),
                      date(er_liefdat, "cac:Delivery/cbc:ActualDeliveryDate"),
                      text(er_cur, "cbc:DocumentCurrencyCode"),
@@ -105,7 +107,9 @@ void readDocumentAndParties(const dom::Node& nl1) {
                     text(er_ku_anmail, "cac:Contact?/cbc:ElectronicMail?"),
                 });
 
-    // Delivery location: optional, its address mandatory when it is there.
+    // The delivery party's name (optional), then the delivery location:
+    // optional, its address mandatory when it is there.
+    mapText(nl1, "cac:Delivery?/cac:DeliveryParty?/cac:PartyName?/cbc:Name?", er_ku_lname);
     pa = at(nl1, "cac:Delivery/cac:DeliveryLocation?");
     if (pa)
         mapRows(pa, {

@@ -4,10 +4,12 @@
 #include "hostilefixture.h"
 
 #include "viewer/desktop.h"
+#include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSettings>
 #include <array>
 #include <cstdio>
 #include <gmock/gmock.h>
@@ -134,35 +136,49 @@ class RecordingDesktop : public Desktop {
     QString chooseXmlFile(QWidget*) override { return {}; }
 };
 
+// For a new user, whose incomplete invoices are always shown, a file that
+// only the strict reading refuses opens leniently; switched off, every
+// refusal is a message. Either way nothing secret shows.
 TEST_F(HostileRead, ViewWindowShowsTheMessageAndLeavesNoFilesBehind) {
     RecordingDesktop desktop;
     Desktop::setCurrent(&desktop);
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        desktop.messages.clear();
-        const std::string file = write(c.name + ".xml", c.xml);
-        const Tree before = snapshot(root);
-        QPointer<TXMLViewer> v = new TXMLViewer;
-        v->OpenAndShowXML(QString::fromStdString(file));
-        if (c.loads) {
-            EXPECT_THAT(desktop.messages, IsEmpty());
-            EXPECT_EQ(v->windowTitle().toStdString(), "RE-2024-10357");
-        } else {
-            ASSERT_EQ(desktop.messages.size(), 1u);
-            EXPECT_THAT(desktop.messages[0], HasSubstr(std::string(c.error) + file));
-            EXPECT_THAT(desktop.messages[0], HasSubstr(c.detail));
-            EXPECT_TRUE(v->isClosed());
+    const fs::path settings = root.string() + "-einstellungen";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.string()));
+    for (const bool alwaysShown : {true, false}) {
+        if (!alwaysShown) setAlwaysShowIncomplete(false);
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(c.name + (alwaysShown ? ", new user" : ", switched off"));
+            desktop.messages.clear();
+            const std::string file = write(c.name + ".xml", c.xml);
+            const Tree before = snapshot(root);
+            QPointer<TXMLViewer> v = new TXMLViewer;
+            v->OpenAndShowXML(QString::fromStdString(file));
+            const bool lenient = !c.loads && alwaysShown && c.error == ER_MSG_LESEFEHLER;
+            if (c.loads || lenient) {
+                EXPECT_THAT(desktop.messages, IsEmpty());
+                EXPECT_EQ(v->windowTitle().toStdString(), "RE-2024-10357");
+                EXPECT_FALSE(v->isClosed());
+                EXPECT_EQ(v->findings().join('\n').toStdString().find(kSecret), std::string::npos);
+            } else {
+                ASSERT_EQ(desktop.messages.size(), 1u);
+                EXPECT_THAT(desktop.messages[0], HasSubstr(std::string(c.error) + file));
+                EXPECT_THAT(desktop.messages[0], HasSubstr(c.detail));
+                EXPECT_TRUE(v->isClosed());
+            }
+            for (const std::string& m : desktop.messages) EXPECT_EQ(m.find(kSecret), std::string::npos);
+            EXPECT_THAT(changesOutsideErtemp(before), IsEmpty());
+            delete v.data();
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+            EXPECT_FALSE(listener.connected());
+            // closing the window removes its temporary tables again
+            EXPECT_THAT(changes(before, snapshot(root)), ::testing::Each(HasSubstr("ertemp")));
+            fs::remove(file);
         }
-        for (const std::string& m : desktop.messages) EXPECT_EQ(m.find(kSecret), std::string::npos);
-        EXPECT_THAT(changesOutsideErtemp(before), IsEmpty());
-        delete v.data();
-        QCoreApplication::sendPostedEvents(nullptr, 0);
-        EXPECT_FALSE(listener.connected());
-        // closing the window removes its temporary tables again
-        EXPECT_THAT(changes(before, snapshot(root)), ::testing::Each(HasSubstr("ertemp")));
-        fs::remove(file);
     }
     Desktop::setCurrent(nullptr);
+    std::error_code ec;
+    fs::remove_all(settings, ec);
 }
 
 TEST_F(HostileRead, CommandLineToolAnswersWithJson) {
