@@ -253,7 +253,13 @@ std::string verdictText(const Report& r) {
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
                std::to_string(r.errors()) + " Fehler";
+    if (r.peppol && r.valid()) return "Gültige Peppol-BIS-Rechnung 3.0";
     if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
+    if (r.peppol) {
+        const int w = r.warnings();
+        return "Ungültige Peppol-BIS-Rechnung 3.0: " + std::to_string(r.errors()) + " Fehler, " +
+               std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
+    }
     const int w = r.warnings();
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
            std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
@@ -341,12 +347,14 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.xrExtension = specId == kXRechnungExtensionId;
     d.xrCvd = specId == kXRechnungCvdId;
     rep.xrechnung = d.xrechnung;
-    rep.peppol = scenario.peppol;
+    d.peppol = scenario.peppol && peppolBisEnabled();
+    rep.peppol = d.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
     // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
     if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
+    if (d.peppol) rep.ruleSets.push_back("Peppol BIS 3.0");
 
     // Each rule's hits in its own slot, so that the findings come in the
     // table's order however the rules were shared out.
@@ -365,6 +373,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
+            if (r.peppol && !d.peppol) continue;
             Check c(d);
             r.run(c);
             hits[i] = std::move(c.hits);
