@@ -157,7 +157,7 @@ TEST(CliValidate, PeppolNamesItsRules) {
         process = process || finding["rule"] == "PEPPOL-EN16931-R001";
     EXPECT_TRUE(process) << r.out;
     r = validateCmd(pp);
-    EXPECT_NE(r.out.find(pp + ": Ungültige Peppol-BIS-Rechnung 3.0: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(pp + ": Ungültige Peppol-BIS-Rechnung 3.0 (UBL): "), std::string::npos) << r.out;
     // switched off (for measuring their cost): EN 16931 alone
     r = testutil::runShell("TARVOLINMESKO_PEPPOL=off " + std::string(TARVO_CLI) + " validate --json " + pp +
                            " 2>/dev/null");
