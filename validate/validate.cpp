@@ -279,7 +279,11 @@ std::string verdictText(const Report& r) {
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
                std::to_string(r.errors()) + " Fehler";
+    if (r.peppol && r.valid()) return "Gültige Peppol-BIS-Rechnung 3.0" + warned;
     if (r.valid()) return "Gültige E-Rechnung nach EN 16931" + warned;
+    if (r.peppol)
+        return "Ungültige Peppol-BIS-Rechnung 3.0: " + std::to_string(r.errors()) + " Fehler, " +
+               std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
            std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
 }
@@ -366,13 +370,15 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.xrExtension = specId == kXRechnungExtensionId;
     d.xrCvd = specId == kXRechnungCvdId;
     rep.xrechnung = d.xrechnung;
-    rep.peppol = scenario.peppol;
+    d.peppol = scenario.peppol && peppolBisEnabled();
+    rep.peppol = d.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
     if (const std::string older = olderXRechnung(specId); !older.empty()) rep.profile = "XRechnung " + older;
     // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
     if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
+    if (d.peppol) rep.ruleSets.push_back("Peppol BIS 3.0");
 
     // Each rule's hits in its own slot, so that the findings come in the
     // table's order however the rules were shared out.
@@ -391,6 +397,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
+            if (r.peppol && !d.peppol) continue;
             Check c(d);
             r.run(c);
             hits[i] = std::move(c.hits);
