@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -158,6 +159,11 @@ void Ter_hau::buildMenus() {
     immer->setCheckable(true);
     immer->setChecked(alwaysShowIncomplete());
     connect(immer, &QAction::toggled, this, [](bool on) { setAlwaysShowIncomplete(on); });
+    // The message box's "Immer anzeigen" switches the setting too.
+    connect(datei, &QMenu::aboutToShow, immer, [immer] {
+        const QSignalBlocker quiet(immer);
+        immer->setChecked(alwaysShowIncomplete());
+    });
     datei->addSeparator();
     connect(addItem(datei, "acBeenden", QStringLiteral("Beenden"),
                     keysOf(QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence::Quit)),
