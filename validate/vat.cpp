@@ -201,6 +201,14 @@ std::string sumsKey(std::string_view code, std::string_view rate) {
 // all rates and per rate: its categories' codes and rates are asked for
 // apart, each by any of them (`[cat/ID = X][cat/Percent = rate]`).
 template <class F> void addGroup(VatFacts& f, const std::vector<uint32_t>& members, F&& add) {
+    if (members.size() == 1) { // the common case, without lists
+        const Cat& c = f.cats[members.front()];
+        if (!c.hasCode) return;
+        const std::string& code = f.ubl ? c.trimmed : c.code;
+        add(f.sums[sumsKey(code, "")]);
+        if (auto r = decOf(c.percent)) add(f.sums[sumsKey(code, r->str())]);
+        return;
+    }
     std::vector<std::string> codes, rates{std::string()};
     for (uint32_t i : members) {
         const Cat& c = f.cats[i];
