@@ -108,6 +108,8 @@ class TermsModel : public QAbstractTableModel {
             if (r.kind == terms::PageRow::Section || i.column() == 2) return {};
             if (i.column() == 1 && r.kind == terms::PageRow::Term && r.value.size() > 60)
                 return shown(terms::displayOf(*r.entry, currency_)); // the whole value, also when cut
+            if (i.column() == 1 && r.kind == terms::PageRow::Info && r.value.size() > 60)
+                return shown(r.value);
             return QString::fromStdString(r.id);
         case Qt::FontRole:
             if (r.kind == terms::PageRow::Section || r.kind == terms::PageRow::Group) {
@@ -303,6 +305,9 @@ int TermsView::rowOfTerm(const std::string& termId, const std::string& path) con
     size_t aroundLength = 0;
     for (int i = 0; i < int(rows_.size()); ++i) {
         const terms::PageRow& r = rows_[size_t(i)];
+        // Data beyond the terms ("Weitere Angaben") is named by its place alone.
+        if (r.kind == terms::PageRow::Extra && !r.continuation && !path.empty() && r.id == path && exact < 0)
+            exact = i;
         if (!r.entry || r.continuation) continue;
         const std::string p = r.entry->path();
         const bool idMatches = !termId.empty() && r.id == termId;
