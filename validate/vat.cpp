@@ -150,7 +150,7 @@ int compareExact(double d, const Decimal& x) {
     const double xd = toDouble(x);
     if (d < xd) return -1;
     if (d > xd) return 1;
-    char buf[1200];
+    char buf[1600]; // the integer digits of the largest double and 1,100 places
     const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 1100);
     if (r.ec != std::errc()) return 0;
     return compareText(std::string_view(buf, size_t(r.ptr - buf)), x.str());
@@ -574,6 +574,7 @@ const VatFamily kVatFamilies[] = {
      .ublSum = UblSum::ByRateWhereUsed,
      // CII: a line, allowance or charge S needs two elements S counted with the breakdown's
      .cii01 = Cii01::Paired,
+     // CII: the breakdown rules ask for no TypeCode VAT
      .ciiBreakdownVat = false,
      // CII: the taxable amount equals the sums exactly (no tolerance of 1)
      .ciiSum = CiiSum::ByRateEqual,
@@ -586,6 +587,7 @@ const VatFamily kVatFamilies[] = {
      .needExemption = false,
      .ids = Ids::SellerAny,
      .atLeastOne = false,
+     // CII: the breakdown rules ask for no TypeCode VAT
      .ciiBreakdownVat = false},
     {.rule = "E",
      .code = "E",
@@ -619,6 +621,7 @@ const VatFamily kVatFamilies[] = {
      .needExemption = true,
      .ids = Ids::SellerVat,
      .atLeastOne = false,
+     // UBL: an allowance or charge G of any scheme, with the identifiers, satisfies BR-G-03/04
      .need = {kNV, kNA, kNA}},
     {.rule = "O",
      .code = "O",
@@ -771,6 +774,7 @@ void ublTaxable(Check& c, const VatFamily& fam, const Cat& b) {
         // ../xs:decimal(cbc:TaxableAmount - 1): a double, cast exactly
         const auto baseD = doubleOf(baseE);
         for (int k : {0, 1}) {
+            // S: a line of the category and rate, or an allowance or charge of them at any level
             const bool there =
                 fam.ublSum == UblSum::ByRate ? f.lineCount[k] > 0 : s.line[k] || s.allowanceCharge;
             const Decimal w = want(s, k);
