@@ -2,9 +2,9 @@
 
 #include "cli/args.h"
 #include "cli/filewalk.h"
+#include "fileio/fileio.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
-#include "fileio/fileio.h"
 #include "terms/termlist.h"
 #include "validate/schema.h"
 
@@ -27,16 +27,7 @@ namespace {
 // The PDF's text searched for the XML's values; each one missing is a warning.
 void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
     v.pdf = pdfcheck::checkFile(file, list);
-    for (const pdfcheck::Item& i : v.pdf->result.items) {
-        if (i.match) continue;
-        validate::Finding f;
-        f.rule = "PDF-XML";
-        f.severity = validate::Finding::Severity::Warning;
-        f.text = pdfcheck::termText(i.term) + " steht nicht im Text des PDF.";
-        f.terms = {i.term.id};
-        f.path = i.term.path;
-        v.report.findings.push_back(std::move(f));
-    }
+    pdfcheck::addFindings(v.pdf->result, v.report);
 }
 
 // "pdf_text" and "pdf_check" of a PDF invoice.
@@ -116,6 +107,7 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
+    if (v.report.envelope) o["peppol_envelope"] = true;
     o["rules"] = v.report.ruleSets;
     if (!v.report.profile.empty()) o["profile"] = v.report.profile;
     json findings = json::array();
@@ -150,21 +142,26 @@ std::string verdictText(const FileVerdict& v) {
     std::ostringstream out;
     out << v.file << ": ";
     if (!v.loaded) {
-        out << "Nicht prüfbar: " << v.error << "\n";
+        // the cause under it, indented like a finding's lines
+        std::string error = v.error;
+        for (size_t at = 0; (at = error.find('\n', at)) != std::string::npos; at += 3)
+            error.replace(at, 1, "\n  ");
+        out << "Nicht prüfbar: " << error << "\n";
         return out.str();
     }
     const validate::Report& r = v.report;
-    const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
+    std::string syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
+    if (r.envelope) syntax += ", Peppol-Umschlag";
     std::string verdict = validate::verdictText(r);
     // the syntax after the rules' name, before the counts
-    for (const std::string head : {"EN 16931", "XRechnung 3.0", "E-Rechnung"})
+    for (const std::string head : {"EN 16931", "XRechnung 3.0", "Peppol-BIS-Rechnung 3.0", "E-Rechnung"})
         if (const size_t at = verdict.find(head); at != std::string::npos) {
-            verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+            verdict.insert(at + head.size(), " (" + syntax + ")");
             break;
         }
-    out << verdict;
-    if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
-    out << "\n";
+    // "… EN 16931 (UBL) (2 Warnungen)" as "… EN 16931 (UBL, 2 Warnungen)"
+    if (const size_t at = verdict.find(") ("); at != std::string::npos) verdict.replace(at, 3, ", ");
+    out << verdict << "\n";
     if (v.pdf)
         out << "  " << (v.pdf->error.empty() ? pdfcheck::verdictLine(v.pdf->result) : v.pdf->error) << "\n";
     for (const validate::Finding& f : r.findings) {
@@ -173,8 +170,8 @@ std::string verdictText(const FileVerdict& v) {
             << (f.informative ? " (nur zur Information)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
         if (!f.expected.empty() || !f.found.empty())
-            out << "    Angegeben: " << (f.found.empty() ? "–" : f.found)
-                << (f.expected.empty() ? "" : ", berechnet: " + f.expected) << "\n";
+            out << "    Angegeben: " << (f.found.empty() ? "–" : validate::shownValue(f, f.found))
+                << (f.expected.empty() ? "" : ", berechnet: " + validate::shownValue(f, f.expected)) << "\n";
     }
     return out.str();
 }
@@ -389,6 +386,5 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     else
         out << summaryText(summary);
     out.flush();
-    if (summary.unreadable > 0) return 2;
-    return summary.invalid > 0 ? 1 : 0;
+    return summary.invalid > 0 || summary.unreadable > 0 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "xmldoc.h"
 
+#include "dom/attrlimit.h"
 #include "dom/libxmlsetup.h"
 #include "fileio/fileio.h"
 
@@ -43,6 +44,7 @@ struct Document::Store {
     std::vector<QName> names;
     std::string text;
     std::string renamedBy; // tag of the renaming applied
+    uint32_t outer = kNil; // the former root element (reroot)
 
     std::string_view chars(uint32_t off, uint32_t len) const {
         return std::string_view(text).substr(off, len);
@@ -373,7 +375,8 @@ struct Source {
     int fd = -1;
     const char* data = nullptr;
     size_t left = 0;
-    size_t size = 0; // bytes in all, for reserving room up front
+    size_t size = 0;                     // bytes in all, for reserving room up front
+    detail::AttributeCounter attributes; // stops the parse at an element with too many
 };
 
 int readSource(void* context, char* buffer, int len) {
@@ -382,7 +385,7 @@ int readSource(void* context, char* buffer, int len) {
     if (src->fd >= 0) {
         for (;;) {
             const ssize_t n = ::read(src->fd, buffer, size_t(len));
-            if (n >= 0) return int(n);
+            if (n >= 0) return src->attributes.feed(buffer, size_t(n)) ? int(n) : -1;
             if (errno != EINTR) return -1;
         }
     }
@@ -390,7 +393,7 @@ int readSource(void* context, char* buffer, int len) {
     std::memcpy(buffer, src->data, n);
     src->data += n;
     src->left -= n;
-    return int(n);
+    return src->attributes.feed(buffer, n) ? int(n) : -1;
 }
 
 int closeSource(void*) {
@@ -453,7 +456,9 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
         store->text.shrink_to_fit();
         return std::shared_ptr<Document>(make(std::move(store)));
     }
-    if (state.askedExternal) {
+    if (src.attributes.exceeded()) {
+        err.message = src.attributes.message();
+    } else if (state.askedExternal) {
         err.message = "Die Datei verweist auf eine externe Ressource (" + state.refusedExternal +
                       "); externe Entitäten und DTDs werden nicht geladen.";
     } else if (builder.failed()) {
@@ -722,6 +727,47 @@ uint32_t Document::nameCount() const {
 
 std::string_view Document::renamedBy() const {
     return s_->renamedBy;
+}
+
+void Document::reroot(const Node& inner) {
+    Store& s = *s_;
+    if (!inner.isElement() || inner.doc_.get() != this) return;
+    const uint32_t i = inner.i_;
+    uint32_t root = kNil;
+    for (uint32_t c = s.nodes[0].first; c != kNil; c = s.nodes[c].next)
+        if (s.nodes[c].kind == NodeKind::Element) root = c;
+    if (root == kNil || root == i) return;
+    // out of its parent's children
+    const uint32_t p = s.nodes[i].parent;
+    if (p == kNil) return;
+    if (s.nodes[p].first == i) {
+        s.nodes[p].first = s.nodes[i].next;
+    } else {
+        for (uint32_t c = s.nodes[p].first; c != kNil; c = s.nodes[c].next)
+            if (s.nodes[c].next == i) {
+                s.nodes[c].next = s.nodes[i].next;
+                break;
+            }
+    }
+    // in the former root's place among the document's children
+    s.nodes[i].next = s.nodes[root].next;
+    s.nodes[i].parent = 0;
+    if (s.nodes[0].first == root) {
+        s.nodes[0].first = i;
+    } else {
+        for (uint32_t c = s.nodes[0].first; c != kNil; c = s.nodes[c].next)
+            if (s.nodes[c].next == root) {
+                s.nodes[c].next = i;
+                break;
+            }
+    }
+    s.nodes[root].next = kNil;
+    s.nodes[root].parent = kNil;
+    s.outer = root;
+}
+
+Node Document::outer() const {
+    return s_->outer == kNil ? Node() : Node(shared_from_this(), s_->outer);
 }
 
 namespace {

@@ -51,6 +51,10 @@ extern dom::Node er_embpdf;
 // of the embedded file it read ("" when it found none).
 extern bool er_auspdf;
 extern std::string er_pdfanlage;
+// The last read took the invoice out of a Peppol transport envelope
+// (StandardBusinessDocument); a refused envelope says so in er_error
+// ("Der Peppol-Umschlag enthält keine E-Rechnung: " and the file).
+extern bool er_umschlag;
 
 // How an invoice is read. The strict reading needs every element its mapping
 // relies on; the lenient one reads what is there: a missing element, an
@@ -146,9 +150,9 @@ class ERechXMLGuard {
 bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt = {});
 // Whether XML bytes have a root the read recognises.
 bool xmlvaIsInvoice(std::string_view xml);
-// Loads the invoice document of a file again (a PDF's invoice attachment),
-// without reading its fields (a ZUGFeRD 1.0 one renamed into CII); null, with
-// the German reason, when it fails.
+// Loads the invoice document of a file again (a PDF's invoice attachment, a
+// Peppol envelope's invoice), without reading its fields (a ZUGFeRD 1.0 one
+// renamed into CII); null, with the German reason, when it fails.
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error);
 // The same, telling `source` before the document is loaded what it is read
 // from: the file itself (xml null) or the XML taken out of a PDF, so that a

@@ -133,7 +133,7 @@ void consistencyRules(Table& t) {
               const auto got = amountOf(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");
               if (!got || !(*got == want)) {
                   const dom::Node e = kid(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");
-                  c.fail(pathOf(e ? e : tot), want.str(2), str(got));
+                  c.failNumbers(pathOf(e ? e : tot), want.str(2), written(e));
               }
           });
     // Without the total and without allowances (charges) there is nothing to add up.
@@ -156,7 +156,8 @@ void consistencyRules(Table& t) {
             }
             const Decimal want = r2(sumOf(amounts));
             if (!got || !(*got == want))
-                c.fail(pathOf(kid(tot, name) ? kid(tot, name) : tot), want.str(2), str(got));
+                c.failNumbers(pathOf(kid(tot, name) ? kid(tot, name) : tot), want.str(2),
+                              written(kid(tot, name)));
         };
     };
     t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92|Beträge der Nachlässe} sein.",
@@ -183,8 +184,8 @@ void consistencyRules(Table& t) {
                   want = (ubl && !allow && !charge) ? w : r2(w);
               }
               if (!got || !want || !(*got == *want))
-                  c.fail(pathOf(kid(tot, statedName) ? kid(tot, statedName) : tot), want ? want->str(2) : "",
-                         str(got));
+                  c.failNumbers(pathOf(kid(tot, statedName) ? kid(tot, statedName) : tot),
+                                want ? want->str(2) : "", written(kid(tot, statedName)));
           });
     t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117|Steuerbeträge} sein.", [](Check& c) {
         if (c.doc.ubl) {
@@ -198,7 +199,8 @@ void consistencyRules(Table& t) {
                     s = s + (v ? *v : Decimal::invalid());
                 }
                 auto got = Decimal::parse(textOf(kid(tt, "TaxAmount")));
-                if (!got || !(*got == r2(s))) c.fail(pathOf(kid(tt, "TaxAmount")), r2(s).str(2), str(got));
+                if (!got || !(*got == r2(s)))
+                    c.failNumbers(pathOf(kid(tt, "TaxAmount")), r2(s).str(2), written(kid(tt, "TaxAmount")));
             }
             return;
         }
@@ -218,7 +220,7 @@ void consistencyRules(Table& t) {
                     inCurrency |= a.attribute("currencyID") == std::optional<std::string>(textOf(k));
                 if (!inCurrency) continue;
                 const auto got = Decimal::parse(textOf(a));
-                if (!got || !(*got == r2(sum))) c.fail(pathOf(a), r2(sum).str(2), textOf(a));
+                if (!got || !(*got == r2(sum))) c.failNumbers(pathOf(a), r2(sum).str(2), written(a));
             }
     });
     // For each document currency as written (an empty one too): exactly one
@@ -254,8 +256,9 @@ void consistencyRules(Table& t) {
             bool ok = tax.size() == 1 && gross && want && *gross == *want;
             if (!c.doc.ubl && gross && net && *gross == *net) ok = true;
             if (!ok)
-                c.fail(grossE.empty() ? totalsPath(c.doc) : pathOf(grossE.front()), want ? want->str(2) : "",
-                       str(gross));
+                c.failNumbers(grossE.empty() ? totalsPath(c.doc) : pathOf(grossE.front()),
+                              want ? want->str(2) : "",
+                              written(grossE.empty() ? dom::Node() : grossE.front()));
         }
     });
     // UBL rounds each side, CII compares exactly.
@@ -273,7 +276,7 @@ void consistencyRules(Table& t) {
               const dom::Node statedE = kid(tot, statedName);
               const auto got = amountOf(tot, statedName);
               if (!got || !gross) {
-                  c.fail(pathOf(statedE ? statedE : tot), "", str(got));
+                  c.failNumbers(pathOf(statedE ? statedE : tot), "", written(statedE));
                   return;
               }
               bool ok;
@@ -289,7 +292,7 @@ void consistencyRules(Table& t) {
                   if (round) want = want + *round;
                   ok = *got == want;
               }
-              if (!ok) c.fail(pathOf(statedE), want.str(2), textOf(statedE));
+              if (!ok) c.failNumbers(pathOf(statedE), want.str(2), written(statedE));
           });
     // The rate counts only in a breakdown of VAT; without one the tax must
     // round to 0. UBL compares within one unit exclusive, CII inclusive.
@@ -326,9 +329,7 @@ void consistencyRules(Table& t) {
                           ok = !(a - one).greater(want) && !(a + one).less(want) && (a - one).compare(want) &&
                                (a + one).compare(want);
                   }
-                  if (!ok)
-                      c.fail(taxE ? pathOf(taxE) : pathOf(b), want.str(2),
-                             tax ? textOf(taxE) : std::string("–"));
+                  if (!ok) c.failNumbers(taxE ? pathOf(taxE) : pathOf(b), want.str(2), written(taxE));
               }
           });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {

@@ -308,7 +308,7 @@ void coreRules(Table& t) {
             const auto [p, ok] = c.doc.ubl ? anyNotNegative(l, {"Price", "PriceAmount"})
                                            : anyNotNegative(l, {"SpecifiedLineTradeAgreement",
                                                                 "NetPriceProductTradePrice", "ChargeAmount"});
-            if (!ok) c.fail(pathOf(p ? p : l), "", p ? textOf(p) : "");
+            if (!ok) c.failNumbers(pathOf(p ? p : l), "", p ? textOf(p) : "");
         }
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
@@ -317,7 +317,7 @@ void coreRules(Table& t) {
                                      ? anyNotNegative(l, {"Price", "AllowanceCharge", "BaseAmount"})
                                      : anyNotNegative(l, {"SpecifiedLineTradeAgreement",
                                                           "GrossPriceProductTradePrice", "ChargeAmount"});
-            if (g && !ok) c.fail(pathOf(g), "", textOf(g));
+            if (g && !ok) c.failNumbers(pathOf(g), "", textOf(g));
         }
     });
     // UBL compares the dates; CII compares the texts of format 102, so that

@@ -98,7 +98,7 @@ void decimalRules(Table& t) {
                           path =
                               slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
                       }
-                      if (n && charsAfterPoint(textOf(n)) > 2) c.fail(pathOf(n), "", textOf(n));
+                      if (n && charsAfterPoint(textOf(n)) > 2) c.failDecimals(pathOf(n), textOf(n));
                   }
               });
     }
@@ -124,7 +124,7 @@ void decimalRules(Table& t) {
                     else
                         ok |= (inCurrency && twoPlacesAsNumber(textOf(a))) || !inCurrency;
                 }
-                if (!ok) c.fail(pathOf(amounts.front()), "", textOf(amounts.front()));
+                if (!ok) c.failDecimals(pathOf(amounts.front()), textOf(amounts.front()));
             }
         };
     };

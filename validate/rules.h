@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,11 +21,8 @@ namespace validate::detail {
 
 using Entry = terms::TermEntry;
 
-// What lines, charges and allowances of one VAT category (and rate) add up to.
-struct CategorySums {
-    Decimal lines, charges, allowances;
-    bool any = false;
-};
+// What the VAT category rules read of a document, made once (vat.cpp).
+struct VatFacts;
 
 // Elements kept as node numbers (a list of a large invoice's lines takes a
 // sixth of the room of a list of nodes, on each thread of the rules; the
@@ -93,15 +91,19 @@ struct Doc {
     // The written names of all attributes of the document.
     std::unordered_set<std::string_view> attributeNames;
 
-    // By VAT category, then by rate as written in lowest terms ("" for every
-    // rate); filled on first use by the VAT rules.
-    // The rules may run on several threads: the sums are made once.
-    mutable std::map<std::string, std::map<std::string, CategorySums>> vatSums;
-    mutable std::once_flag vatSummed;
+    // The VAT category elements and their sums, made on first use by the VAT
+    // rules (which may run on several threads: made once).
+    mutable std::shared_ptr<const VatFacts> vatFacts;
+    mutable std::once_flag vatRead;
 
     // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.
     bool xrechnung = false, xrExtension = false, xrCvd = false;
+    // A Peppol BIS 3.0 invoice, checked against its rules; their hits, found
+    // in one pass on first use.
+    bool peppol = false;
+    mutable std::once_flag peppolOnce;
+    mutable std::shared_ptr<const void> peppolHits;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
     const NodeList& elements(std::string_view key) const;
@@ -111,10 +113,16 @@ class Check {
   public:
     explicit Check(const Doc& d) : doc(d) {}
     const Doc& doc;
-    // One finding of the running rule.
+    // One finding of the running rule; its values are shown as written.
     void fail(std::string path, std::string expected = {}, std::string found = {});
+    // One whose values are decimal numbers (amounts, quantities, rates),
+    // shown in German form.
+    void failNumbers(std::string path, std::string expected, std::string found);
+    // One about the decimals written: the stated number shown with all of them.
+    void failDecimals(std::string path, std::string found);
     struct Hit {
         std::string path, expected, found;
+        bool numeric = false, allDecimals = false;
     };
     std::vector<Hit> hits;
 };
@@ -128,6 +136,7 @@ struct Rule {
     std::string text; // with the term ids in braces: "{BT-106}"
     std::function<void(Check&)> run;
     bool xrechnung = false; // only for an XRechnung (BT-24)
+    bool peppol = false;    // only for a Peppol BIS 3.0 invoice
 };
 
 const std::vector<Rule>& rules();
@@ -140,6 +149,11 @@ bool supersededInXRechnung(const Doc& d, std::string_view rule);
 
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);
+
+// The rules of Peppol BIS Billing 3.0, for a Peppol invoice.
+void peppolBisRules(std::vector<Rule>& rows);
+// Whether they are checked: unless TARVOLINMESKO_PEPPOL=off (for measuring their cost).
+bool peppolBisEnabled();
 
 // The process identifiers (BT-24) of XRechnung 3.0.
 extern const char* const kXRechnungId;

@@ -1,4 +1,5 @@
 // Runs the rule table over an invoice and gathers the findings.
+#include "validate/reading.h"
 #include "validate/rules.h"
 #include "validate/scenarios.h"
 #include "validate/schema.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -70,6 +72,14 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
 
 void Check::fail(std::string path, std::string expected, std::string found) {
     hits.push_back({std::move(path), std::move(expected), std::move(found)});
+}
+
+void Check::failNumbers(std::string path, std::string expected, std::string found) {
+    hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+}
+
+void Check::failDecimals(std::string path, std::string found) {
+    hits.push_back({std::move(path), {}, std::move(found), true, true});
 }
 
 namespace {
@@ -226,14 +236,27 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
+std::string shownValue(const Finding& f, const std::string& value) {
+    if (!f.numeric) return value;
+    constexpr size_t kMostDecimals = 40;
+    int decimals = 0;
+    if (f.allDecimals) {
+        const std::string t = trimmed(value);
+        const size_t dot = t.find('.');
+        decimals = dot == std::string::npos ? 0 : int(std::min(t.size() - dot - 1, kMostDecimals + 1));
+    }
+    std::string n = terms::germanDecimal(value, decimals, false);
+    if (n.empty()) return value;
+    const size_t comma = n.find(',');
+    if (f.allDecimals && comma != std::string::npos && n.size() - comma - 1 > kMostDecimals)
+        n = n.substr(0, comma + 1 + kMostDecimals) + "…";
+    return n;
+}
+
 std::string valueText(const Finding& f, const std::string& separator) {
-    auto german = [](const std::string& v) {
-        const std::string n = terms::germanDecimal(v, 0, false);
-        return n.empty() ? v : n;
-    };
     std::string out;
-    if (!f.found.empty()) out = "angegeben " + german(f.found);
-    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + german(f.expected);
+    if (!f.found.empty()) out = "angegeben " + shownValue(f, f.found);
+    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + shownValue(f, f.expected);
     return out;
 }
 
@@ -248,12 +271,19 @@ std::string verdictText(const Report& r) {
     if (r.bookingAid)
         return "ZUGFeRD-Profil " + r.profile +
                ": keine vollständige E-Rechnung nach EN 16931 (Buchungshilfe)";
-    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
+    const int w = r.warnings();
+    // a valid invoice's warnings in brackets: "Gültige XRechnung 3.0 (2 Warnungen)"
+    const std::string warned =
+        w == 0 ? "" : " (" + std::to_string(w) + (w == 1 ? " Warnung)" : " Warnungen)");
+    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0" + warned;
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
                std::to_string(r.errors()) + " Fehler";
-    if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
-    const int w = r.warnings();
+    if (r.peppol && r.valid()) return "Gültige Peppol-BIS-Rechnung 3.0" + warned;
+    if (r.valid()) return "Gültige E-Rechnung nach EN 16931" + warned;
+    if (r.peppol)
+        return "Ungültige Peppol-BIS-Rechnung 3.0: " + std::to_string(r.errors()) + " Fehler, " +
+               std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
            std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
 }
@@ -267,12 +297,19 @@ std::vector<std::string> ruleIds() {
 
 namespace {
 
-// The schema stage's findings first, once the check begun beside the rules is there.
-void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
-    if (!schema || !schema->started()) return;
+// The schema stage's findings, once the check begun beside the rules is
+// there: those that come first, and a warning for the end when the schema
+// could not check.
+struct SchemaStage {
+    std::vector<Finding> first;
+    std::optional<Finding> last;
+};
+SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
+    SchemaStage stage;
+    if (!schema || !schema->started()) return stage;
     const dom::SchemaOutcome outcome = schema->take();
-    if (rep.cancelled) return;
-    std::vector<Finding> found = schemaFindings(outcome, doc);
+    if (rep.cancelled) return stage;
+    stage.first = schemaFindings(outcome, doc);
     rep.schemaChecked = outcome.checked;
     rep.schemaErrorCount = outcome.errorCount;
     if (outcome.checked) {
@@ -285,12 +322,10 @@ void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
         f.text = "Die Prüfung gegen das Schema war nicht möglich" +
                  (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
                                           : ": " + outcome.failure);
-        rep.findings.push_back(std::move(f));
-        return;
+        stage.first.clear();
+        stage.last = std::move(f);
     }
-    found.insert(found.end(), std::make_move_iterator(rep.findings.begin()),
-                 std::make_move_iterator(rep.findings.end()));
-    rep.findings = std::move(found);
+    return stage;
 }
 
 } // namespace
@@ -301,6 +336,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
     rep.zugferd1 = list.zugferd1;
+    rep.envelope = static_cast<bool>(syntax::envelopeHeader(doc));
     if (!list.recognised || list.zugferd1) {
         if (schema) schema->take(); // nothing to check it for
         return rep;
@@ -334,12 +370,15 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.xrExtension = specId == kXRechnungExtensionId;
     d.xrCvd = specId == kXRechnungCvdId;
     rep.xrechnung = d.xrechnung;
-    rep.peppol = scenario.peppol;
+    d.peppol = scenario.peppol && peppolBisEnabled();
+    rep.peppol = d.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
+    if (const std::string older = olderXRechnung(specId); !older.empty()) rep.profile = "XRechnung " + older;
     // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
     if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
+    if (d.peppol) rep.ruleSets.push_back("Peppol BIS 3.0");
 
     // Each rule's hits in its own slot, so that the findings come in the
     // table's order however the rules were shared out.
@@ -358,6 +397,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
+            if (r.peppol && !d.peppol) continue;
             Check c(d);
             r.run(c);
             hits[i] = std::move(c.hits);
@@ -398,30 +438,54 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         if (e) std::rethrow_exception(e);
     rep.cancelled = cancelled;
 
-    std::vector<Finding> fatal, warn;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (hits[i].empty()) continue;
-        const Rule& r = table[i];
-        std::vector<std::string> ids;
-        const std::string text = expand(r.text, &ids);
-        for (Check::Hit& h : hits[i]) {
-            Finding f;
-            f.rule = r.id;
-            f.severity = r.severity;
-            f.text = text;
-            f.terms = ids;
-            f.path = std::move(h.path);
-            f.expected = std::move(h.expected);
-            f.found = std::move(h.found);
-            f.xrechnung = r.xrechnung;
-            f.superseded = supersededInXRechnung(d, r.id);
-            f.informative = scenario.bookingAid;
-            (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
+    // An XRechnung before 3.0: said first among the warnings.
+    std::optional<Finding> older;
+    if (const std::string version = olderXRechnung(specId); !version.empty()) {
+        Finding f;
+        f.rule = "XR-VERSION";
+        f.severity = Finding::Severity::Warning;
+        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
+                            "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+                        &f.terms);
+        f.path = d.all("BT-24").front()->path();
+        f.found = std::string(specId);
+        older = std::move(f);
+    }
+    // One list, made once at its size: the schema's findings, the fatal ones,
+    // the warnings (a check of many lines holds hundreds of thousands).
+    SchemaStage stage = takeSchemaStage(rep, schema, doc);
+    size_t count = stage.first.size() + (stage.last ? 1 : 0) + (older ? 1 : 0);
+    for (const auto& h : hits) count += h.size();
+    rep.findings.reserve(count);
+    for (Finding& f : stage.first) rep.findings.push_back(std::move(f));
+    std::vector<Finding>().swap(stage.first);
+    for (const Finding::Severity kind : {Finding::Severity::Fatal, Finding::Severity::Warning}) {
+        if (kind == Finding::Severity::Warning && older) rep.findings.push_back(std::move(*older));
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Rule& r = table[i];
+            if (hits[i].empty() || r.severity != kind) continue;
+            std::vector<std::string> ids;
+            const std::string text = expand(r.text, &ids);
+            for (Check::Hit& h : hits[i]) {
+                Finding f;
+                f.rule = r.id;
+                f.severity = r.severity;
+                f.text = text;
+                f.terms = ids;
+                f.path = std::move(h.path);
+                f.expected = std::move(h.expected);
+                f.found = std::move(h.found);
+                f.numeric = h.numeric;
+                f.allDecimals = h.allDecimals;
+                f.xrechnung = r.xrechnung;
+                f.superseded = supersededInXRechnung(d, r.id);
+                f.informative = scenario.bookingAid;
+                rep.findings.push_back(std::move(f));
+            }
+            std::vector<Check::Hit>().swap(hits[i]); // its room goes at once
         }
     }
-    rep.findings = std::move(fatal);
-    for (Finding& f : warn) rep.findings.push_back(std::move(f));
-    addSchemaStage(rep, schema, doc);
+    if (stage.last) rep.findings.push_back(std::move(*stage.last));
     return rep;
 }
 

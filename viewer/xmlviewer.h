@@ -28,6 +28,13 @@ class PdfPageView;
 class PdfCheckLine;
 class PdfCheckList;
 class QSplitter;
+struct FindingRows;
+namespace validate {
+struct Report;
+}
+namespace pdfcheck {
+struct FileCheck;
+}
 struct HeaderRow;
 struct ReadOptions;
 
@@ -51,6 +58,14 @@ class TXMLViewer : public QMdiSubWindow {
     // chooses "Trotzdem anzeigen" in the refusal's message box. False when
     // the invoice stays refused; its message has then been shown.
     bool readWithChoice(const InvoiceRead& read);
+
+    // The invoice file as opened (absolute), empty before; its number.
+    const QString& fileName() const { return file_; }
+    const std::string& invoiceNumber() const { return rnr_; }
+    // "Datei › PDF exportieren …": asks for a file name (proposed beside the
+    // invoice) and writes the printout there as PDF. False when cancelled or
+    // it could not be written (said in a message).
+    bool exportPdf();
 
     // True once the window has been closed (it is then deleted later).
     bool isClosed() const { return closed_; }
@@ -103,6 +118,10 @@ class TXMLViewer : public QMdiSubWindow {
     // "Drucken" on "Alle Angaben": the print preview of every term.
     void printAllTerms();
 
+    // Small enough for "Nebeneinander" of several windows in the frame: the
+    // tabs scroll or cut what does not fit.
+    QSize minimumSizeHint() const override { return {240, 160}; }
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -114,6 +133,9 @@ class TXMLViewer : public QMdiSubWindow {
     void addCheckTab(const std::string& file);
     void addPdfTab(const std::string& pdf);
     void addPdfCheck(const std::string& file);
+    // The check's report in the band and "Prüfung", with the values the PDF
+    // lacks as findings once both are there.
+    void showCheck();
     void buildHeader();
     void addIncompleteBand();
     void addNotInViewLine();
@@ -145,6 +167,9 @@ class TXMLViewer : public QMdiSubWindow {
     PdfPageView* pdfView_ = nullptr;
     PdfCheckLine* pdfLine_ = nullptr;
     PdfCheckList* pdfList_ = nullptr;
+    std::shared_ptr<const validate::Report> checked_;       // the rules' report, once there
+    std::shared_ptr<FindingRows> checkedRows_;              // its rows in "Prüfung", made beside, until shown
+    std::shared_ptr<const pdfcheck::FileCheck> pdfChecked_; // the comparison, once there
     bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
     QFrame* paUeb;
@@ -179,4 +204,5 @@ class TXMLViewer : public QMdiSubWindow {
     bool cleaned_ = false;
     bool tablesWritten_ = false; // both tables whole on disk
     std::string rnr_;            // the invoice number, for the printouts' names
+    QString file_;               // the invoice file, absolute
 };

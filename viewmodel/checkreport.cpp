@@ -5,12 +5,9 @@
 namespace {
 
 std::string syntaxName(const validate::Report& r) {
-    if (r.syntax == terms::Syntax::CII) return "CII (UN/CEFACT Cross Industry Invoice)";
-    return r.creditNote ? "UBL-Gutschrift (OASIS UBL 2)" : "UBL-Rechnung (OASIS UBL 2)";
-}
-
-std::string counted(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    const std::string envelope = r.envelope ? ", im Peppol-Umschlag" : "";
+    if (r.syntax == terms::Syntax::CII) return "CII (UN/CEFACT Cross Industry Invoice)" + envelope;
+    return (r.creditNote ? "UBL-Gutschrift (OASIS UBL 2)" : "UBL-Rechnung (OASIS UBL 2)") + envelope;
 }
 
 report::Value text(std::string s) {
@@ -37,8 +34,7 @@ std::string checkTimeText(std::time_t t) {
 }
 
 CheckHeadSource::CheckHeadSource(const CheckReportHead& head, const validate::Report& r) {
-    std::string verdict = validate::verdictText(r);
-    if (r.valid() && r.warnings() > 0) verdict += ", " + counted(r.warnings(), "Warnung", "Warnungen");
+    const std::string verdict = validate::verdictText(r);
     rows_ = {
         {"Datei", head.file},
         {"Syntax", syntaxName(r)},
@@ -78,7 +74,7 @@ report::Value FindingSource::value(int rec, std::string_view field) const {
     return text({});
 }
 
-CheckReportName checkReportName(const std::string& file) {
+CheckReportName checkReportName(const std::string& file, const std::string& number) {
     const std::filesystem::path p(file);
     const std::string name = p.filename().string();
     std::string stem = p.stem().string();
@@ -86,5 +82,13 @@ CheckReportName checkReportName(const std::string& file) {
         if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
             c == '|')
             c = '_';
-    return {"Prüfbericht " + name, "Prüfbericht_" + (stem.empty() ? "Rechnung" : stem) + ".pdf"};
+    return {"Prüfbericht " + (number.empty() ? name : number + " – " + name),
+            "Prüfbericht_" + (stem.empty() ? "Rechnung" : stem) + ".pdf"};
+}
+
+report::Layout checkReportLayout(const CheckReportName& name) {
+    report::Layout layout = report::builtinCheckLayout();
+    layout.settings.printJobName = name.title;
+    layout.settings.exportFile = name.fileName;
+    return layout;
 }

@@ -33,7 +33,8 @@ std::string title() {
     // A UBL credit note (root CreditNote) is a credit note whatever its code;
     // in ZUGFeRD 1.0 the code 381 is the credit note.
     const std::string format = er_zugferd1 ? std::string(syntax::zugferd1Name) : er_xmlart;
-    const std::string syntax = format + (er_auspdf ? ", aus PDF)" : ")");
+    const std::string syntax =
+        format + (er_umschlag ? ", Peppol-Umschlag" : "") + (er_auspdf ? ", aus PDF)" : ")");
     if (er_gutschrift || (er_zugferd1 && er_typ == ER_TYP_WERTGUT)) return "Gutschrift (" + syntax;
     struct Kind {
         std::string_view code;

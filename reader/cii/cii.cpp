@@ -184,8 +184,9 @@ void mapTax(dom::Node tax) {
     }
 }
 
-// The run of ram:SpecifiedTradeAllowanceCharge elements: indicator "false"
-// is an allowance, "true" a charge, anything else is passed over. The
+// The run of ram:SpecifiedTradeAllowanceCharge elements: indicator false
+// ("false", "0") is an allowance, true ("true", "1") a charge, anything else
+// is passed over. The
 // percentage is computed from the actual and the base amount. Then each
 // ram:SpecifiedLogisticsServiceCharge of the settlement, which the totals
 // count as a charge: its ram:AppliedAmount with percentage 0 (one without an
@@ -194,16 +195,16 @@ void mapTax(dom::Node tax) {
 void mapAllowancesCharges(const dom::Node& settlement) {
     const dom::Node first = at(settlement, "ram:SpecifiedTradeAllowanceCharge?");
     struct Table {
-        const char* indicator;
+        bool charge;
         double (*rows)[nGRabMax2 + 1];
         int count;
         int max;
     };
-    Table tables[] = {{"false", er_grab, 0, nGRabMax1}, {"true", er_kosten, 0, nKostMax1}};
+    Table tables[] = {{false, er_grab, 0, nGRabMax1}, {true, er_kosten, 0, nKostMax1}};
     for (dom::Node ac = first; ac && ac.localName() == "SpecifiedTradeAllowanceCharge"; ac = ac.nextItem()) {
-        const std::string indicator = textAt(ac, "ram:ChargeIndicator/udt:Indicator");
+        const std::optional<bool> charge = xmlvaIndicator(textAt(ac, "ram:ChargeIndicator/udt:Indicator"));
         for (Table& t : tables) {
-            if (indicator != t.indicator || t.count > t.max) continue;
+            if (charge != t.charge || t.count > t.max) continue;
             // Lenient: what cannot be read stays 0; the row is still this
             // element's.
             const std::optional<double> actual = amountOpt(at(ac, "ram:ActualAmount"));
@@ -318,7 +319,7 @@ void ciiMapLine(const dom::Node& L) {
     const std::optional<double> nGrossPrice = amountOpt(grossAmount);
     if (!nGrossPrice) return;
     er_vk = *nGrossPrice;
-    if (textAt(ac, "ram:ChargeIndicator/udt:Indicator") != "false") return;
+    if (xmlvaIndicator(textAt(ac, "ram:ChargeIndicator/udt:Indicator")) != false) return;
     if (const std::optional<double> actual = amountOpt(at(ac, "ram:ActualAmount")))
         if (const std::optional<double> p = percentOf(*actual, *nGrossPrice, grossAmount, "Der Bruttopreis"))
             er_rab = *p;

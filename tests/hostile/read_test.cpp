@@ -1,6 +1,7 @@
 // Hostile invoice files through the whole read, the view window and the
 // command-line tool: each is refused with a clear message or read safely,
 // nothing is fetched, nothing secret shows, nothing outside ertemp is written.
+#include "envfixture.h"
 #include "hostilefixture.h"
 
 #include "viewer/desktop.h"
@@ -38,6 +39,16 @@ std::string bomb() {
         decl += "'>";
     }
     return withNote("&a15;", withDoctype(decl + "]>"));
+}
+
+// The example in a Peppol envelope whose header holds `sender`, with a
+// document type declaration `decl` before the envelope.
+std::string enveloped(const std::string& sender, const std::string& decl = "",
+                      std::vector<std::string> invoices = {ublExample()}) {
+    std::string xml = envfix::wrap(invoices, replaced(envfix::header(), "0088:4035811991021", sender));
+    return decl.empty()
+               ? xml
+               : replaced(xml, "<sh:StandardBusinessDocument ", decl + "\n<sh:StandardBusinessDocument ");
 }
 
 std::string deep(int depth) {
@@ -89,6 +100,14 @@ class HostileRead : public HostileTest {
              {},
              ""},
             {"deep-nesting", deep(10000), false, K, "Zeile"},
+            // the Peppol envelope: the loading's safety for all of it, few names of many invoices
+            {"envelope", enveloped("0088:1"), true, {}, ""},
+            {"envelope-external-entity",
+             enveloped("&x;",
+                       "<!DOCTYPE sh:StandardBusinessDocument [<!ENTITY x SYSTEM 'file://" + secret + "'>]>"),
+             false, K, "externe Ressource"},
+            {"envelope-many-invoices", enveloped("0088:1", "", std::vector<std::string>(2000, ublExample())),
+             false, "Der Peppol-Umschlag enthält mehr als eine E-Rechnung: ", "und 1995 weitere."},
             {"invalid-utf8", withNote("Gr\xC3\x28\xFF\xFE"), false, K, "Zeile"},
             {"unknown-encoding",
              replaced(ublExample(), "encoding=\"UTF-8\"", "encoding=\"x-tarvo-unbekannt\""), false, K,

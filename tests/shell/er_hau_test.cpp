@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -57,14 +58,15 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     EXPECT_EQ(m.font().pixelSize(), 16);
     const auto menus = m.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[0]->text(), "Datei");
-    EXPECT_EQ(menus[1]->text(), "Fenster");
-    EXPECT_EQ(menus[2]->text(), "Hilfe");
+    EXPECT_EQ(menus[0]->text(), "&Datei");
+    EXPECT_EQ(menus[1]->text(), "&Fenster");
+    EXPECT_EQ(menus[2]->text(), "&Hilfe");
     QStringList datei;
     for (QAction* a : menus[0]->menu()->actions())
         datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(datei, (QStringList{"Öffnen", "Drucken …", "Schließen", "-",
-                                  "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
+    EXPECT_EQ(datei,
+              (QStringList{"Öffnen", "Zuletzt geöffnet", "Neu laden", "-", "Drucken …", "PDF exportieren …",
+                           "Schließen", "-", "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
     QStringList fenster;
     for (QAction* a : menus[1]->menu()->actions())
         fenster << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -114,6 +116,14 @@ TEST_F(MainWindowTest, AlwaysShowIncompleteIsACheckableItemKeptInTheSettings) {
     EXPECT_EQ(titles(), QStringList{});
     item->trigger();
     EXPECT_TRUE(alwaysShowIncomplete());
+    // switched elsewhere (the box's "Immer anzeigen"): the item shows it when
+    // the menu opens
+    setAlwaysShowIncomplete(false);
+    auto* datei = again.findChild<QMenu*>(QStringLiteral("menuDatei"));
+    ASSERT_NE(datei, nullptr);
+    emit datei->aboutToShow();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(alwaysShowIncomplete());
 }
 
 // "Tarvmek" where the desktop shows the application; window titles stay as
@@ -122,7 +132,7 @@ TEST(ProgramName, NamesTheApplicationWithoutChangingWindowTitles) {
     const QString saved = QCoreApplication::applicationName();
     setProgramName();
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvmek");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // message box titles
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // the task bar
     QCoreApplication::setApplicationName(QStringLiteral("Probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe"); // no display name of its own
     QCoreApplication::setApplicationName(saved);
