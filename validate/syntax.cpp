@@ -731,13 +731,19 @@ void syntaxValues(Table& t) {
                     if (kids(o, "ID").size() != 1) c.fail(pathOf(o));
         },
         Only::CII);
-    auto sameValues = [](const char* id, const char* text, const char* parent, const char* child) {
+    // normalize: the values with spaces collapsed (CII-SR-467/468); else as
+    // written (CII-SR-462 compares distinct values)
+    auto sameValues = [](const char* id, const char* text, const char* parent, const char* child,
+                         bool normalize = true) {
         const std::string p = parent, ch = child;
-        return Rule{id, Sev::Fatal, Only::CII, text, [p, ch](Check& c) {
+        return Rule{id, Sev::Fatal, Only::CII, text, [p, ch, normalize](Check& c) {
                         std::set<std::string> seen;
                         each(c.doc, p, [&](const dom::Node& parent) {
                             for (const dom::Node& n : kids(parent, ch)) {
-                                // collapsed spaces, as the artefacts compare them
+                                if (!normalize) {
+                                    seen.insert(textOf(n));
+                                    continue;
+                                }
                                 std::string v, t = textOf(n);
                                 for (char ch2 : t) {
                                     const bool ws = ch2 == ' ' || ch2 == '\t' || ch2 == '\n' || ch2 == '\r';
@@ -755,7 +761,7 @@ void syntaxValues(Table& t) {
                     }};
     };
     t.rows.push_back(sameValues("CII-SR-462", "Der {BT-8} darf nur mit einem Wert vorkommen (CII).",
-                                "ApplicableTradeTax", "DueDateTypeCode"));
+                                "ApplicableTradeTax", "DueDateTypeCode", false));
     t.rows.push_back(sameValues("CII-SR-467", "Die {BT-81} darf nur mit einem Wert vorkommen (CII).",
                                 "SpecifiedTradeSettlementPaymentMeans", "TypeCode"));
     t.rows.push_back(sameValues("CII-SR-468", "Die {BT-82} darf nur mit einem Wert vorkommen (CII).",

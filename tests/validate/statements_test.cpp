@@ -245,6 +245,16 @@ TEST(Statements, CodesAndTextsAsWritten) {
            "</ram:TypeCode></ram:AdditionalReferencedDocument></ram:ApplicableHeaderTradeAgreement>"}},
          "CII-DT-015",
          true},
+        {"CII tax point codes that differ only in spaces are two values",
+         &c,
+         {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S",
+           "<ram:TypeCode>VAT</ram:TypeCode><ram:DueDateTypeCode> 5 "
+           "</ram:DueDateTypeCode><ram:CategoryCode>S"},
+          {"<ram:BasisAmount>30.00</ram:BasisAmount><ram:CategoryCode>S</ram:CategoryCode>",
+           "<ram:BasisAmount>30.00</ram:BasisAmount><ram:CategoryCode>S</"
+           "ram:CategoryCode><ram:DueDateTypeCode>5</ram:DueDateTypeCode>"}},
+         "CII-SR-462",
+         true},
         {"UBL note subject found across two codes of the list",
          &u,
          {{"<cbc:DueDate>", "<cbc:Note>#A A#Hinweis</cbc:Note><cbc:DueDate>"}},
