@@ -1,12 +1,7 @@
 #include "cli/validatecmd.h"
 
 #include "cli/args.h"
-#include "cli/filewalk.h"
-#include "pdfinput/pdfinvoice.h"
-#include "reader/xmlva.h"
-#include "fileio/fileio.h"
-#include "terms/termlist.h"
-#include "validate/schema.h"
+#include "filecheck/filewalk.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,21 +18,6 @@
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// The PDF's text searched for the XML's values; each one missing is a warning.
-void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
-    v.pdf = pdfcheck::checkFile(file, list);
-    for (const pdfcheck::Item& i : v.pdf->result.items) {
-        if (i.match) continue;
-        validate::Finding f;
-        f.rule = "PDF-XML";
-        f.severity = validate::Finding::Severity::Warning;
-        f.text = pdfcheck::termText(i.term) + " steht nicht im Text des PDF.";
-        f.terms = {i.term.id};
-        f.path = i.term.path;
-        v.report.findings.push_back(std::move(f));
-    }
-}
 
 // "pdf_text" and "pdf_check" of a PDF invoice.
 void pdfJson(const pdfcheck::FileCheck& c, json& o) {
@@ -65,46 +45,6 @@ void pdfJson(const pdfcheck::FileCheck& c, json& o) {
 }
 
 } // namespace
-
-FileVerdict validateFile(const std::string& file) {
-    FileVerdict v;
-    v.file = file;
-    std::string error;
-    // Whether it can be read at all, apart from what it holds.
-    if (!fileio::openForReading(file, error)) {
-        v.unreadable = true;
-        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + "\n" + error;
-        return v;
-    }
-    // The schema check reads the same bytes on a thread of its own while the
-    // document is loaded and its rules run.
-    validate::SchemaRun schema;
-    const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(
-        file, error, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-            schema = xml ? validate::SchemaRun::ofBytes(xml) : validate::SchemaRun::ofFile(f);
-        });
-    if (!doc) {
-        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);
-        return v;
-    }
-    const terms::TermList list = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
-    if (!list.recognised) {
-        std::string root;
-        for (const dom::Node& c : doc->children())
-            if (c.isElement()) root = c.nodeName();
-        v.error = std::string(ER_MSG_UNGUELTIG) + "\nDas Wurzelelement „" + root +
-                  "“ ist weder eine UBL-Rechnung oder -Gutschrift noch „rsm:CrossIndustryInvoice“.";
-        return v;
-    }
-    if (list.zugferd1) {
-        v.error = std::string(validate::kZugferd1Verdict);
-        return v;
-    }
-    v.loaded = true;
-    v.report = validate::validateDocument(*doc, list, nullptr, &schema);
-    if (pdfinput::isPdfFile(file)) addPdfCheck(v, file, list);
-    return v;
-}
 
 json verdictJson(const FileVerdict& v) {
     json o = json::object();
