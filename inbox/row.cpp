@@ -119,7 +119,7 @@ Row readRow(const std::string& file) {
     return row;
 }
 
-std::string germanAmount(std::string_view text, bool thousands) {
+std::string germanAmount(std::string_view text, bool thousands, int decimals) {
     size_t i = 0;
     std::string sign;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -142,7 +142,9 @@ std::string germanAmount(std::string_view text, bool thousands) {
         if (thousands && k > 0 && (whole.size() - k) % 3 == 0) out += '.';
         out += whole[k];
     }
-    if (!frac.empty()) out += "," + std::string(frac);
+    std::string f(frac);
+    while (int(f.size()) < decimals) f += '0';
+    if (!f.empty()) out += "," + f;
     return out;
 }
 

@@ -49,8 +49,9 @@ std::string formatName(std::string_view profile, terms::Syntax syntax, bool pdf,
 std::string shortError(const std::string& error);
 
 // An amount as written ("-1234.5") in German form: "-1.234,5" with
-// `thousands`, else "-1234,5"; a text that is no plain decimal stays as it is.
-std::string germanAmount(std::string_view text, bool thousands);
+// `thousands`, else "-1234,5", with at least `decimals` fraction digits
+// (zeros added, none taken away); a text that is no plain decimal stays as it is.
+std::string germanAmount(std::string_view text, bool thousands, int decimals = 0);
 // "2024-05-02" → "02.05.2024"; anything else stays as it is.
 std::string germanDate(std::string_view iso);
 // An amount as written as a number for sorting; 0 when it is none.
