@@ -48,7 +48,7 @@ QSettings settings() {
 }
 
 // Column widths before the user changes them, in pixels.
-constexpr int kWidths[InboxModel::ColumnCount] = {60, 160, 120, 88, 88, 135, 135, 100, 100, 135, 160};
+constexpr int kWidths[InboxModel::ColumnCount] = {60, 195, 120, 88, 88, 120, 120, 105, 105, 135, 140};
 
 } // namespace
 
@@ -156,6 +156,10 @@ InboxWindow::InboxWindow(const QString& folder, QWidget* parent)
     };
     connect(dueFilter_, &QCheckBox::toggled, this, due);
     connect(dueDate_, &QDateEdit::dateChanged, this, due);
+    // a new filter shows its rows from the top
+    connect(filterLine_, &QLineEdit::textChanged, table_, &QTableView::scrollToTop);
+    connect(onlyInvalid_, &QCheckBox::toggled, table_, &QTableView::scrollToTop);
+    connect(dueFilter_, &QCheckBox::toggled, table_, &QTableView::scrollToTop);
     connect(subfolders_, &QCheckBox::toggled, this, &InboxWindow::rescan);
     connect(filter_, &QAbstractItemModel::rowsInserted, this, &InboxWindow::updateStatus);
     connect(filter_, &QAbstractItemModel::rowsRemoved, this, &InboxWindow::updateStatus);
