@@ -26,16 +26,23 @@ folder=${FOLDER:-"$here/../../shared/corpus/cii"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best of $runs: prints "wall_s peak_MB" of one command.
+# Best of $runs (or $2 … runs: `best N cmd …` when the first argument is a
+# number): prints "wall_s peak_MB" of one command. The wall time is taken with
+# nanoseconds around the run (time's own figure has 10 ms steps), the peak
+# memory from time.
 best() {
+    n=$runs
+    case $1 in [0-9]*) n=$1; shift ;; esac
     i=0
     bw=""
     bm=""
-    while [ "$i" -lt "$runs" ]; do
-        /usr/bin/time -f '%e %M' -o "$work/t.txt" "$@" >/dev/null 2>&1 || true
+    while [ "$i" -lt "$n" ]; do
+        s=$(date +%s%N)
+        /usr/bin/time -f '%M' -o "$work/t.txt" "$@" >/dev/null 2>&1 || true
+        e=$(date +%s%N)
+        w=$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
         # the last line: before it, time notes a non-zero exit (an invalid invoice)
-        tail -n 1 "$work/t.txt" >"$work/t1.txt"
-        read -r w m <"$work/t1.txt"
+        m=$(tail -n 1 "$work/t.txt")
         if [ -z "$bw" ] || awk "BEGIN{exit !($w < $bw)}"; then bw=$w; fi
         if [ -z "$bm" ] || [ "$m" -lt "$bm" ]; then bm=$m; fi
         i=$((i + 1))
@@ -48,9 +55,9 @@ best() {
 for small in ubl cii; do
     xml="$work/small-$small.xml"
     python3 "$here/geninvoice.py" 10 --syntax "$small" -o "$xml"
-    set -- $(best "$cli" fields "$xml") $(best "$cli" validate "$xml")
+    set -- $(best 20 "$cli" fields "$xml") $(best 20 "$cli" validate "$xml")
     awk -v s="$small" -v fw="$1" -v vw="$3" 'BEGIN {
-        printf "small %s invoice (10 lines), fresh process: fields %.3f s | validate %.3f s | %.1f×\n", s, fw, vw, vw / (fw > 0 ? fw : 0.001) }'
+        printf "small %s invoice (10 lines), fresh process: fields %.4f s | validate %.4f s | %.1f× (goal: at most 0.1 s and 6×)\n", s, fw, vw, vw / fw }'
 done
 
 printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
@@ -71,7 +78,7 @@ done
 if [ -d "$folder" ]; then
     files=$(find "$folder" -maxdepth 1 -name '*.xml' | sort)
     count=$(echo "$files" | wc -l)
-    set -- $(best "$cli" validate $files)
+    set -- $(best 10 "$cli" validate $files)
     ours=$1
     saxon=/usr/share/java/Saxon-HE.jar
     xsl="$here/../../shared/validation/cen/EN16931-CII-validation.xslt"
@@ -83,7 +90,7 @@ if [ -d "$folder" ]; then
         end=$(date +%s.%N)
         official=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.2f", b - a}')
         awk -v c="$count" -v o="$ours" -v s="$official" 'BEGIN {
-            printf "folder of %d files: validate %.2f s | official artefacts (Saxon, one JVM) %.2f s | %.1f× faster\n", c, o, s, s / o }'
+            printf "folder of %d files: validate %.3f s | official artefacts (Saxon, one JVM) %.2f s | %.1f× faster (goal: 50×)\n", c, o, s, s / o }'
     else
         echo "folder of $count files: validate $ours s (Java or Saxon-HE not installed: no comparison)"
     fi

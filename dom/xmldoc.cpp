@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlschemastypes.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -146,6 +147,9 @@ void detail::initLibxml() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        // The built-in schema types are made on first use, which two threads
+        // compiling two schemas at once would race for.
+        xmlSchemaInitTypes();
         xmlSetExternalEntityLoader(refuseExternal);
     });
 }

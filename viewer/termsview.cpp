@@ -303,6 +303,9 @@ int TermsView::rowOfTerm(const std::string& termId, const std::string& path) con
     size_t aroundLength = 0;
     for (int i = 0; i < int(rows_.size()); ++i) {
         const terms::PageRow& r = rows_[size_t(i)];
+        // Data beyond the terms ("Weitere Angaben") is named by its place alone.
+        if (r.kind == terms::PageRow::Extra && !r.continuation && !path.empty() && r.id == path && exact < 0)
+            exact = i;
         if (!r.entry || r.continuation) continue;
         const std::string p = r.entry->path();
         const bool idMatches = !termId.empty() && r.id == termId;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace report;
 using namespace reporttest;
@@ -72,7 +73,8 @@ class InFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("tarvo_fonts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tarvo_fonts_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -136,6 +136,25 @@ TEST_F(CheckViewTest, RowOfATermByPlaceThenById) {
     EXPECT_EQ(terms->rowOfTerm("BT-999", "gibt/es/nicht"), -1);
 }
 
+// An element beyond the terms (a schema finding's unknown element) is found
+// under "Weitere Angaben" by its place.
+TEST_F(CheckViewTest, RowOfAnElementBeyondTheTerms) {
+    std::string xml = viewtest::ciiInvoice(1);
+    const std::string at = "<ram:TypeCode>380</ram:TypeCode>";
+    ASSERT_NE(xml.find(at), std::string::npos);
+    xml.replace(xml.find(at), at.size(), at + "<ram:Unbekannt>x</ram:Unbekannt>");
+    TXMLViewer* v = open(xml);
+    TermsView* terms = v->termsView();
+    terms->build();
+    ASSERT_TRUE(QTest::qWaitFor([terms] { return terms->isBuilt(); }, 60000));
+    const auto& rows = terms->rows();
+    int extra = -1;
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (rows[size_t(r)].kind == terms::PageRow::Extra && rows[size_t(r)].value == "x") extra = r;
+    ASSERT_GE(extra, 0);
+    EXPECT_EQ(terms->rowOfTerm("", rows[size_t(extra)].id), extra);
+}
+
 // A window closed while its check is held on the worker thread: nothing is
 // delivered to it afterwards.
 TEST_F(CheckViewTest, WindowClosedWhileCheckingDropsTheReport) {
