@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QSettings>
 #include <QShortcut>
@@ -48,7 +49,7 @@ QSettings settings() {
 }
 
 // Column widths before the user changes them, in pixels.
-constexpr int kWidths[InboxModel::ColumnCount] = {60, 195, 120, 88, 88, 120, 120, 105, 105, 135, 140};
+constexpr int kWidths[InboxModel::ColumnCount] = {60, 210, 120, 88, 88, 115, 115, 105, 105, 135, 140};
 
 } // namespace
 
@@ -127,9 +128,13 @@ InboxWindow::InboxWindow(const QString& folder, QWidget* parent)
     table_->sortByColumn(InboxModel::Datei, Qt::AscendingOrder);
     // the sort and the widths as the user left them last
     const QByteArray state = settings().value(QLatin1String(kHeaderKey)).toByteArray();
-    if (!state.isEmpty() && header->restoreState(state))
+    if (!state.isEmpty() && header->restoreState(state)) {
         table_->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
-    connect(header, &QHeaderView::sectionResized, this, [this] { saveHeader(); });
+        widthsGiven_ = true;
+    }
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!widening_) saveHeader();
+    });
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveHeader(); });
     connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         const QString file = index.data(InboxModel::FileRole).toString();
@@ -184,6 +189,30 @@ InboxWindow::~InboxWindow() {
         relay_->window = nullptr;
     }
     pool_->clear();
+}
+
+void InboxWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (widthsGiven_ || !isVisible()) return;
+    // Until the user sets them: the room beyond the file name's share goes
+    // to the names and the format, so that a wide screen shows them whole.
+    QHeaderView* header = table_->horizontalHeader();
+    int used = 0;
+    for (int c = 0; c < InboxModel::Datei; ++c) used += header->sectionSize(c);
+    const int spare = table_->viewport()->width() - used - 420;
+    if (spare <= 0) return;
+    widthsGiven_ = true;
+    const struct {
+        int column, share; // percent of the spare room
+    } grow[] = {{InboxModel::Verkaeufer, 35},
+                {InboxModel::Kaeufer, 35},
+                {InboxModel::Format, 15},
+                {InboxModel::Nummer, 15}};
+    // not the user's widths: not remembered
+    widening_ = true;
+    for (const auto& g : grow)
+        header->resizeSection(g.column, header->sectionSize(g.column) + spare * g.share / 100);
+    widening_ = false;
 }
 
 void InboxWindow::saveHeader() const {

@@ -58,6 +58,9 @@ class InboxWindow : public QWidget {
     // Every file found has its row (after the first reading and after each change).
     void completed();
 
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+
   private:
     struct Seen {
         long long size = -1, mtimeNs = 0;
@@ -84,6 +87,8 @@ class InboxWindow : public QWidget {
     // that comes back with an older ticket is dropped.
     QHash<QString, quint64> tickets_;
     quint64 nextTicket_ = 1;
+    bool widthsGiven_ = false; // remembered from before, or widened to the window once
+    bool widening_ = false;
     QHash<QString, Seen> seen_; // what each file was when last asked for
     // The workers hand their rows over through this; cleared when the window goes.
     struct Relay;
