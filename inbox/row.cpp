@@ -1,7 +1,5 @@
 #include "inbox/row.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <exception>
 
@@ -100,8 +98,6 @@ Row rowOf(const FileVerdict& v, const terms::TermList* terms) {
 
 Row readRow(const std::string& file) {
     Row row;
-    struct stat st {};
-    const bool statted = ::stat(file.c_str(), &st) == 0;
     try {
         terms::TermList list;
         const FileVerdict v = validateFile(file, &list);
@@ -111,10 +107,6 @@ Row readRow(const std::string& file) {
         row = Row();
         row.file = file;
         row.error = std::string("Fehler bei der Prüfung: ") + e.what();
-    }
-    if (statted) {
-        row.size = st.st_size;
-        row.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
     }
     return row;
 }

@@ -30,9 +30,6 @@ struct Row {
     std::string seller, buyer;       // BT-27, BT-44
     std::string net, gross, payable; // BT-109, BT-112, BT-115 as written
     std::string currency;            // BT-5
-    // The file's size and change time when it was read, to tell a change.
-    long long size = -1;
-    long long mtimeNs = 0;
 };
 
 // The row of a checked file; `terms` those read from it (when its root was recognised).

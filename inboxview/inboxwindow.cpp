@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableView>
@@ -268,14 +269,15 @@ void InboxWindow::rescan() {
     QStringList wanted;
     for (const std::string& d : walk.folders()) wanted << QString::fromStdString(d);
     for (int i = 0; i < order.size() && i < kWatchedFiles; ++i) wanted << order[i];
-    QStringList drop;
-    for (const QString& p : watcher_->directories() + watcher_->files())
-        if (!wanted.contains(p)) drop << p;
-    if (!drop.isEmpty()) watcher_->removePaths(drop);
-    QStringList add;
-    const QStringList watched = watcher_->directories() + watcher_->files();
+    const QSet<QString> wantedSet(wanted.begin(), wanted.end());
+    const QStringList watchedList = watcher_->directories() + watcher_->files();
+    const QSet<QString> watched(watchedList.begin(), watchedList.end());
+    QStringList drop, add;
+    for (const QString& p : watchedList)
+        if (!wantedSet.contains(p)) drop << p;
     for (const QString& p : wanted)
         if (!watched.contains(p)) add << p;
+    if (!drop.isEmpty()) watcher_->removePaths(drop);
     if (!add.isEmpty()) watcher_->addPaths(add);
     updateStatus();
     if (complete()) emit completed();

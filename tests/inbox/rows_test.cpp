@@ -76,7 +76,6 @@ TEST_F(RowsTest, EachFileOfTheFolderIsARowInNameOrder) {
     EXPECT_EQ(a.gross, "232.05");
     EXPECT_EQ(a.payable, "232.05");
     EXPECT_EQ(a.currency, "EUR");
-    EXPECT_GT(a.size, 0);
 
     const Row& b = flat[1];
     EXPECT_EQ(b.state, Row::State::Invalid);
