@@ -101,6 +101,8 @@ json fieldsJsonRead(const std::string& file, bool& ok, const ReadOptions& opt) {
     out["er_detail"] = er_detail;
     // PDF input only: the embedded file that was read (null when none was).
     if (er_auspdf) out["pdf_attachment"] = er_pdfanlage.empty() ? json(nullptr) : json(er_pdfanlage);
+    // A Peppol envelope's invoice: the envelope was taken off.
+    if (er_umschlag) out["peppol_envelope"] = true;
     out["header"] = headerJson();
     out["lines"] = json::array();
     out["lines_error"] = nullptr;

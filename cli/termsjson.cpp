@@ -37,6 +37,17 @@ json build(const terms::TermList& list, bool take) {
         o["path"] = e.path();
         out.push_back(std::move(o));
     }
+    for (const syntax::EnvelopeValue& v : list.transport) {
+        json o = json::object();
+        o["id"] = nullptr;
+        o["name"] = std::string(v.name);
+        o["group"] = "Übertragung";
+        o["value"] = v.value;
+        o["display"] = terms::displayOf(v);
+        if (!v.scheme.empty()) o["scheme"] = v.scheme;
+        o["path"] = v.path;
+        out.push_back(std::move(o));
+    }
     for (const terms::ExtraEntry& x : list.extras) {
         json o = json::object();
         o["id"] = nullptr;
@@ -170,6 +181,17 @@ class TermsWriter {
 
     void write(const terms::TermList& list) {
         terms::forEachTerm(list, [&](const terms::FlatTerm& f) { writeTerm(list, f); });
+        for (const syntax::EnvelopeValue& v : list.transport) {
+            open();
+            nullField("id");
+            field("name", v.name);
+            field("group", "Übertragung");
+            field("value", v.value);
+            field("display", terms::displayOf(v));
+            if (!v.scheme.empty()) field("scheme", v.scheme);
+            field("path", v.path);
+            close();
+        }
         for (const terms::ExtraEntry& x : list.extras) {
             open();
             nullField("id");

@@ -54,6 +54,7 @@ json verdictJson(const FileVerdict& v) {
         return o;
     }
     o["syntax"] = v.report.syntax == terms::Syntax::UBL ? "UBL" : "CII";
+    if (v.report.envelope) o["peppol_envelope"] = true;
     o["rules"] = v.report.ruleSets;
     if (!v.report.profile.empty()) o["profile"] = v.report.profile;
     json findings = json::array();
@@ -92,12 +93,13 @@ std::string verdictText(const FileVerdict& v) {
         return out.str();
     }
     const validate::Report& r = v.report;
-    const char* syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
+    std::string syntax = r.syntax == terms::Syntax::UBL ? (r.creditNote ? "UBL-Gutschrift" : "UBL") : "CII";
+    if (r.envelope) syntax += ", Peppol-Umschlag";
     std::string verdict = validate::verdictText(r);
     // the syntax after the rules' name, before the counts
     for (const std::string head : {"EN 16931", "XRechnung 3.0", "E-Rechnung"})
         if (const size_t at = verdict.find(head); at != std::string::npos) {
-            verdict.insert(at + head.size(), std::string(" (") + syntax + ")");
+            verdict.insert(at + head.size(), " (" + syntax + ")");
             break;
         }
     out << verdict;

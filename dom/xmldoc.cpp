@@ -43,6 +43,7 @@ struct Document::Store {
     std::vector<QName> names;
     std::string text;
     std::string renamedBy; // tag of the renaming applied
+    uint32_t outer = kNil; // the former root element (reroot)
 
     std::string_view chars(uint32_t off, uint32_t len) const {
         return std::string_view(text).substr(off, len);
@@ -722,6 +723,47 @@ uint32_t Document::nameCount() const {
 
 std::string_view Document::renamedBy() const {
     return s_->renamedBy;
+}
+
+void Document::reroot(const Node& inner) {
+    Store& s = *s_;
+    if (!inner.isElement() || inner.doc_.get() != this) return;
+    const uint32_t i = inner.i_;
+    uint32_t root = kNil;
+    for (uint32_t c = s.nodes[0].first; c != kNil; c = s.nodes[c].next)
+        if (s.nodes[c].kind == NodeKind::Element) root = c;
+    if (root == kNil || root == i) return;
+    // out of its parent's children
+    const uint32_t p = s.nodes[i].parent;
+    if (p == kNil) return;
+    if (s.nodes[p].first == i) {
+        s.nodes[p].first = s.nodes[i].next;
+    } else {
+        for (uint32_t c = s.nodes[p].first; c != kNil; c = s.nodes[c].next)
+            if (s.nodes[c].next == i) {
+                s.nodes[c].next = s.nodes[i].next;
+                break;
+            }
+    }
+    // in the former root's place among the document's children
+    s.nodes[i].next = s.nodes[root].next;
+    s.nodes[i].parent = 0;
+    if (s.nodes[0].first == root) {
+        s.nodes[0].first = i;
+    } else {
+        for (uint32_t c = s.nodes[0].first; c != kNil; c = s.nodes[c].next)
+            if (s.nodes[c].next == root) {
+                s.nodes[c].next = i;
+                break;
+            }
+    }
+    s.nodes[root].next = kNil;
+    s.nodes[root].parent = kNil;
+    s.outer = root;
+}
+
+Node Document::outer() const {
+    return s_->outer == kNil ? Node() : Node(shared_from_this(), s_->outer);
 }
 
 namespace {

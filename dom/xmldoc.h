@@ -204,6 +204,15 @@ class Document : public std::enable_shared_from_this<Document> {
     // The tag of the renaming applied, empty when none was.
     std::string_view renamedBy() const;
 
+    // Makes `inner`, an element inside the root element, the root element
+    // (a document taken out of the wrapper it travelled in). The former root
+    // stays readable through outer(), without `inner` and what it holds;
+    // lines stay those of the file, and elementsByOrdinal still counts every
+    // element of the file. To be called right after loading.
+    void reroot(const Node& inner);
+    // The former root element after reroot, else none.
+    Node outer() const;
+
     struct Store;
 
   private:

@@ -42,6 +42,7 @@ void addNumber(Snapshot& s, double v) {
 void addLine(Snapshot& s) {
     for (const std::string* t : {&er_arnr, &er_bez, &er_text}) s.texts.push_back(*t);
     for (double v : {er_menge, er_vk, er_pp, er_rab, er_mwproz, er_gsum}) addNumber(s, v);
+    addNumber(s, er_textzeile ? 1 : 0);
 }
 
 Snapshot read(std::string_view bytes, bool lenient) {
@@ -55,6 +56,7 @@ Snapshot read(std::string_view bytes, bool lenient) {
                 for (int r = 0; r <= nGRabMax1; ++r)
                     for (int c = 0; c <= nGRabMax2; ++c) addNumber(s, f.table[r][c]);
         }
+        addNumber(s, er_valuta_angegeben ? 1 : 0);
         try {
             addLine(s);
             for (int i = 0; i < 100000 && NextItem(false); ++i) addLine(s);
@@ -68,6 +70,7 @@ Snapshot read(std::string_view bytes, bool lenient) {
             for (const std::string& f : er_findings)
                 if (f.empty()) fail("empty finding");
             incompleteNotice(er_findings.size());
+            notInViewNotice(er_findings.size());
         }
         s.findings = er_findings.size();
     }

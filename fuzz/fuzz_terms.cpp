@@ -5,6 +5,7 @@
 #include "cli/termsjson.h"
 #include "dom/xmldoc.h"
 #include "fuzz/fuzztargets.h"
+#include "syntax/envelope.h"
 #include "terms/termlist.h"
 #include "terms/termpage.h"
 #include "viewmodel/termpagesource.h"
@@ -43,7 +44,7 @@ int tarvoFuzzTerms(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     dom::LoadError err;
     const std::shared_ptr<dom::Document> doc = dom::Document::loadMemory(bytes, err);
-    if (!doc) return 0;
+    if (!doc || syntax::takeOffEnvelope(*doc).refused()) return 0; // a Peppol envelope taken off
     terms::TermList list = terms::extractTerms(*doc);
     checkRows(list, terms::buildPage(list));
 

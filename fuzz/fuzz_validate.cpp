@@ -2,6 +2,7 @@
 // hang, and a report that keeps its own promises (fatal findings first, a
 // verdict that follows them).
 #include "fuzz/fuzztargets.h"
+#include "syntax/envelope.h"
 #include "validate/schema.h"
 #include "validate/validate.h"
 
@@ -16,7 +17,8 @@ int tarvoFuzzValidate(const uint8_t* data, size_t size) {
     // the schema stage beside the loading and the rules, as the program runs it
     validate::SchemaRun schema = validate::SchemaRun::ofBytes(bytes);
     const auto doc = dom::Document::loadMemory(*bytes, err);
-    if (!doc) return 0;
+    if (!doc || syntax::takeOffEnvelope(*doc).refused())
+        return 0; // a Peppol envelope as the reader takes it off
     const validate::Report r = validate::validateDocument(
         *doc, terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true}), nullptr, &schema);
     if (r.schemaChecked && r.schemaErrorCount != size_t(r.schemaErrors()) &&

@@ -50,14 +50,17 @@ void take(const terms::TermEntry& group, Row& row) {
 
 } // namespace
 
-std::string formatName(std::string_view profile, terms::Syntax syntax, bool pdf, bool zugferd1) {
+std::string formatName(std::string_view profile, terms::Syntax syntax, bool pdf, bool zugferd1,
+                       bool envelope) {
     if (zugferd1) return pdf ? "ZUGFeRD 1.0 (PDF)" : "ZUGFeRD 1.0";
-    const std::string_view syntaxName = syntax == terms::Syntax::UBL ? "UBL" : "CII";
-    if (profile.empty()) return pdf ? std::string(syntaxName) + " (PDF)" : std::string(syntaxName);
-    std::string name(profile);
+    const std::string syntaxName = syntax == terms::Syntax::UBL ? "UBL" : "CII";
+    // what the brackets say beside the profile's name: the syntax or "PDF", the envelope
+    std::string notes = profile.empty() ? (pdf ? "PDF" : "") : (pdf ? "PDF" : syntaxName);
+    if (envelope) notes += notes.empty() ? "Peppol-Umschlag" : ", Peppol-Umschlag";
+    std::string name = profile.empty() ? syntaxName : std::string(profile);
     for (const ProfileName& p : kProfiles)
         if (p.profile == profile) name = pdf ? p.pdf : p.xml;
-    return name + " (" + std::string(pdf ? "PDF" : syntaxName) + ")";
+    return notes.empty() ? name : name + " (" + notes + ")";
 }
 
 std::string shortError(const std::string& error) {
@@ -85,7 +88,7 @@ Row rowOf(const FileVerdict& v, const terms::TermList* terms) {
     const validate::Report& r = v.report;
     row.errors = r.errors();
     row.warnings = r.warnings();
-    row.format = formatName(r.profile, r.syntax, v.pdfInput, false);
+    row.format = formatName(r.profile, r.syntax, v.pdfInput, false, r.envelope);
     if (r.bookingAid) {
         row.state = Row::State::Unchecked;
         row.note =

@@ -38,8 +38,10 @@ Row rowOf(const FileVerdict& v, const terms::TermList* terms);
 Row readRow(const std::string& file);
 
 // "XRechnung 3.0 (UBL)": the profile the check determined (or the syntax),
-// the syntax or "PDF" in brackets; "ZUGFeRD 1.0", "ZUGFeRD 1.0 (PDF)".
-std::string formatName(std::string_view profile, terms::Syntax syntax, bool pdf, bool zugferd1);
+// the syntax or "PDF" in brackets, an invoice taken out of a Peppol envelope
+// with ", Peppol-Umschlag" there; "ZUGFeRD 1.0", "ZUGFeRD 1.0 (PDF)".
+std::string formatName(std::string_view profile, terms::Syntax syntax, bool pdf, bool zugferd1,
+                       bool envelope = false);
 
 // The part of an unreadable file's message that says why (its cause, the
 // last line), for a row that has little room.

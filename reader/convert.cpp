@@ -164,3 +164,12 @@ std::string xmlvaCrLf(int nAnz) {
     for (int i = 0; i < nAnz; ++i) out += "\r\n";
     return out;
 }
+
+std::optional<bool> xmlvaIndicator(std::string_view cText) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!cText.empty() && blank(cText.front())) cText.remove_prefix(1);
+    while (!cText.empty() && blank(cText.back())) cText.remove_suffix(1);
+    if (cText == "true" || cText == "1") return true;
+    if (cText == "false" || cText == "0") return false;
+    return std::nullopt;
+}

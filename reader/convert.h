@@ -3,6 +3,7 @@
 
 #include "format/german.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,7 @@ double xmlvaRunden2NK(double Ein, bool lWaehrung);
 std::string xmlvaGibToken(std::string_view cInput, std::string_view cTrennZeichen, int nPos);
 std::string xmlvaStrTran(std::string cIn, std::string_view cSuch, std::string_view cErsetz);
 std::string xmlvaCrLf(int nAnz);
+
+// An indicator (xs:boolean) as XML Schema reads it: "true" or "1" is true,
+// "false" or "0" false, blanks around allowed; anything else is no indicator.
+std::optional<bool> xmlvaIndicator(std::string_view cText);

@@ -8,6 +8,7 @@ std::vector<std::string> er_findings;
 
 std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 double er_datum = 0, er_valuta = 0, er_leistdat = 0, er_liefdat = 0;
+bool er_valuta_angegeben = false;
 std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz, er_li_ort_stadt,
     er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
 std::string er_ku_mail, er_ku_name, er_ku_str, er_ku_plz, er_ku_ort, er_ku_land, er_ku_ustid, er_ku_anname,
@@ -20,6 +21,7 @@ double er_kosten[nKostMax1 + 1][nKostMax2 + 1] = {};
 
 std::string er_arnr, er_bez, er_text;
 double er_menge = 0, er_vk = 0, er_pp = 0, er_rab = 0, er_mwproz = 0, er_gsum = 0;
+bool er_textzeile = false;
 
 const std::vector<ERField>& erHeaderFields() {
 #define T(f)                                                                                                 \
@@ -63,6 +65,7 @@ static void resetLineFields() {
     er_bez.clear();
     er_text.clear();
     er_menge = er_vk = er_pp = er_rab = er_mwproz = er_gsum = 0;
+    er_textzeile = false;
 }
 
 void InitERVar() {
@@ -82,6 +85,7 @@ void InitERVar() {
         }
     }
     resetLineFields();
+    er_valuta_angegeben = false;
     er_error.clear();
     er_detail.clear();
     er_xmlart.clear();

@@ -192,6 +192,14 @@ bool mapDate(const dom::Node& from, std::string_view path, double& field) {
     return true;
 }
 
+void mapDueDate(const dom::Node& due) {
+    if (!due) return;
+    if (const std::optional<double> v = dateOpt(due)) {
+        er_valuta = *v;
+        er_valuta_angegeben = true;
+    }
+}
+
 dom::Node firstWhere(const dom::Node& first, bool (*wanted)(const dom::Node&)) {
     for (dom::Node n = first; n; n = n.nextItem())
         if (n.isElement() && n.localName() == first.localName() && wanted(n)) return n;

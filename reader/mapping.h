@@ -60,6 +60,10 @@ bool mapText(const dom::Node& from, std::string_view path, std::string& field);
 bool mapAmount(const dom::Node& from, std::string_view path, double& field);
 bool mapDate(const dom::Node& from, std::string_view path, double& field);
 
+// The due date from its element (no node: none): er_valuta and
+// er_valuta_angegeben once its text is read as a date.
+void mapDueDate(const dom::Node& due);
+
 // One field of a mapping table: the path below a node and the field it
 // fills, a text or a number with its conversion.
 struct Row {

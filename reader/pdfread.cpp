@@ -2,6 +2,7 @@
 #include "pdfinput/module.h"
 #include "reader/internal.h"
 #include "reader/xmlva.h"
+#include "syntax/envelope.h"
 
 bool er_auspdf = false;
 std::string er_pdfanlage;
@@ -55,7 +56,14 @@ std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std:
         if (source) source(cFName, nullptr);
         doc = dom::Document::loadFile(cFName, err);
     }
-    if (!doc) error = err.message;
-    if (doc) syntax::adoptZugferd1(*doc);
+    if (!doc) {
+        error = err.message;
+        return nullptr;
+    }
+    if (const syntax::Unwrapped envelope = syntax::takeOffEnvelope(*doc); envelope.refused()) {
+        error = std::string(envelope.message()) + ". " + envelope.detail;
+        return nullptr;
+    }
+    syntax::adoptZugferd1(*doc);
     return doc;
 }

@@ -2,9 +2,12 @@
 #include "reader/internal.h"
 #include "reader/mapping.h"
 #include "reader/xmlva.h"
+#include "syntax/envelope.h"
 #include "tempdir/tempdir.h"
 
 #include <filesystem>
+
+bool er_umschlag = false;
 
 namespace {
 
@@ -15,6 +18,7 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
     dom::Node nl1;
     try {
         InitERVar();
+        er_umschlag = false;
         er_lenient = opt.lenient;
         xmlva::beginFindings(0);
         er_iline = dom::Node();
@@ -22,6 +26,14 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
         dom::LoadError err;
         er_ixml = load(src, err);
         if (!er_ixml) throw ReadFailure(err.message);
+        // A Peppol envelope is taken off: its invoice is read as the file's.
+        const syntax::Unwrapped envelope = syntax::takeOffEnvelope(*er_ixml);
+        if (envelope.refused()) {
+            er_error = std::string(envelope.message()) + ": " + cFName;
+            er_detail = envelope.detail;
+            return false;
+        }
+        er_umschlag = envelope.outcome == syntax::Unwrapped::Opened;
         // The strict reading refuses ZUGFeRD 1.0 by its root; the lenient one
         // reads it in CII names.
         if (opt.lenient) syntax::adoptZugferd1(*er_ixml);
@@ -34,7 +46,8 @@ bool readWith(const std::string& cFName, const ReadOptions& opt, Loader load, co
             for (const dom::Node& c : er_ixml->children())
                 if (c.isElement()) root = c.nodeName();
             er_detail =
-                "Das Wurzelelement „" + root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
+                std::string(er_umschlag ? "Die Rechnung im Peppol-Umschlag „" : "Das Wurzelelement „") +
+                root + "“ ist weder „ubl:Invoice“ noch „rsm:CrossIndustryInvoice“.";
             return false;
         }
         er_xmlart = syntax::name(root.syntax);

@@ -51,6 +51,10 @@ extern dom::Node er_embpdf;
 // of the embedded file it read ("" when it found none).
 extern bool er_auspdf;
 extern std::string er_pdfanlage;
+// The last read took the invoice out of a Peppol transport envelope
+// (StandardBusinessDocument); a refused envelope says so in er_error
+// ("Der Peppol-Umschlag enthält keine E-Rechnung: " and the file).
+extern bool er_umschlag;
 
 // How an invoice is read. The strict reading needs every element its mapping
 // relies on; the lenient one reads what is there: a missing element, an
@@ -78,6 +82,9 @@ extern bool er_zugferd1;
 // Document data
 extern std::string er_typ, er_rnr, er_sortnr, er_cur, er_ordref, er_contref, er_projref, er_beltext;
 extern double er_datum, er_valuta, er_leistdat, er_liefdat;
+// The file states a due date that was read (er_valuta holds it, day 0 too);
+// without one er_valuta stays 0 and "Fällig am" shows nothing.
+extern bool er_valuta_angegeben;
 // Seller
 extern std::string er_li_mail, er_li_name, er_li_str, er_li_ort, er_li_ort_land, er_li_ort_plz,
     er_li_ort_stadt, er_li_ustid, er_li_anname, er_li_antel, er_li_anmail;
@@ -95,6 +102,9 @@ extern double er_kosten[nKostMax1 + 1][nKostMax2 + 1];
 // Line fields
 extern std::string er_arnr, er_bez, er_text;
 extern double er_menge, er_vk, er_pp, er_rab, er_mwproz, er_gsum;
+// The current line item is a text row (a note without product and amounts):
+// er_text holds its text, its numbers are not shown.
+extern bool er_textzeile;
 
 // The header fields in their documented order, for whoever lists them all.
 struct ERField {
@@ -140,9 +150,9 @@ class ERechXMLGuard {
 bool xmlvaReadPdf(const std::string& cFName, const ReadOptions& opt = {});
 // Whether XML bytes have a root the read recognises.
 bool xmlvaIsInvoice(std::string_view xml);
-// Loads the invoice document of a file again (a PDF's invoice attachment),
-// without reading its fields (a ZUGFeRD 1.0 one renamed into CII); null, with
-// the German reason, when it fails.
+// Loads the invoice document of a file again (a PDF's invoice attachment, a
+// Peppol envelope's invoice), without reading its fields (a ZUGFeRD 1.0 one
+// renamed into CII); null, with the German reason, when it fails.
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error);
 // The same, telling `source` before the document is loaded what it is read
 // from: the file itself (xml null) or the XML taken out of a PDF, so that a

@@ -16,6 +16,23 @@ dom::Node rootElement(const dom::Document& doc) {
 
 } // namespace
 
+Root byNamespace(const dom::Node& c) {
+    static const struct {
+        std::string_view local, uri;
+        Syntax syntax;
+        bool creditNote;
+    } roots[] = {
+        {"Invoice", ublInvoice, Syntax::UBL, false},
+        {"CreditNote", ublCreditNote, Syntax::UBL, true},
+        {"CrossIndustryInvoice", rsm, Syntax::CII, false},
+    };
+    if (!c.isElement()) return {};
+    for (const auto& r : roots)
+        if (c.localName() == r.local && dom::uriEquals(c.namespaceURI(), r.uri))
+            return {c, r.syntax, r.creditNote};
+    return {};
+}
+
 Root findRoot(const dom::Document& doc, Rule rule) {
     if (doc.renamedBy() == zugferd1Name) {
         if (rule == Rule::Strict) return {};
@@ -30,21 +47,10 @@ Root findRoot(const dom::Document& doc, Rule rule) {
         if (dom::Node n = doc.childByName("rsm:CrossIndustryInvoice")) return {n, Syntax::CII, false};
         if (rule == Rule::Strict) return {};
     }
-    static const struct {
-        std::string_view local, uri;
-        Syntax syntax;
-        bool creditNote;
-    } roots[] = {
-        {"Invoice", ublInvoice, Syntax::UBL, false},
-        {"CreditNote", ublCreditNote, Syntax::UBL, true},
-        {"CrossIndustryInvoice", rsm, Syntax::CII, false},
-    };
     // only the root element counts
     const dom::Node c = rootElement(doc);
     if (!c) return {};
-    for (const auto& r : roots)
-        if (c.localName() == r.local && dom::uriEquals(c.namespaceURI(), r.uri))
-            return {c, r.syntax, r.creditNote};
+    if (Root r = byNamespace(c)) return r;
     if (rule == Rule::Lenient && c.localName() == "CrossIndustryDocument" &&
         dom::uriEquals(c.namespaceURI(), zugferd1)) {
         Root r{c, Syntax::CII, false};

@@ -65,6 +65,9 @@ enum class Rule { Strict, Namespace, Lenient };
 
 // The root element of a loaded document as an invoice root.
 Root findRoot(const dom::Document& doc, Rule rule);
+// An element as an invoice root by local name and namespace URI, whatever
+// its prefix (UBL Invoice or CreditNote, CII CrossIndustryInvoice).
+Root byNamespace(const dom::Node& element);
 
 // The renaming of a ZUGFeRD 1.0 document into CII (D16B) names, as data.
 const dom::Renaming& zugferd1Renaming();

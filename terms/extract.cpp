@@ -798,6 +798,7 @@ TermList extractTerms(const dom::Document& doc, const ExtractOptions& options) {
     // the document is held by the caller throughout; no node is kept in the list
     TermList list = Extractor(doc, root.node.borrowed(), root.syntax, options).run();
     list.zugferd1 = root.zugferd1;
+    list.transport = syntax::envelopeValues(syntax::envelopeHeader(doc));
     return list;
 }
 

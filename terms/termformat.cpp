@@ -179,4 +179,51 @@ std::string displayOf(const TermEntry& e, std::string_view currency) {
     return std::string(v);
 }
 
+namespace {
+
+// "10:20:30", "10:20:30.5" of hh:mm:ss with optional fraction; "" otherwise.
+std::string_view clockTime(std::string_view t) {
+    if (t.size() < 8 || t[2] != ':' || t[5] != ':') return {};
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (t[i] < '0' || t[i] > '9') return {};
+    size_t end = 8;
+    if (end < t.size() && t[end] == '.') {
+        ++end;
+        while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
+    }
+    return t.substr(0, end);
+}
+
+// An xs:dateTime ("2024-03-15T10:20:30+01:00") in German; "" when it is none.
+std::string germanDateTime(std::string_view v) {
+    if (v.size() < 19 || v[10] != 'T') return {};
+    const std::string day = germanDate(isoDate(v.substr(0, 10), {}));
+    const std::string_view clock = clockTime(v.substr(11));
+    if (day.empty() || clock.empty()) return {};
+    const std::string_view zone = v.substr(11 + clock.size());
+    std::string out = day + " " + std::string(clock);
+    if (zone == "Z" || zone == "+00:00" || zone == "-00:00") return out + " UTC";
+    if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':')
+        return out + " (UTC" + std::string(zone) + ")";
+    return zone.empty() ? out : std::string();
+}
+
+} // namespace
+
+std::string displayOf(const syntax::EnvelopeValue& v) {
+    if (v.kind == syntax::EnvelopeValue::Kind::DateTime) {
+        const std::string t = germanDateTime(trim(v.value));
+        return t.empty() ? v.value : t;
+    }
+    if (v.kind == syntax::EnvelopeValue::Kind::Country) return codeWithName(CodeList::Country, v.value);
+    if (v.scheme.empty()) return v.value;
+    // A Peppol participant: "0088:4035811991021", the ISO 6523 code first.
+    std::string name;
+    if (v.scheme == "iso6523-actorid-upis") {
+        const size_t colon = v.value.find(':');
+        if (colon != std::string::npos) name = codeName(CodeList::Scheme, v.value.substr(0, colon));
+    }
+    return v.value + " (" + (name.empty() ? "" : name + ", ") + "Schema " + v.scheme + ")";
+}
+
 } // namespace terms

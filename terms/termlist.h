@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dom/xmldoc.h"
+#include "syntax/envelope.h"
 #include "terms/termtable.h"
 
 #include <atomic>
@@ -266,9 +267,11 @@ struct ExtraEntry {
 struct TermList {
     bool recognised = false; // the root is a UBL invoice, credit note or CII invoice
     Syntax syntax = Syntax::UBL;
-    bool zugferd1 = false;                  // a ZUGFeRD 1.0 invoice, read in CII names
-    TermEntry invoice;                      // the invoice itself: its terms and groups in order
-    std::vector<ExtraEntry> extras;         // in document order
+    bool zugferd1 = false;          // a ZUGFeRD 1.0 invoice, read in CII names
+    TermEntry invoice;              // the invoice itself: its terms and groups in order
+    std::vector<ExtraEntry> extras; // in document order
+    // The Peppol envelope's header the invoice came in ("Übertragung").
+    std::vector<syntax::EnvelopeValue> transport;
     std::shared_ptr<const PathStore> paths; // what the entries' places point into
     std::string currency;                   // the invoice's (BT-5) as written
 
@@ -283,6 +286,10 @@ std::string displayOf(const TermEntry& e, std::string_view currency);
 inline std::string TermList::display(const TermEntry& e) const {
     return displayOf(e, currency);
 }
+// How the screen shows a value of the envelope: an identifier with its
+// scheme (a participant's with the name of its ISO 6523 code), the creation
+// time as "15.03.2024 10:20:30 UTC".
+std::string displayOf(const syntax::EnvelopeValue& v);
 
 // Reads every term of the document's invoice. Works on any loaded document,
 // whatever a read of its invoice fields said about it; a document that is

@@ -27,6 +27,7 @@ const std::vector<Section> kSections = {
     {"Anlagen", {"BG-24"}},
 };
 
+const char* const kTransport = "Übertragung";
 const char* const kExtras = "Weitere Angaben";
 
 size_t sectionOf(const TermEntry& e) {
@@ -111,6 +112,7 @@ const std::vector<const char*>& pageSections() {
     static const std::vector<const char*> titles = [] {
         std::vector<const char*> t;
         for (const Section& s : kSections) t.push_back(s.title);
+        t.push_back(kTransport);
         t.push_back(kExtras);
         return t;
     }();
@@ -152,6 +154,15 @@ std::vector<PageRow> buildPage(const TermList& list) {
             }
         }
         if (payment) out.insert(out.end(), skonto.begin(), skonto.end());
+    }
+    if (!list.transport.empty()) {
+        out.push_back({PageRow::Section, 0, kTransport, "", "", nullptr, false});
+        for (const syntax::EnvelopeValue& v : list.transport) {
+            const std::vector<std::string> lines = valueLines(displayOf(v));
+            for (size_t i = 0; i < lines.size(); ++i)
+                out.push_back(
+                    {PageRow::Info, 1, i == 0 ? std::string(v.name) : "", lines[i], v.path, nullptr, i > 0});
+        }
     }
     if (!list.extras.empty()) {
         out.push_back({PageRow::Section, 0, kExtras, "", "", nullptr, false});

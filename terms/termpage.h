@@ -1,6 +1,6 @@
 // "Alle Angaben" as rows: the terms of an invoice in sections like a
 // well-set invoice (Rechnung, Verkäufer, Käufer, …, Positionen, Anlagen,
-// Weitere Angaben), one row per heading, term and line of a value. The
+// Übertragung, Weitere Angaben), one row per heading, term and line of a value. The
 // screen and the printout both show these rows.
 #pragma once
 
@@ -12,12 +12,14 @@
 namespace terms {
 
 struct PageRow {
-    enum Kind { Section, Group, Term, Extra };
+    // Info: a value with a German name that is no business term (the
+    // envelope's under "Übertragung"); its id is its path in the file.
+    enum Kind { Section, Group, Term, Extra, Info };
     Kind kind = Term;
     int depth = 0;       // 0 for a section, 1 for what it holds, more inside groups
     std::string caption; // the section, the group ("Rechnungsposition 2") or the term's German name
     std::string value;   // one line of what the screen shows
-    std::string id;      // "BT-9", "BG-25"; for further data the path in the file
+    std::string id;      // "BT-9", "BG-25"; for further data and Info the path in the file
     const TermEntry* entry = nullptr; // the term or group; nullptr for sections and further data
     bool continuation = false;        // a further line of the value above (caption empty)
 };

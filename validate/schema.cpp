@@ -1,5 +1,6 @@
 #include "validate/schema.h"
 
+#include "syntax/envelope.h"
 #include "syntax/syntax.h"
 #include "validate/rules.h"
 
@@ -172,8 +173,13 @@ std::string schemaFolder() {
 }
 
 dom::SchemaChooser schemaChooser() {
-    return [](std::string_view uri, std::string_view local, int depth) -> std::shared_ptr<const dom::Schema> {
-        if (depth != 0) return nullptr;
+    // A Peppol envelope is no invoice: its invoice, a child of its root, is
+    // checked (the positions stay those of the file).
+    auto envelope = std::make_shared<bool>(false);
+    return [envelope](std::string_view uri, std::string_view local,
+                      int depth) -> std::shared_ptr<const dom::Schema> {
+        if (depth == 0) *envelope = local == "StandardBusinessDocument" && dom::uriEquals(uri, syntax::sbdh);
+        if (depth != (*envelope ? 1 : 0)) return nullptr;
         for (size_t i = 0; i < kSchemaCount; ++i)
             if (kSchemaFiles[i].uri == uri && kSchemaFiles[i].local == local) return compiled(i).schema;
         return nullptr;

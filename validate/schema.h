@@ -21,7 +21,8 @@ namespace validate {
 std::string schemaFolder();
 
 // The schema for a root element (UBL Invoice, UBL CreditNote, CII
-// CrossIndustryInvoice by namespace and local name), compiled on first use.
+// CrossIndustryInvoice by namespace and local name), or for such a child of
+// a Peppol envelope's root, compiled on first use. One chooser per pass.
 dom::SchemaChooser schemaChooser();
 
 // The schema check of an invoice, begun on a thread of its own: of a file

@@ -301,6 +301,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
     rep.zugferd1 = list.zugferd1;
+    rep.envelope = static_cast<bool>(syntax::envelopeHeader(doc));
     if (!list.recognised || list.zugferd1) {
         if (schema) schema->take(); // nothing to check it for
         return rep;

@@ -44,6 +44,7 @@ struct Report {
     bool zugferd1 = false;   // a ZUGFeRD 1.0 invoice: nothing was checked
     terms::Syntax syntax = terms::Syntax::UBL;
     bool creditNote = false; // a UBL CreditNote
+    bool envelope = false;   // taken out of a Peppol transport envelope
     bool cancelled = false;  // stopped before all rules ran
     bool xrechnung = false;  // the rules of XRechnung 3.0 were applied too
     bool peppol = false;     // a Peppol BIS 3.0 invoice

@@ -13,8 +13,9 @@ QSettings settings() {
 
 } // namespace
 
+// On for a user who never set it; a user who switched it off keeps it off.
 bool alwaysShowIncomplete() {
-    return settings().value(QLatin1String(kKey), false).toBool();
+    return settings().value(QLatin1String(kKey), true).toBool();
 }
 
 void setAlwaysShowIncomplete(bool on) {

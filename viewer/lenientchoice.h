@@ -1,6 +1,6 @@
 // The user's choice for invoices that the strict reading refuses but the
 // lenient one can show: the setting "Unvollständige Rechnungen immer
-// anzeigen", kept with QSettings (off unless switched on).
+// anzeigen", kept with QSettings (on unless the user switched it off).
 #pragma once
 
 #include <QString>

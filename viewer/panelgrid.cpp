@@ -236,11 +236,13 @@ void PanelGrid::bind() {
         p->record = rec;
         const QColor& color = rec == current_ ? currentColor : otherColor;
         setBackground(p->widget, QPalette::Window, color);
+        bool textOnly = true; // a text row: nothing but its text
         for (int f = 0; f < P_FIELD_COUNT; ++f) {
             QWidget* cell = p->cells[f];
             setBackground(cell, QPalette::Base, color);
             // a bounded part of a very long text, which would be laid out anew with every repaint
             const QString text = source_->cellText(rec, f);
+            textOnly = textOnly && (f == P_TEXT ? !text.isEmpty() : text.isEmpty());
             if (f == P_TEXT) {
                 const QString shown = shownLines(memoText(text));
                 if (p->memo->toPlainText() != shown) p->memo->setPlainText(shown);
@@ -258,6 +260,11 @@ void PanelGrid::bind() {
                 if (edit->toolTip() != tip) edit->setToolTip(tip);
             }
         }
+        // A text row's text reaches over the number columns, which it has not.
+        QRect memo = cellRect(P_TEXT);
+        if (textOnly) memo.setRight(cellRect(P_GSUM).right());
+        if (p->memo->geometry() != memo) p->memo->setGeometry(memo);
+        for (int f = P_MENGE; f < P_FIELD_COUNT; ++f) p->cells[f]->setHidden(textOnly);
         p->widget->show();
     }
 }

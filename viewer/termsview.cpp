@@ -108,6 +108,8 @@ class TermsModel : public QAbstractTableModel {
             if (r.kind == terms::PageRow::Section || i.column() == 2) return {};
             if (i.column() == 1 && r.kind == terms::PageRow::Term && r.value.size() > 60)
                 return shown(terms::displayOf(*r.entry, currency_)); // the whole value, also when cut
+            if (i.column() == 1 && r.kind == terms::PageRow::Info && r.value.size() > 60)
+                return shown(r.value);
             return QString::fromStdString(r.id);
         case Qt::FontRole:
             if (r.kind == terms::PageRow::Section || r.kind == terms::PageRow::Group) {

@@ -57,6 +57,7 @@ constexpr int GRID_LEFT = 900;
 constexpr int WHEEL_STEP = 30;
 const QColor paleYellow(255, 248, 196); // as the notice band's
 constexpr int NOTICE_HEIGHT = 30;
+constexpr int QUIET_HEIGHT = 24;
 constexpr int NOTICE_WIDTH = 810; // caption and value columns of the header display
 constexpr int PRINT_BUTTON_LEFT = 365;
 constexpr int PDF_BUTTON_LEFT = 665;
@@ -327,12 +328,17 @@ void TXMLViewer::buildView(const QString& name) {
     const QString shownPdf = cQuellPDF.isEmpty() ? cPDFFile : cQuellPDF;
     if (!shownPdf.isEmpty()) addPdfTab(QFile::encodeName(shownPdf).toStdString());
     if (!cQuellPDF.isEmpty()) addPdfCheck(file);
-    if (er_lenient) addIncompleteBand();
+    // Incomplete invoices always shown: what the view lacks is one quiet line,
+    // placed once the line items have added their findings. Otherwise the
+    // yellow band, whose place is kept from the start.
+    quietNotice_ = er_lenient && alwaysShowIncomplete();
+    if (er_lenient && !quietNotice_) addIncompleteBand();
     tables_.NewTempDbf("K");
     AktColor = white;
     buildHeader();
     tables_.ArtikelGrid();
     tables_.addEmptyToSingle();
+    if (quietNotice_ && !er_findings.empty()) addNotInViewLine();
     if (incomplete_) fillIncompleteBand();
     // Written now, so that a full disk shows here and not later, when the
     // grid or the printout reads them.
@@ -569,12 +575,33 @@ void TXMLViewer::addIncompleteBand() {
     t += NOTICE_HEIGHT + 10;
 }
 
+// The quiet line at the top of "Rechnung", in the tab's own colours: the
+// header display below the buttons moves down to make room for it.
+void TXMLViewer::addNotInViewLine() {
+    const int top = 12 + 40; // below the buttons' row
+    const int room = QUIET_HEIGHT + 6;
+    for (const HeaderLabels& l : headerLabels_)
+        for (QLabel* lab : {l.cap, l.val, l.overlay})
+            if (lab) lab->move(lab->x(), lab->y() + room);
+    t += room;
+    incomplete_ = new QLabel(form_);
+    incomplete_->setObjectName(QStringLiteral("laNotInView"));
+    incomplete_->setTextFormat(Qt::PlainText);
+    incomplete_->setIndent(0);
+    incomplete_->setGeometry(labLeft, top, NOTICE_WIDTH, QUIET_HEIGHT);
+    incomplete_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    incomplete_->setCursor(Qt::PointingHandCursor);
+    incomplete_->installEventFilter(this);
+    incomplete_->show();
+}
+
 // The notice's text and the findings it lists in its tooltip (the first
 // ones) and, on a click, in a message box (all).
 void TXMLViewer::fillIncompleteBand() {
     findings_.clear();
     for (const std::string& f : er_findings) findings_ << QString::fromStdString(f);
-    noticeText_ = QString::fromStdString(incompleteNotice(er_findings.size()));
+    noticeText_ = QString::fromStdString(quietNotice_ ? notInViewNotice(er_findings.size())
+                                                      : incompleteNotice(er_findings.size()));
     fitNoticeText();
     // The notice whole (the band may show it cut), then the findings.
     QStringList shown{noticeText_};

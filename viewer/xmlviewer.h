@@ -87,8 +87,11 @@ class TXMLViewer : public QMdiSubWindow {
     void setPdfBeside(bool on);
     bool moveForm() const { return lMoveForm; }
     // The band above the header display of an invoice read leniently (null
-    // otherwise), its text and the findings it lists.
+    // otherwise), its text and the findings it lists. With incomplete
+    // invoices always shown, it is the quiet line "Nicht in dieser Ansicht: …"
+    // (null when nothing is lacking).
     QLabel* incompleteBand() const { return incomplete_; }
+    bool quietNotice() const { return quietNotice_; }
     const QString& noticeText() const { return noticeText_; }
     const QStringList& findings() const { return findings_; }
 
@@ -113,6 +116,7 @@ class TXMLViewer : public QMdiSubWindow {
     void addPdfCheck(const std::string& file);
     void buildHeader();
     void addIncompleteBand();
+    void addNotInViewLine();
     void fillIncompleteBand();
     void fitNoticeText();
     void NewLabEd(const HeaderRow& row);
@@ -165,6 +169,7 @@ class TXMLViewer : public QMdiSubWindow {
     std::string pdfPath_; // cPDFFile as the file system spells it
     std::string cCur;     // the invoice's currency code, for the grid and the printout
     QLabel* incomplete_ = nullptr;
+    bool quietNotice_ = false; // incomplete_ is the quiet line, not the band
     QString noticeText_;
     QStringList findings_;
     QString cQuellPDF; // the PDF the invoice was read from; not ours to delete

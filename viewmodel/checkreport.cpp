@@ -5,8 +5,9 @@
 namespace {
 
 std::string syntaxName(const validate::Report& r) {
-    if (r.syntax == terms::Syntax::CII) return "CII (UN/CEFACT Cross Industry Invoice)";
-    return r.creditNote ? "UBL-Gutschrift (OASIS UBL 2)" : "UBL-Rechnung (OASIS UBL 2)";
+    const std::string envelope = r.envelope ? ", im Peppol-Umschlag" : "";
+    if (r.syntax == terms::Syntax::CII) return "CII (UN/CEFACT Cross Industry Invoice)" + envelope;
+    return (r.creditNote ? "UBL-Gutschrift (OASIS UBL 2)" : "UBL-Rechnung (OASIS UBL 2)") + envelope;
 }
 
 std::string counted(int n, const char* one, const char* many) {

@@ -33,7 +33,8 @@ std::string title() {
     // A UBL credit note (root CreditNote) is a credit note whatever its code;
     // in ZUGFeRD 1.0 the code 381 is the credit note.
     const std::string format = er_zugferd1 ? std::string(syntax::zugferd1Name) : er_xmlart;
-    const std::string syntax = format + (er_auspdf ? ", aus PDF)" : ")");
+    const std::string syntax =
+        format + (er_umschlag ? ", Peppol-Umschlag" : "") + (er_auspdf ? ", aus PDF)" : ")");
     if (er_gutschrift || (er_zugferd1 && er_typ == ER_TYP_WERTGUT)) return "Gutschrift (" + syntax;
     struct Kind {
         std::string_view code;
@@ -62,7 +63,8 @@ std::vector<HeaderRow> buildHeaderRows() {
     l.add("Belegnummer", er_rnr);
     l.add("Kundennummer", er_sortnr);
     l.add("Datum", dateText(er_datum));
-    l.add("Fällig am", dateText(er_valuta));
+    // only a due date the file states: none is never the issue date nor day 0
+    l.add("Fällig am", er_valuta_angegeben ? de::formatDate(er_valuta) : std::string());
     l.add("Leistungsdatum", dateText(er_leistdat));
     l.add("Lieferdatum", dateText(er_liefdat));
     l.add("Währung", er_cur);
@@ -134,6 +136,12 @@ std::string incompleteNotice(size_t count) {
     if (count == 1)
         return "Ansicht „Rechnung“ unvollständig: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
     return "Ansicht „Rechnung“ unvollständig: " + std::to_string(count) +
+           " Angaben fehlen in der Datei oder sind nicht lesbar";
+}
+
+std::string notInViewNotice(size_t count) {
+    if (count == 1) return "Nicht in dieser Ansicht: 1 Angabe fehlt in der Datei oder ist nicht lesbar";
+    return "Nicht in dieser Ansicht: " + std::to_string(count) +
            " Angaben fehlen in der Datei oder sind nicht lesbar";
 }
 

@@ -30,6 +30,10 @@ std::vector<HeaderRow> buildHeaderRows();
 // "Ansicht „Rechnung“ unvollständig: N Angaben fehlen in der Datei oder sind
 // nicht lesbar": what the designed view lacks, not a verdict on the invoice.
 std::string incompleteNotice(size_t count);
+// The same said quietly, as one line of the view when incomplete invoices are
+// always shown: "Nicht in dieser Ansicht: N Angaben fehlen in der Datei oder
+// sind nicht lesbar".
+std::string notInViewNotice(size_t count);
 
 // Names of an invoice's printout: the document's title ("Rechnung R-1",
 // "Alle Angaben R-1") and the PDF file name proposed for it

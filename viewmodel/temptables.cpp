@@ -125,6 +125,11 @@ void TempTables::ArtikelGrid() {
         pos_->setText("arnr", er_arnr);
         pos_->setText("bez", er_bez);
         pos_->setText("text", er_text);
+        // a text row: its numbers stay blank, shown and printed as nothing
+        if (er_textzeile) {
+            pos_->post();
+            continue;
+        }
         pos_->setNumber("menge", er_menge);
         pos_->setNumber("vk", er_vk);
         pos_->setNumber("pp", er_pp);

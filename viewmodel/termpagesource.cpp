@@ -23,6 +23,7 @@ TermPageSource::TermPageSource(const std::vector<terms::PageRow>& rows) {
             records_.push_back({indent(r.depth) + r.caption, "", ""});
             break;
         case terms::PageRow::Term:
+        case terms::PageRow::Info:
             records_.push_back({"", indent(r.depth) + r.caption, r.value});
             break;
         case terms::PageRow::Extra:

@@ -83,20 +83,34 @@ void mapNotes(const dom::Node& document) {
 }
 
 // The due date: the date of the first ram:SpecifiedTradePaymentTerms of the
-// settlement that has one; without any, the issue date. The settlement is
-// looked up later as a mandatory element; here it is only looked into.
-void mapDueDate(const dom::Node& transaction) {
+// settlement that has one; without any, none (er_valuta stays 0). The
+// settlement is looked up later as a mandatory element; here it is only
+// looked into.
+void mapCiiDueDate(const dom::Node& transaction) {
     const dom::Node settlement = at(transaction, "ram:ApplicableHeaderTradeSettlement?");
     for (dom::Node terms = at(settlement, "ram:SpecifiedTradePaymentTerms?"); terms;
          terms = terms.nextItem()) {
         if (terms.localName() != "SpecifiedTradePaymentTerms" || !dom::uriEquals(terms.namespaceURI(), ram))
             continue;
         if (const dom::Node due = at(terms, "ram:DueDateDateTime?/udt:DateTimeString?")) {
-            er_valuta = dateOf(due);
+            mapDueDate(due);
             return;
         }
     }
-    er_valuta = er_datum;
+}
+
+// The delivery address: the ship-to party's name and postal address, each
+// part optional.
+void mapShipTo(const dom::Node& transaction) {
+    const dom::Node shipTo = at(transaction, "ram:ApplicableHeaderTradeDelivery?/ram:ShipToTradeParty?");
+    if (!shipTo) return;
+    mapRows(shipTo, {
+                        text(er_ku_lname, "ram:Name?"),
+                        text(er_ku_lstr, "ram:PostalTradeAddress?/ram:LineOne?"),
+                        text(er_ku_lplz, "ram:PostalTradeAddress?/ram:PostcodeCode?"),
+                        text(er_ku_lort, "ram:PostalTradeAddress?/ram:CityName?"),
+                        text(er_ku_lland, "ram:PostalTradeAddress?/ram:CountryID?"),
+                    });
 }
 
 void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
@@ -106,7 +120,7 @@ void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
                           text(er_rnr, "ram:ID"),
                       });
     mapDate(document, "ram:IssueDateTime/udt:DateTimeString", er_datum);
-    mapDueDate(transaction);
+    mapCiiDueDate(transaction);
     constexpr std::string_view deliveryDate =
         "ram:ApplicableHeaderTradeDelivery/ram:ActualDeliverySupplyChainEvent/"
         "ram:OccurrenceDateTime/udt:DateTimeString";
@@ -134,6 +148,7 @@ void mapDocumentHeader(const dom::Node& nl1, const dom::Node& transaction) {
                  text(er_ku_land, "ram:PostalTradeAddress/ram:CountryID"),
                  text(er_ku_plz, "ram:PostalTradeAddress/ram:PostcodeCode"),
              });
+    mapShipTo(transaction);
 
     mapNotes(document);
 }
@@ -169,22 +184,27 @@ void mapTax(dom::Node tax) {
     }
 }
 
-// The run of ram:SpecifiedTradeAllowanceCharge elements: indicator "false"
-// is an allowance, "true" a charge, anything else is passed over. The
-// percentage is computed from the actual and the base amount. Ten rows per
-// table; an eleventh allowance or charge is skipped.
-void mapAllowancesCharges(const dom::Node& first) {
+// The run of ram:SpecifiedTradeAllowanceCharge elements: indicator false
+// ("false", "0") is an allowance, true ("true", "1") a charge, anything else
+// is passed over. The
+// percentage is computed from the actual and the base amount. Then each
+// ram:SpecifiedLogisticsServiceCharge of the settlement, which the totals
+// count as a charge: its ram:AppliedAmount with percentage 0 (one without an
+// amount is passed over). Ten rows per table; an eleventh allowance or charge
+// is skipped.
+void mapAllowancesCharges(const dom::Node& settlement) {
+    const dom::Node first = at(settlement, "ram:SpecifiedTradeAllowanceCharge?");
     struct Table {
-        const char* indicator;
+        bool charge;
         double (*rows)[nGRabMax2 + 1];
         int count;
         int max;
     };
-    Table tables[] = {{"false", er_grab, 0, nGRabMax1}, {"true", er_kosten, 0, nKostMax1}};
+    Table tables[] = {{false, er_grab, 0, nGRabMax1}, {true, er_kosten, 0, nKostMax1}};
     for (dom::Node ac = first; ac && ac.localName() == "SpecifiedTradeAllowanceCharge"; ac = ac.nextItem()) {
-        const std::string indicator = textAt(ac, "ram:ChargeIndicator/udt:Indicator");
+        const std::optional<bool> charge = xmlvaIndicator(textAt(ac, "ram:ChargeIndicator/udt:Indicator"));
         for (Table& t : tables) {
-            if (indicator != t.indicator || t.count > t.max) continue;
+            if (charge != t.charge || t.count > t.max) continue;
             // Lenient: what cannot be read stays 0; the row is still this
             // element's.
             const std::optional<double> actual = amountOpt(at(ac, "ram:ActualAmount"));
@@ -195,6 +215,18 @@ void mapAllowancesCharges(const dom::Node& first) {
                     t.rows[t.count][IDX_PROZ] = xmlvaRunden2NK(*p, true);
             if (actual) t.rows[t.count][IDX_BETRAG] = *actual;
             ++t.count;
+        }
+    }
+    Table& charges = tables[1];
+    for (dom::Node c = settlement.firstChild(); c && charges.count <= charges.max; c = c.nextSibling()) {
+        if (c.localName() != "SpecifiedLogisticsServiceCharge" || !dom::uriEquals(c.namespaceURI(), ram))
+            continue;
+        const dom::Node applied = at(c, "ram:AppliedAmount?");
+        if (!applied) continue;
+        if (const std::optional<double> amount = amountOpt(applied)) {
+            charges.rows[charges.count][IDX_PROZ] = 0;
+            charges.rows[charges.count][IDX_BETRAG] = *amount;
+            ++charges.count;
         }
     }
 }
@@ -208,7 +240,7 @@ void mapTotals(const dom::Node& settlement) {
                            amount(er_summe3, "ram:GrandTotalAmount"),
                        });
     mapTax(firstTax);
-    mapAllowancesCharges(at(settlement, "ram:SpecifiedTradeAllowanceCharge?"));
+    mapAllowancesCharges(settlement);
 }
 
 } // namespace
@@ -221,7 +253,47 @@ void ciiReadHeader(const dom::Node& nl1) {
     mapTotals(settlement);
 }
 
+namespace {
+
+// The texts of a line's notes (every ram:Content of every ram:IncludedNote),
+// joined by CR LF; none without any ram:Content.
+std::optional<std::string> lineNoteText(const dom::Node& document) {
+    std::string out;
+    bool any = false;
+    for (dom::Node note = document.firstChild(); note; note = note.nextSibling()) {
+        if (note.localName() != "IncludedNote" || !dom::uriEquals(note.namespaceURI(), ram)) continue;
+        for (dom::Node c = note.firstChild(); c; c = c.nextSibling()) {
+            if (c.localName() != "Content" || !dom::uriEquals(c.namespaceURI(), ram)) continue;
+            if (any) out += xmlvaCrLf(1);
+            out += textOf(c);
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    return out;
+}
+
+// Read leniently, a line item with no product and no amounts (quantity,
+// prices, line total) but with a note is a text row: ZUGFeRD 1.0 writes
+// free text between the positions so. Fills er_text and er_textzeile.
+bool mapNoteLine(const dom::Node& L) {
+    if (!er_lenient || at(L, "ram:SpecifiedTradeProduct?") ||
+        at(L, "ram:SpecifiedLineTradeDelivery?/ram:BilledQuantity?") ||
+        at(L, "ram:SpecifiedLineTradeAgreement?/ram:NetPriceProductTradePrice?") ||
+        at(L, "ram:SpecifiedLineTradeAgreement?/ram:GrossPriceProductTradePrice?") ||
+        at(L, "ram:SpecifiedLineTradeSettlement?/ram:SpecifiedTradeSettlementLineMonetarySummation?"))
+        return false;
+    std::optional<std::string> note = lineNoteText(at(L, "ram:AssociatedDocumentLineDocument?"));
+    if (!note) return false;
+    er_text = std::move(*note);
+    er_textzeile = true;
+    return true;
+}
+
+} // namespace
+
 void ciiMapLine(const dom::Node& L) {
+    if (mapNoteLine(L)) return;
     const dom::Node tc = at(L, "ram:SpecifiedLineTradeSettlement/ram:ApplicableTradeTax?");
     const dom::Node pr = at(L, "ram:SpecifiedLineTradeAgreement?");
     mapRows(L, {
@@ -247,7 +319,7 @@ void ciiMapLine(const dom::Node& L) {
     const std::optional<double> nGrossPrice = amountOpt(grossAmount);
     if (!nGrossPrice) return;
     er_vk = *nGrossPrice;
-    if (textAt(ac, "ram:ChargeIndicator/udt:Indicator") != "false") return;
+    if (xmlvaIndicator(textAt(ac, "ram:ChargeIndicator/udt:Indicator")) != false) return;
     if (const std::optional<double> actual = amountOpt(at(ac, "ram:ActualAmount")))
         if (const std::optional<double> p = percentOf(*actual, *nGrossPrice, grossAmount, "Der Bruttopreis"))
             er_rab = *p;

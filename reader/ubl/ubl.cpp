@@ -48,7 +48,9 @@ void readDocumentAndParties(const dom::Node& nl1) {
                      text(er_rnr, "cbc:ID"),
                      text(er_sortnr, "cbc:BuyerReference"),
                      date(er_datum, "cbc:IssueDate"),
-                     date(er_valuta, "cbc:DueDate"),
+                 });
+    mapDueDate(at(nl1, "cbc:DueDate"));
+    mapRows(nl1, {
                      date(er_leistdat, "cbc:TaxPointDate"),
                      date(er_liefdat, "cac:Delivery/cbc:ActualDeliveryDate"),
                      text(er_cur, "cbc:DocumentCurrencyCode"),
@@ -105,7 +107,9 @@ void readDocumentAndParties(const dom::Node& nl1) {
                     text(er_ku_anmail, "cac:Contact?/cbc:ElectronicMail?"),
                 });
 
-    // Delivery location: optional, its address mandatory when it is there.
+    // The delivery party's name (optional), then the delivery location:
+    // optional, its address mandatory when it is there.
+    mapText(nl1, "cac:Delivery?/cac:DeliveryParty?/cac:PartyName?/cbc:Name?", er_ku_lname);
     pa = at(nl1, "cac:Delivery/cac:DeliveryLocation?");
     if (pa)
         mapRows(pa, {
@@ -152,9 +156,9 @@ void readTotals(const dom::Node& nl1) {
     for (dom::Node ac = nl1.child("AllowanceCharge", cac); ac; ac = ac.nextItem()) {
         dom::Node ind = ac.child("ChargeIndicator", cbc);
         if (!ind) break;
-        const std::string indicator = textOf(ind);
-        if (indicator == "false") readAllowanceCharge(ac, er_grab, nGRabMax1, grabidx);
-        if (indicator == "true") readAllowanceCharge(ac, er_kosten, nKostMax1, kostidx);
+        const std::optional<bool> charge = xmlvaIndicator(textOf(ind));
+        if (charge == false) readAllowanceCharge(ac, er_grab, nGRabMax1, grabidx);
+        if (charge == true) readAllowanceCharge(ac, er_kosten, nKostMax1, kostidx);
     }
 
     mapRows(nl1, {amount(er_summe2, "cac:LegalMonetaryTotal/cbc:TaxExclusiveAmount")});
@@ -212,9 +216,10 @@ void ublMapLine(const dom::Node& L) {
     mapRows(L, {amount(er_gsum, "cbc:LineExtensionAmount?")});
 
     // Only the first allowance or charge of the line counts, and only an
-    // allowance (indicator exactly "false") sets the line's percentage.
+    // allowance (indicator false) sets the line's percentage.
     dom::Node ac = at(L, "cac:AllowanceCharge?");
     if (!ac) return;
     dom::Node ind = ac.child("ChargeIndicator", cbc);
-    if (ind && textOf(ind) == "false") mapRows(ac, {amount(er_rab, "cbc:MultiplierFactorNumeric")});
+    if (ind && xmlvaIndicator(textOf(ind)) == false)
+        mapRows(ac, {amount(er_rab, "cbc:MultiplierFactorNumeric")});
 }

@@ -316,3 +316,39 @@ TEST_F(CliPrint, CheckReportRefusalsAndUsage) {
     EXPECT_NE(r.err.find("Ungültiges E-Rechnungs-Format"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out()));
 }
+
+// Read leniently, a ZUGFeRD 1.0 invoice prints its note line as a text row
+// (the text, no numbers), its logistics charge among the totals and its
+// delivery address.
+TEST_F(CliPrint, NoteLineChargeAndDeliveryAddressArePrinted) {
+    std::string xml = readFile(std::string(TARVO_FIXTURES) + "/zugferd1/rechnung.xml");
+    const std::string first = "<ram:IncludedSupplyChainTradeLineItem>";
+    xml.insert(xml.find(first),
+               first + "<ram:AssociatedDocumentLineDocument><ram:IncludedNote><ram:Content>Nur "
+                       "ein Hinweis zwischen den Positionen</ram:Content></ram:IncludedNote>"
+                       "</ram:AssociatedDocumentLineDocument><ram:SpecifiedSupplyChainTradeSettlement/>"
+                       "</ram:IncludedSupplyChainTradeLineItem>");
+    replaceOnce(
+        xml, "<ram:ApplicableSupplyChainTradeDelivery>",
+        "<ram:ApplicableSupplyChainTradeDelivery><ram:ShipToTradeParty><ram:Name>Filiale Nord</ram:Name>"
+        "<ram:PostalTradeAddress><ram:PostcodeCode>01069</ram:PostcodeCode><ram:LineOne>Ring 2"
+        "</ram:LineOne><ram:CityName>Dresden</ram:CityName><ram:CountryID>DE</ram:CountryID>"
+        "</ram:PostalTradeAddress></ram:ShipToTradeParty>");
+    const Run r = run("--lenient '" + dir.write("zf1.xml", xml) + "' --pdf '" + out() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string all = text(out());
+    EXPECT_NE(all.find("Filiale Nord"), std::string::npos);
+    EXPECT_NE(all.find("Ring 2"), std::string::npos);
+    EXPECT_NE(all.find("DE 01069 Dresden"), std::string::npos);
+    const auto charge = all.find("Kosten");
+    ASSERT_NE(charge, std::string::npos);
+    EXPECT_NE(all.find("5,50 €", charge), std::string::npos);
+    // the text row's line holds its text alone; the first position follows
+    const auto note = all.find("Nur ein Hinweis zwischen den Positionen");
+    ASSERT_NE(note, std::string::npos);
+    const std::string noteLine = all.substr(note, all.find('\n', note) - note);
+    EXPECT_EQ(noteLine.find("%"), std::string::npos) << noteLine;
+    EXPECT_EQ(noteLine.find("€"), std::string::npos) << noteLine;
+    EXPECT_EQ(noteLine.find(",00"), std::string::npos) << noteLine;
+    EXPECT_LT(note, all.find("MEHL-405"));
+}

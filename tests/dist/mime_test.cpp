@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ namespace {
 const std::string UBL = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
 const std::string UBL_CN = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
 const std::string CII = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
+const std::string SBDH = "http://www.unece.org/cefact/namespaces/StandardBusinessDocumentHeader";
 const std::string DECL = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const std::string BOM = "\xEF\xBB\xBF";
 
@@ -81,6 +83,21 @@ TEST_F(MimeTypes, InvoicesByContentOtherXmlStaysXml) {
          "application/x-e-rechnung-cii+xml"},
         {"GROSS.XML", BOM + "<rsm:CrossIndustryInvoice xmlns:rsm=\"" + CII + "\"/>\n",
          "application/x-e-rechnung-cii+xml"},
+        // a Peppol envelope: its own type, whatever invoice it holds
+        {"umschlag.xml",
+         DECL + "<StandardBusinessDocument xmlns=\"" + SBDH + "\"><StandardBusinessDocumentHeader/>" +
+             "<Invoice xmlns=\"" + UBL + "\"/></StandardBusinessDocument>\n",
+         "application/x-e-rechnung-peppol+xml"},
+        {"umschlag-cii.xml",
+         "<sh:StandardBusinessDocument xmlns:sh=\"" + SBDH + "\"><sh:StandardBusinessDocumentHeader/>" +
+             "<rsm:CrossIndustryInvoice xmlns:rsm=\"" + CII + "\"/></sh:StandardBusinessDocument>\n",
+         "application/x-e-rechnung-peppol+xml"},
+        // an envelope of an order is no invoice
+        {"bestellung.xml",
+         DECL + "<StandardBusinessDocument xmlns=\"" + SBDH + "\"><StandardBusinessDocumentHeader/>" +
+             "<Order "
+             "xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\"/></StandardBusinessDocument>\n",
+         "application/xml"},
         {"notiz.xml", DECL + "<notiz>urn:x</notiz>\n", "application/xml"},
         {"ohne.xml", "<notiz/>\n", "application/xml"},
         {"bomnotiz.xml", BOM + DECL + "<notiz/>\n", "application/xml"},
@@ -95,10 +112,29 @@ TEST_F(MimeTypes, InvoicesByContentOtherXmlStaysXml) {
         EXPECT_EQ(db.mimeTypeForFile(path).name().toStdString(), c.type);
     }
     // both types are XML to whatever handles XML
-    for (const char* t : {"application/x-e-rechnung-ubl+xml", "application/x-e-rechnung-cii+xml"}) {
+    for (const char* t : {"application/x-e-rechnung-ubl+xml", "application/x-e-rechnung-cii+xml",
+                          "application/x-e-rechnung-peppol+xml"}) {
         const QMimeType type = db.mimeTypeForName(QString::fromLatin1(t));
         ASSERT_TRUE(type.isValid()) << t;
         EXPECT_TRUE(type.inherits(QStringLiteral("application/xml"))) << t;
         EXPECT_EQ(type.comment().isEmpty(), false) << t;
     }
+}
+
+// The desktop entry opens every type the package defines.
+TEST(DesktopEntry, ListsEveryFileType) {
+    std::ifstream mime(TARVO_MIME_XML), desktop(TARVO_DESKTOP);
+    const std::string types((std::istreambuf_iterator<char>(mime)), std::istreambuf_iterator<char>());
+    std::string line, listed;
+    while (std::getline(desktop, line))
+        if (line.rfind("MimeType=", 0) == 0) listed = line.substr(9);
+    const std::string tag = "<mime-type type=\"";
+    int count = 0;
+    for (size_t at = types.find(tag); at != std::string::npos; at = types.find(tag, at + 1)) {
+        const size_t from = at + tag.size();
+        const std::string type = types.substr(from, types.find('"', from) - from);
+        EXPECT_NE(listed.find(type + ";"), std::string::npos) << type;
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
 }

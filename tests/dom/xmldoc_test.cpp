@@ -444,3 +444,35 @@ TEST(Document, LoadFileReadsTheFileItself) {
     EXPECT_EQ(ch[20000].attribute("n"), "19999");
     EXPECT_EQ(ch[20000].text(), "Zeile 19999");
 }
+
+// A document taken out of its wrapper: the inner element is the root, with
+// the comments around the former root kept; the former root keeps the rest.
+TEST(Document, RerootMakesAnInnerElementTheRoot) {
+    auto doc =
+        load("<!--a--><hülle><kopf><x/></kopf>\n<r:inv xmlns:r='urn:r'><r:id>1</r:id></r:inv><fuß/></hülle>"
+             "<!--b-->");
+    ASSERT_TRUE(doc);
+    const Node inner = root(doc).child("inv", "urn:r");
+    ASSERT_TRUE(inner);
+    doc->reroot(inner);
+    EXPECT_EQ(kinds(doc->node()),
+              (std::vector<NodeKind>{NodeKind::Comment, NodeKind::Element, NodeKind::Comment}));
+    EXPECT_EQ(root(doc).nodeName(), "r:inv");
+    EXPECT_EQ(root(doc).line(), 2);
+    EXPECT_EQ(root(doc).parent(), doc->node());
+    EXPECT_EQ(doc->childByName("r:inv"), inner);
+    EXPECT_EQ(root(doc).firstChild().pathFromRoot(), "r:id");
+    const Node outer = doc->outer();
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer.nodeName(), "hülle");
+    std::vector<std::string> left;
+    for (const Node& c : outer.children()) left.push_back(c.nodeName());
+    EXPECT_EQ(left, (std::vector<std::string>{"kopf", "fuß"}));
+    EXPECT_EQ(outer.firstChild().firstChild().pathFromRoot(), "kopf / x");
+    // the elements of the file keep their numbers
+    const std::vector<Node> byNumber = doc->elementsByOrdinal({1, 4, 5});
+    EXPECT_EQ(byNumber[0], outer);
+    EXPECT_EQ(byNumber[1], inner);
+    EXPECT_EQ(byNumber[2].nodeName(), "r:id");
+    EXPECT_FALSE(load("<a/>")->outer());
+}

@@ -1,13 +1,16 @@
 // Hostile invoice files through the whole read, the view window and the
 // command-line tool: each is refused with a clear message or read safely,
 // nothing is fetched, nothing secret shows, nothing outside ertemp is written.
+#include "envfixture.h"
 #include "hostilefixture.h"
 
 #include "viewer/desktop.h"
+#include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSettings>
 #include <array>
 #include <cstdio>
 #include <gmock/gmock.h>
@@ -36,6 +39,16 @@ std::string bomb() {
         decl += "'>";
     }
     return withNote("&a15;", withDoctype(decl + "]>"));
+}
+
+// The example in a Peppol envelope whose header holds `sender`, with a
+// document type declaration `decl` before the envelope.
+std::string enveloped(const std::string& sender, const std::string& decl = "",
+                      std::vector<std::string> invoices = {ublExample()}) {
+    std::string xml = envfix::wrap(invoices, replaced(envfix::header(), "0088:4035811991021", sender));
+    return decl.empty()
+               ? xml
+               : replaced(xml, "<sh:StandardBusinessDocument ", decl + "\n<sh:StandardBusinessDocument ");
 }
 
 std::string deep(int depth) {
@@ -87,6 +100,14 @@ class HostileRead : public HostileTest {
              {},
              ""},
             {"deep-nesting", deep(10000), false, K, "Zeile"},
+            // the Peppol envelope: the loading's safety for all of it, few names of many invoices
+            {"envelope", enveloped("0088:1"), true, {}, ""},
+            {"envelope-external-entity",
+             enveloped("&x;",
+                       "<!DOCTYPE sh:StandardBusinessDocument [<!ENTITY x SYSTEM 'file://" + secret + "'>]>"),
+             false, K, "externe Ressource"},
+            {"envelope-many-invoices", enveloped("0088:1", "", std::vector<std::string>(2000, ublExample())),
+             false, "Der Peppol-Umschlag enthält mehr als eine E-Rechnung: ", "und 1995 weitere."},
             {"invalid-utf8", withNote("Gr\xC3\x28\xFF\xFE"), false, K, "Zeile"},
             {"unknown-encoding",
              replaced(ublExample(), "encoding=\"UTF-8\"", "encoding=\"x-tarvo-unbekannt\""), false, K,
@@ -134,35 +155,49 @@ class RecordingDesktop : public Desktop {
     QString chooseXmlFile(QWidget*) override { return {}; }
 };
 
+// For a new user, whose incomplete invoices are always shown, a file that
+// only the strict reading refuses opens leniently; switched off, every
+// refusal is a message. Either way nothing secret shows.
 TEST_F(HostileRead, ViewWindowShowsTheMessageAndLeavesNoFilesBehind) {
     RecordingDesktop desktop;
     Desktop::setCurrent(&desktop);
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        desktop.messages.clear();
-        const std::string file = write(c.name + ".xml", c.xml);
-        const Tree before = snapshot(root);
-        QPointer<TXMLViewer> v = new TXMLViewer;
-        v->OpenAndShowXML(QString::fromStdString(file));
-        if (c.loads) {
-            EXPECT_THAT(desktop.messages, IsEmpty());
-            EXPECT_EQ(v->windowTitle().toStdString(), "RE-2024-10357");
-        } else {
-            ASSERT_EQ(desktop.messages.size(), 1u);
-            EXPECT_THAT(desktop.messages[0], HasSubstr(std::string(c.error) + file));
-            EXPECT_THAT(desktop.messages[0], HasSubstr(c.detail));
-            EXPECT_TRUE(v->isClosed());
+    const fs::path settings = root.string() + "-einstellungen";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.string()));
+    for (const bool alwaysShown : {true, false}) {
+        if (!alwaysShown) setAlwaysShowIncomplete(false);
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(c.name + (alwaysShown ? ", new user" : ", switched off"));
+            desktop.messages.clear();
+            const std::string file = write(c.name + ".xml", c.xml);
+            const Tree before = snapshot(root);
+            QPointer<TXMLViewer> v = new TXMLViewer;
+            v->OpenAndShowXML(QString::fromStdString(file));
+            const bool lenient = !c.loads && alwaysShown && c.error == ER_MSG_LESEFEHLER;
+            if (c.loads || lenient) {
+                EXPECT_THAT(desktop.messages, IsEmpty());
+                EXPECT_EQ(v->windowTitle().toStdString(), "RE-2024-10357");
+                EXPECT_FALSE(v->isClosed());
+                EXPECT_EQ(v->findings().join('\n').toStdString().find(kSecret), std::string::npos);
+            } else {
+                ASSERT_EQ(desktop.messages.size(), 1u);
+                EXPECT_THAT(desktop.messages[0], HasSubstr(std::string(c.error) + file));
+                EXPECT_THAT(desktop.messages[0], HasSubstr(c.detail));
+                EXPECT_TRUE(v->isClosed());
+            }
+            for (const std::string& m : desktop.messages) EXPECT_EQ(m.find(kSecret), std::string::npos);
+            EXPECT_THAT(changesOutsideErtemp(before), IsEmpty());
+            delete v.data();
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+            EXPECT_FALSE(listener.connected());
+            // closing the window removes its temporary tables again
+            EXPECT_THAT(changes(before, snapshot(root)), ::testing::Each(HasSubstr("ertemp")));
+            fs::remove(file);
         }
-        for (const std::string& m : desktop.messages) EXPECT_EQ(m.find(kSecret), std::string::npos);
-        EXPECT_THAT(changesOutsideErtemp(before), IsEmpty());
-        delete v.data();
-        QCoreApplication::sendPostedEvents(nullptr, 0);
-        EXPECT_FALSE(listener.connected());
-        // closing the window removes its temporary tables again
-        EXPECT_THAT(changes(before, snapshot(root)), ::testing::Each(HasSubstr("ertemp")));
-        fs::remove(file);
     }
     Desktop::setCurrent(nullptr);
+    std::error_code ec;
+    fs::remove_all(settings, ec);
 }
 
 TEST_F(HostileRead, CommandLineToolAnswersWithJson) {

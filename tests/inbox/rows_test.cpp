@@ -1,6 +1,7 @@
 // A folder's rows: values from the business terms, the verdict of the check,
 // the format named by the profile, unreadable files, PDFs; the walk's order.
 #include "../validate/invoices.h"
+#include "envfixture.h"
 #include "inbox/inorder.h"
 #include "inbox/row.h"
 #include "pdffixture.h"
@@ -40,6 +41,7 @@ class RowsTest : public ::testing::Test {
         write("c.xml", "<Invoice");
         write("d.xml", "<Bestellung/>");
         write("e.pdf", pdftest::makePdf({{"factur-x.xml", vtest::kCii}}));
+        write("f.xml", envfix::wrap(vtest::kUbl));
         write("notiz.txt", "nichts");
         write("unter/f.xml", vtest::kCii);
     }
@@ -58,8 +60,8 @@ class RowsTest : public ::testing::Test {
 TEST_F(RowsTest, EachFileOfTheFolderIsARowInNameOrder) {
     fill();
     const std::vector<Row> flat = rows(false);
-    ASSERT_EQ(flat.size(), 5u);
-    const char* names[] = {"a.xml", "b.xml", "c.xml", "d.xml", "e.pdf"};
+    ASSERT_EQ(flat.size(), 6u);
+    const char* names[] = {"a.xml", "b.xml", "c.xml", "d.xml", "e.pdf", "f.xml"};
     for (size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(flat[i].file, (dir / names[i]).string());
 
     const Row& a = flat[0];
@@ -103,8 +105,15 @@ TEST_F(RowsTest, EachFileOfTheFolderIsARowInNameOrder) {
     EXPECT_EQ(pdf.seller, "Verlag KG");
     EXPECT_EQ(pdf.payable, "32.10");
 
+    // an invoice in its Peppol envelope: the row of the invoice inside
+    const Row& envelope = flat[5];
+    EXPECT_EQ(envelope.state, a.state) << envelope.error;
+    EXPECT_EQ(envelope.format, "EN 16931 (UBL, Peppol-Umschlag)");
+    EXPECT_EQ(envelope.number, "R-1");
+    EXPECT_EQ(envelope.payable, "232.05");
+
     const std::vector<Row> deep = rows(true);
-    ASSERT_EQ(deep.size(), 6u);
+    ASSERT_EQ(deep.size(), 7u);
     EXPECT_EQ(deep.back().file, (dir / "unter" / "f.xml").string());
     EXPECT_EQ(deep.back().format, "EN 16931 (CII)");
 }
@@ -139,6 +148,9 @@ TEST(Format, NamesTheProfileAndTheSyntaxOrPdf) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(inbox::formatName(c.profile, c.syntax, c.pdf, c.zugferd1), c.name) << c.name;
+    EXPECT_EQ(inbox::formatName("Peppol BIS 3.0", terms::Syntax::UBL, false, false, true),
+              "Peppol BIS 3.0 (UBL, Peppol-Umschlag)");
+    EXPECT_EQ(inbox::formatName("", terms::Syntax::CII, false, false, true), "CII (Peppol-Umschlag)");
 }
 
 TEST(Format, AmountsAndDatesInGermanFormKeepTheirDigits) {

@@ -39,7 +39,9 @@ TEST(CiiHeader, CompleteInvoiceFillsEveryHeaderField) {
     EXPECT_EQ(er_typ, "380");
     EXPECT_EQ(er_rnr, "RE-2024-0815");
     EXPECT_EQ(dateText(er_datum), "15.03.2024");
-    EXPECT_EQ(er_valuta, er_datum);
+    // no payment terms with a due date: none, never the issue date
+    EXPECT_EQ(er_valuta, 0);
+    EXPECT_FALSE(er_valuta_angegeben);
     EXPECT_EQ(dateText(er_leistdat), "10.03.2024");
     EXPECT_EQ(er_liefdat, er_leistdat);
     EXPECT_EQ(er_sortnr, "04011000-12345-34");
@@ -75,7 +77,7 @@ TEST(CiiHeader, CompleteInvoiceFillsEveryHeaderField) {
     EXPECT_EQ(er_iban, "DE02120300000000202051");
     EXPECT_EQ(er_bic, "BYLADEM1001");
 
-    // Not part of a CII invoice's mapping.
+    // Not part of a CII invoice's mapping; the base invoice has no ship-to party.
     for (const std::string* f : {&er_ordref, &er_contref, &er_projref, &er_ku_lname, &er_ku_lstr, &er_ku_lplz,
                                  &er_ku_lort, &er_ku_lland})
         EXPECT_EQ(*f, "");

@@ -25,10 +25,12 @@ struct Line {
     double menge, vk, rab, mwproz, gsum;
 };
 
-void expectLine(const Line& l) {
+void expectLine(const Line& l, bool noText = true) {
     EXPECT_EQ(er_arnr, l.arnr);
     EXPECT_EQ(er_bez, l.bez);
-    EXPECT_EQ(er_text, "");
+    if (noText) {
+        EXPECT_EQ(er_text, "");
+    }
     EXPECT_DOUBLE_EQ(er_menge, l.menge);
     EXPECT_DOUBLE_EQ(er_vk, l.vk);
     EXPECT_EQ(er_pp, 0);
@@ -37,8 +39,8 @@ void expectLine(const Line& l) {
     EXPECT_DOUBLE_EQ(er_gsum, l.gsum);
 }
 
-void expectLineFieldsReset() {
-    expectLine({"", "", 0, 0, 0, 0, 0});
+void expectLineFieldsReset(bool noText = true) {
+    expectLine({"", "", 0, 0, 0, 0, 0}, noText);
 }
 
 TEST(CiiLines, RunOfLineItemsWithNetAndGrossPrice) {
@@ -184,6 +186,86 @@ TEST(CiiLines, OptionalAndMandatoryLineElements) {
            ""}},
          "ram:SpecifiedTradeSettlementLineMonetarySummation"},
     });
+}
+
+bool readLenient(const std::string& xml) {
+    static testutil::TempDir dir;
+    ReadOptions opt;
+    opt.lenient = true;
+    return ReadERechXML(dir.write("notiz.xml", xml), opt);
+}
+
+// A line item of its own before the first one.
+std::string withLine(const std::string& line) {
+    return invoice({{"<ram:IncludedSupplyChainTradeLineItem>\n      <ram:AssociatedDocumentLineDocument>\n"
+                     "        <ram:LineID>1</ram:LineID>",
+                     "<ram:IncludedSupplyChainTradeLineItem>" + line +
+                         "</ram:IncludedSupplyChainTradeLineItem><ram:IncludedSupplyChainTradeLineItem>\n"
+                         "      <ram:AssociatedDocumentLineDocument>\n        <ram:LineID>1</ram:LineID>"}});
+}
+
+std::string noteDocument(const std::string& notes) {
+    return "<ram:AssociatedDocumentLineDocument><ram:LineID>0</ram:LineID>" + notes +
+           "</ram:AssociatedDocumentLineDocument>";
+}
+
+// Read leniently, a line item with no product and no amounts but with a note
+// is a text row: its text, no numbers, no findings. The strict reading
+// refuses it as before (it has no product).
+TEST(CiiLines, NoteLineIsATextRow) {
+    const std::string note =
+        "<ram:IncludedNote><ram:Content>Lieferung bis 23.12.</ram:Content></ram:IncludedNote>";
+    const struct {
+        const char* name;
+        std::string line;
+        const char* text; // nullptr: a position as before
+    } cases[] = {
+        {"note, empty settlement", noteDocument(note) + "<ram:SpecifiedLineTradeSettlement/>",
+         "Lieferung bis 23.12."},
+        {"note alone", noteDocument(note), "Lieferung bis 23.12."},
+        {"two notes, two contents each, joined by CR LF",
+         noteDocument("<ram:IncludedNote><ram:Content>A</ram:Content><ram:SubjectCode>AAI</ram:SubjectCode>"
+                      "<ram:Content>B</ram:Content></ram:IncludedNote>"
+                      "<ram:IncludedNote><ram:Content>C</ram:Content></ram:IncludedNote>"),
+         "A\r\nB\r\nC"},
+        {"with a product: a position",
+         noteDocument(note) + "<ram:SpecifiedTradeProduct><ram:Name>X</ram:Name>"
+                              "</ram:SpecifiedTradeProduct>",
+         nullptr},
+        {"with a quantity: a position",
+         noteDocument(note) + "<ram:SpecifiedLineTradeDelivery><ram:BilledQuantity>1</ram:BilledQuantity>"
+                              "</ram:SpecifiedLineTradeDelivery>",
+         nullptr},
+        {"with a line total: a position",
+         noteDocument(note) +
+             "<ram:SpecifiedLineTradeSettlement><ram:SpecifiedTradeSettlementLineMonetarySummation>"
+             "<ram:LineTotalAmount>0</ram:LineTotalAmount>"
+             "</ram:SpecifiedTradeSettlementLineMonetarySummation></ram:SpecifiedLineTradeSettlement>",
+         nullptr},
+        {"note without content: a position",
+         noteDocument("<ram:IncludedNote><ram:SubjectCode>AAI</ram:SubjectCode></ram:IncludedNote>"),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = withLine(c.line);
+        EXPECT_FALSE(testutil::readXml(xml));
+        EXPECT_NE(er_detail.find("Pflichtelement fehlt: "), std::string::npos) << er_detail;
+        ASSERT_TRUE(readLenient(xml));
+        EXPECT_EQ(er_textzeile, c.text != nullptr);
+        if (c.text) {
+            EXPECT_EQ(er_text, c.text);
+            EXPECT_TRUE(er_findings.empty()) << er_findings.front();
+            expectLineFieldsReset(false);
+        } else {
+            EXPECT_EQ(er_text, "");
+            EXPECT_FALSE(er_findings.empty());
+        }
+        // the next line item is a position again
+        ASSERT_TRUE(NextItem(false));
+        EXPECT_FALSE(er_textzeile);
+        expectLine({"A-100", "Schrauben", 40, 2.5, 0, 19, 100});
+    }
 }
 
 TEST(CiiLines, NothingAfterAFailedRead) {

@@ -124,10 +124,10 @@ TEST(CiiTotals, AllowancesAndChargesInDocumentOrder) {
          ac("false", "10", "100") + ac("true", "5", "50") + ac("false", "3", "12"),
          {{10, 10}, {25, 3}},
          {{10, 5}}},
-        {"indicator 1 and TRUE are passed over",
-         ac("1", "7", "70") + ac("TRUE", "7", "70") + ac("false", "4", "16") + ac("0", "1", "0"),
-         {{25, 4}},
-         {}},
+        {"indicator 1 and 0 as XML Schema reads them, TRUE is passed over",
+         ac("1", "7", "70") + ac("TRUE", "7", "70") + ac("false", "4", "16") + ac(" 0 ", "1", "10"),
+         {{25, 4}, {10, 1}},
+         {{10, 7}}},
         {"comment is passed over",
          ac("false", "1", "10") + "<!-- weiter -->" + ac("false", "2", "10"),
          {{10, 1}, {20, 2}},
@@ -154,6 +154,76 @@ TEST(CiiTotals, EleventhAllowanceIsSkipped) {
     ASSERT_EQ(grab.size(), 10u);
     EXPECT_EQ(grab.back(), (Row{10, 10}));
     EXPECT_EQ(filledRows(er_kosten), (std::vector<Row>{{12, 12}}));
+}
+
+// A logistics charge of the header settlement (EXTENDED, ZUGFeRD 1.0).
+std::string logistics(std::string_view amount) {
+    std::string s = "<ram:SpecifiedLogisticsServiceCharge><ram:Description>Versand</ram:Description>";
+    if (!amount.empty()) s += "<ram:AppliedAmount>" + std::string(amount) + "</ram:AppliedAmount>";
+    return s + "</ram:SpecifiedLogisticsServiceCharge>";
+}
+
+bool readLenient(const std::string& xml) {
+    static testutil::TempDir dir;
+    ReadOptions opt;
+    opt.lenient = true;
+    return ReadERechXML(dir.write("kosten.xml", xml), opt);
+}
+
+// Each logistics charge fills the next charge row after the allowances and
+// charges, with percentage 0; the same in both readings.
+TEST(CiiTotals, LogisticsChargesAreChargeRows) {
+    std::string nineCharges;
+    for (int i = 1; i <= 9; ++i) nineCharges += ac("true", std::to_string(i), "100");
+    std::vector<Row> nineRows;
+    for (int i = 1; i <= 9; ++i) nineRows.push_back({double(i), double(i)});
+    const struct {
+        const char* name;
+        std::string run;
+        std::vector<Row> kosten;
+        std::vector<Row> grab = {};
+    } cases[] = {
+        {"alone", logistics("3.00"), {{0, 3}}},
+        {"after an allowance and a charge",
+         ac("false", "10", "100") + ac("true", "5", "50") + logistics("3"),
+         {{10, 5}, {0, 3}},
+         {{10, 10}}},
+        {"two, in order", logistics("3.00") + logistics("1.50"), {{0, 3}, {0, 1.5}}},
+        {"without an amount: passed over", logistics("") + logistics("2"), {{0, 2}}},
+        {"between other elements of the settlement",
+         logistics("4") + "<ram:BillingSpecifiedPeriod/>" + ac("true", "1", "10") + logistics("5"),
+         {{10, 1}, {0, 4}, {0, 5}}},
+        {"another namespace is not ours",
+         "<x:SpecifiedLogisticsServiceCharge xmlns:x=\"urn:x\"><x:AppliedAmount>9</x:AppliedAmount>"
+         "</x:SpecifiedLogisticsServiceCharge>",
+         {}},
+        {"ten rows at most", nineCharges + logistics("20") + logistics("30"),
+         [&] {
+             std::vector<Row> r = nineRows;
+             r.push_back({0, 20});
+             return r;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = withAllowances(c.run);
+        ASSERT_TRUE(testutil::readXml(xml)) << er_detail;
+        EXPECT_EQ(filledRows(er_kosten), c.kosten);
+        EXPECT_EQ(filledRows(er_grab), c.grab);
+        ASSERT_TRUE(readLenient(xml));
+        EXPECT_TRUE(er_findings.empty());
+        EXPECT_EQ(filledRows(er_kosten), c.kosten);
+        EXPECT_EQ(filledRows(er_grab), c.grab);
+    }
+
+    // an amount that cannot be read fails the strict read; the lenient one
+    // lists it and passes it over
+    const std::string bad = withAllowances(logistics("3x") + logistics("2"));
+    ciifx::expectReadError(bad, "ram:SpecifiedLogisticsServiceCharge / ram:AppliedAmount");
+    ASSERT_TRUE(readLenient(bad));
+    ASSERT_EQ(er_findings.size(), 1u);
+    EXPECT_NE(er_findings[0].find("nicht lesbar: „3x“"), std::string::npos) << er_findings[0];
+    EXPECT_EQ(filledRows(er_kosten), (std::vector<Row>{{0, 2}}));
 }
 
 TEST(CiiTotals, UnusableAllowanceFailsTheRead) {

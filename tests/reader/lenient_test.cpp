@@ -531,8 +531,9 @@ TEST(Lenient, UblCreditNote) {
     EXPECT_FALSE(er_lenient);
 }
 
-// The due date of a CII invoice: the first payment terms with a due date,
-// else the issue date; the same in both readings.
+// The due date of a CII invoice: the first payment terms with a due date;
+// without one none (0, not stated), never the issue date. The same in both
+// readings; an unconvertible date fails the strict one.
 TEST(CiiDueDate, FromTheFirstPaymentTermsThatStateOne) {
     const std::string terms = "<ram:SpecifiedTradePaymentTerms>\n        <ram:Description>Zahlbar innerhalb "
                               "von 14 Tagen</ram:Description>\n      </ram:SpecifiedTradePaymentTerms>";
@@ -544,9 +545,14 @@ TEST(CiiDueDate, FromTheFirstPaymentTermsThatStateOne) {
     const struct {
         const char* name;
         std::string replacement;
-        const char* expected; // "" = the read fails strictly
+        const char* expected; // the date; "-" none stated; "" the read fails strictly
     } cases[] = {
-        {"no due date: the issue date", terms, "15.03.2024"},
+        {"no due date: none", terms, "-"},
+        {"no payment terms at all: none", "", "-"},
+        {"only the terms' text: none",
+         "<ram:SpecifiedTradePaymentTerms><ram:Description>zahlbar bis 15.12.2024"
+         "</ram:Description></ram:SpecifiedTradePaymentTerms>",
+         "-"},
         {"due date", due("20240415"), "15.04.2024"},
         {"first terms without, second with", terms + due("20240501"), "01.05.2024"},
         {"two with: the first", due("20240415") + due("20240501"), "15.04.2024"},
@@ -554,20 +560,33 @@ TEST(CiiDueDate, FromTheFirstPaymentTermsThatStateOne) {
          "<ram:SpecifiedTradePaymentTerms><ram:DueDateDateTime/></ram:SpecifiedTradePaymentTerms>" +
              due("20240501"),
          "01.05.2024"},
+        {"day 0 stated", due("18991230"), "30.12.1899"},
         {"unconvertible", due("2024-13-01"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string xml = cii({{terms, c.replacement}});
         const bool ok = testutil::readXml(xml);
+        const double strictValue = er_valuta;
+        const bool strictStated = er_valuta_angegeben;
         ASSERT_TRUE(readLenient(xml));
-        if (*c.expected) {
+        if (std::string_view(c.expected) == "-") {
             EXPECT_TRUE(ok);
-            EXPECT_EQ(ublfix::date(er_valuta), c.expected);
+            for (const double v : {strictValue, er_valuta}) EXPECT_EQ(v, 0);
+            EXPECT_FALSE(strictStated);
+            EXPECT_FALSE(er_valuta_angegeben);
+            EXPECT_TRUE(er_findings.empty()) << allFindings();
+        } else if (*c.expected) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(strictStated);
+            EXPECT_TRUE(er_valuta_angegeben);
+            EXPECT_EQ(de::formatDate(strictValue), c.expected);
+            EXPECT_EQ(de::formatDate(er_valuta), c.expected);
             EXPECT_TRUE(er_findings.empty());
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(er_valuta, 0);
+            EXPECT_FALSE(er_valuta_angegeben);
             EXPECT_EQ(er_findings.size(), 1u) << allFindings();
             EXPECT_TRUE(hasFinding("nicht lesbar: „2024-13-01“ in rsm:SupplyChainTradeTransaction / "
                                    "ram:ApplicableHeaderTradeSettlement / ram:SpecifiedTradePaymentTerms / "

@@ -67,12 +67,17 @@ TEST(UblTotals, AllowancesAndChargesInterleaved) {
     expectRowsEmptyFrom(er_kosten, 1);
 }
 
-TEST(UblTotals, OtherIndicatorTextsWriteNoRowAndTheRunGoesOn) {
-    ASSERT_TRUE(testutil::readXml(withRun(ac("TRUE", "", "7") + ac("1", "", "8") + ac("true", "3", "9"))))
+// The indicator is read as XML Schema reads a boolean ("1", "0", blanks
+// around); other texts write no row and the run goes on.
+TEST(UblTotals, IndicatorsAsXmlSchemaReadsThem) {
+    ASSERT_TRUE(testutil::readXml(withRun(ac("TRUE", "", "7") + ac("1", "4", "8") + ac(" 0 ", "2", "3") +
+                                          ac("ja", "", "5") + ac("true", "3", "9"))))
         << er_detail;
-    expectRowsEmptyFrom(er_grab, 0);
-    expectRow(er_kosten, 0, 3, 9);
-    expectRowsEmptyFrom(er_kosten, 1);
+    expectRow(er_grab, 0, 2, 3);
+    expectRowsEmptyFrom(er_grab, 1);
+    expectRow(er_kosten, 0, 4, 8);
+    expectRow(er_kosten, 1, 3, 9);
+    expectRowsEmptyFrom(er_kosten, 2);
 }
 
 TEST(UblTotals, RunFollowsSiblingsWithAChargeIndicatorWhateverTheirName) {

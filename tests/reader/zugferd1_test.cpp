@@ -76,6 +76,10 @@ TEST(Zugferd1Read, LenientReadingGivesEveryField) {
     EXPECT_EQ(er_mwbas2, 50);
     EXPECT_EQ(er_grab[0][IDX_BETRAG], 10.5);
     EXPECT_EQ(er_grab[0][IDX_PROZ], 10);
+    // the logistics charge, which the totals count: 155 - 10,50 + 5,50 = 150
+    EXPECT_EQ(er_kosten[0][IDX_BETRAG], 5.5);
+    EXPECT_EQ(er_kosten[0][IDX_PROZ], 0);
+    EXPECT_EQ(er_kosten[1][IDX_BETRAG], 0);
 
     // line items: product after the settlement, as ZUGFeRD 1.0 orders them
     EXPECT_EQ(er_arnr, "MEHL-405");
@@ -92,6 +96,30 @@ TEST(Zugferd1Read, LenientReadingGivesEveryField) {
     EXPECT_EQ(er_mwproz, 7);
     EXPECT_EQ(er_gsum, 50);
     EXPECT_FALSE(NextItem(false));
+    EXPECT_EQ(er_findings, std::vector<std::string>{});
+}
+
+// A line item of text alone, as ZUGFeRD 1.0 writes a note between the
+// positions: a text row, not a position of zeros.
+TEST(Zugferd1Read, NoteLineIsATextRow) {
+    std::string xml = fixture("rechnung.xml");
+    const std::string first = "<ram:IncludedSupplyChainTradeLineItem>";
+    xml.insert(xml.find(first), first +
+                                    "<ram:AssociatedDocumentLineDocument><ram:IncludedNote><ram:Content>Bei "
+                                    "Bestellungen bis zum 19.12. Auslieferung bis 23.12.</ram:Content>"
+                                    "</ram:IncludedNote></ram:AssociatedDocumentLineDocument>"
+                                    "<ram:SpecifiedSupplyChainTradeSettlement/>"
+                                    "</ram:IncludedSupplyChainTradeLineItem>");
+    testutil::TempDir dir;
+    ERechXMLGuard guard;
+    ASSERT_TRUE(ReadERechXML(dir.write("zf1.xml", xml), lenient())) << er_detail;
+    EXPECT_TRUE(er_textzeile);
+    EXPECT_EQ(er_text, "Bei Bestellungen bis zum 19.12. Auslieferung bis 23.12.");
+    EXPECT_EQ(er_arnr + er_bez, "");
+    ASSERT_TRUE(NextItem(false));
+    EXPECT_FALSE(er_textzeile);
+    EXPECT_EQ(er_arnr, "MEHL-405");
+    EXPECT_EQ(er_text, "");
     EXPECT_EQ(er_findings, std::vector<std::string>{});
 }
 

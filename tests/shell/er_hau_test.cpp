@@ -91,28 +91,32 @@ TEST_F(MainWindowTest, WindowsShowTheProgramsIcon) {
 }
 
 TEST_F(MainWindowTest, AlwaysShowIncompleteIsACheckableItemKeptInTheSettings) {
-    Ter_hau& m = start(QString::fromStdString(invoice("a.xml")));
-    QAction* item = m.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isCheckable());
-    EXPECT_FALSE(item->isChecked()); // off by default
-    item->trigger();
-    EXPECT_TRUE(alwaysShowIncomplete());
-    delete main_.data();
-
-    // the next start shows it on, and a refused invoice opens without the box
     const std::string incomplete = write("b.xml", [] {
         std::string x = viewtest::ciiInvoice(2);
         const std::string info = "<ram:Information>SEPA-Überweisung</ram:Information>";
         return x.erase(x.find(info), info.size());
     }());
-    Ter_hau& again = start(QString::fromStdString(incomplete));
-    item = again.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    // a new user: on, and a refused invoice opens without the box
+    Ter_hau& m = start(QString::fromStdString(incomplete));
+    QAction* item = m.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(titles(), QStringList{"RE-2024-10387"});
     EXPECT_TRUE(desktop.messages.empty());
     item->trigger();
     EXPECT_FALSE(alwaysShowIncomplete());
+    delete main_.data();
+
+    // switched off, it stays off at the next start: the box comes up
+    Ter_hau& again = start(QString::fromStdString(incomplete));
+    item = again.findChild<QAction*>(QStringLiteral("immerAnzeigen"));
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(desktop.messages.size(), 1u);
+    flushDeletes();
+    EXPECT_EQ(titles(), QStringList{});
+    item->trigger();
+    EXPECT_TRUE(alwaysShowIncomplete());
 }
 
 // "Tarvmek" where the desktop shows the application; window titles stay as

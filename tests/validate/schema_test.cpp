@@ -1,7 +1,9 @@
 // The schema stage: the official schemas checked beside the rules, each
 // error a finding of rule XSD with a German sentence, its place and line;
 // and the table of which checks apply to which invoice.
+#include "envfixture.h"
 #include "invoices.h"
+#include "syntax/envelope.h"
 #include "validate/scenarios.h"
 #include "validate/schema.h"
 #include "validate/validate.h"
@@ -22,6 +24,7 @@ Checked check(const std::string& xml) {
     const auto doc = dom::Document::loadMemory(xml, err);
     EXPECT_TRUE(doc) << err.message;
     if (!doc) return {};
+    EXPECT_FALSE(syntax::takeOffEnvelope(*doc).refused()); // a Peppol envelope as the reader takes it off
     validate::SchemaRun run = validate::SchemaRun::ofBytes(std::make_shared<const std::string>(xml));
     const terms::TermList list = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
     Checked c{validate::validateDocument(*doc, list, nullptr, &run), {}};
@@ -163,6 +166,35 @@ TEST(Schema, AValueAsLongAsTheFileMakesAShortSentence) {
     EXPECT_NE(f.text.find("…“ ist kein gültiges Datum (xs:date)"), std::string::npos)
         << f.text.substr(0, 200);
     EXPECT_LT(f.text.size(), 300u);
+}
+
+// In a Peppol envelope the invoice is checked, not the envelope; its
+// findings at their lines of the file. An invoice inside another root is
+// not checked.
+TEST(Schema, InvoiceInsideAPeppolEnvelope) {
+    for (const std::string* xml : {&vtest::kUbl, &vtest::kCii}) {
+        const Checked c = check(envfix::wrap(*xml));
+        EXPECT_TRUE(c.schema.empty()) << c.schema.front().text;
+        EXPECT_TRUE(c.report.schemaChecked);
+        EXPECT_TRUE(c.report.envelope);
+        EXPECT_TRUE(c.report.valid());
+    }
+    const std::string broken = replaced(vtest::kUbl, "<cbc:IssueDate>2024-05-02</cbc:IssueDate>",
+                                        "<cbc:IssueDate>2024-05-32</cbc:IssueDate>");
+    const Checked alone = check(broken), wrapped = check(envfix::wrap(broken));
+    ASSERT_EQ(alone.schema.size(), 1u);
+    ASSERT_EQ(wrapped.schema.size(), 1u);
+    EXPECT_EQ(wrapped.schema[0].path, alone.schema[0].path);
+    EXPECT_EQ(wrapped.schema[0].path, "cbc:IssueDate");
+    EXPECT_EQ(wrapped.schema[0].line, lineOf(envfix::wrap(broken), "2024-05-32"));
+    EXPECT_EQ(wrapped.schema[0].line, alone.schema[0].line + envfix::kLineShift);
+
+    const std::string other = "<Sammlung xmlns='urn:x'>" + envfix::body(vtest::kUbl) + "</Sammlung>";
+    dom::LoadError err;
+    const auto doc = dom::Document::loadMemory(other, err);
+    ASSERT_TRUE(doc);
+    validate::SchemaRun run = validate::SchemaRun::ofBytes(std::make_shared<const std::string>(other));
+    EXPECT_FALSE(run.take().checked);
 }
 
 TEST(Scenarios, TheChecksThatApply) {

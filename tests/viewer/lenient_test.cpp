@@ -8,8 +8,11 @@
 #include "viewer/xmlviewer.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -55,6 +58,7 @@ TEST_F(LenientViewTest, RefusalOffersTrotzdemAnzeigenOnlyForARecognisedRoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        setAlwaysShowIncomplete(false); // switched off: the box, as before
         desktop.messages.clear();
         desktop.opened.clear();
         desktop.answer = c.answer;
@@ -85,6 +89,7 @@ TEST_F(LenientViewTest, RefusalOffersTrotzdemAnzeigenOnlyForARecognisedRoot) {
 }
 
 TEST_F(LenientViewTest, NoticeBandAboveTheHeaderListsTheFindings) {
+    setAlwaysShowIncomplete(false);
     desktop.answer = 1;
     QPointer<TXMLViewer> v = open(write("r.xml", incompleteInvoice()));
     ASSERT_FALSE(v->isClosed());
@@ -126,10 +131,25 @@ TEST_F(LenientViewTest, StrictlyReadInvoiceHasNoBandAndAsksNothing) {
     EXPECT_EQ(labelWithText(*v, "Rechnung (CII)")->y(), 52);
 }
 
-TEST_F(LenientViewTest, SettingOpensAtOnceWithoutTheBox) {
+// On for a new user, whose settings hold nothing; off for one who switched
+// it off, also in the next session.
+TEST_F(LenientViewTest, SettingIsOnForANewUserAndStaysOffOnceSwitchedOff) {
+    EXPECT_TRUE(alwaysShowIncomplete());
+    setAlwaysShowIncomplete(false);
     EXPECT_FALSE(alwaysShowIncomplete());
+    EXPECT_FALSE(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarvolinmesko"),
+                           QStringLiteral("Tarvolinmesko"))
+                     .value(QStringLiteral("Ansicht/UnvollstaendigeImmerAnzeigen"))
+                     .toBool());
+    QPointer<TXMLViewer> v = open(write("r.xml", incompleteInvoice()));
+    EXPECT_EQ(desktop.messages.size(), 1u); // the box, as before
+    EXPECT_TRUE(v->isClosed());
     setAlwaysShowIncomplete(true);
     EXPECT_TRUE(alwaysShowIncomplete());
+}
+
+TEST_F(LenientViewTest, SettingOpensAtOnceWithoutTheBox) {
+    EXPECT_TRUE(alwaysShowIncomplete()); // a new user's
     QPointer<TXMLViewer> v = open(write("r.xml", incompleteInvoice()));
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_TRUE(desktop.opened.isEmpty());
@@ -141,7 +161,60 @@ TEST_F(LenientViewTest, SettingOpensAtOnceWithoutTheBox) {
     EXPECT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(w->isClosed());
-    setAlwaysShowIncomplete(false);
+}
+
+// With the setting on, what the view lacks is one quiet line at the top of
+// "Rechnung", in the tab's own colours, its findings on a click; above the
+// tabs there is only the verdict band.
+TEST_F(LenientViewTest, QuietLineAtTheTopOfTheInvoiceTab) {
+    QPointer<TXMLViewer> v = open(write("r.xml", incompleteInvoice()));
+    ASSERT_FALSE(v->isClosed());
+    EXPECT_TRUE(desktop.messages.empty());
+    QLabel* line = v->incompleteBand();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(v->quietNotice());
+    EXPECT_EQ(line->text(), "Nicht in dieser Ansicht: 2 Angaben fehlen in der Datei oder sind nicht lesbar");
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(line->autoFillBackground()); // the tab's background shows
+    EXPECT_EQ(line->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(line->parentWidget(), v->form());
+    EXPECT_FALSE(line->isHidden());
+    QLabel* title = labelWithText(*v, "Rechnung (CII)");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(line->y(), 52);
+    EXPECT_GE(title->y(), line->y() + line->height());
+    EXPECT_TRUE(line->toolTip().contains(v->findings()[0].toHtmlEscaped()));
+    QTest::mouseClick(line, Qt::LeftButton);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, line->text());
+    EXPECT_EQ(desktop.messages[0].details, v->findings().join('\n'));
+
+    // above the tabs: the verdict band alone
+    QStringList above;
+    QLayout* column = v->widget()->layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* w = column->itemAt(i)->widget();
+        if (w && !w->isHidden() && !w->isAncestorOf(v->tabs())) above << w->metaObject()->className();
+    }
+    EXPECT_EQ(above, QStringList{"VerdictBand"});
+}
+
+// Nothing lacking (a UBL root without its usual prefix, read leniently with
+// no finding): no line, the header display where it always starts.
+TEST_F(LenientViewTest, NoLineWhenTheViewLacksNothing) {
+    std::string xml = viewtest::readText(std::string(TARVO_FIXTURES) + "/ubl/basis.xml");
+    auto replace = [&xml](const std::string& from, const std::string& to) {
+        for (size_t p; (p = xml.find(from)) != std::string::npos;) xml.replace(p, from.size(), to);
+    };
+    replace("<ubl:Invoice xmlns:ubl=", "<Invoice xmlns=");
+    replace("</ubl:Invoice>", "</Invoice>");
+    QPointer<TXMLViewer> v = open(write("r.xml", xml));
+    ASSERT_FALSE(v->isClosed());
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_TRUE(v->findings().isEmpty());
+    EXPECT_EQ(v->incompleteBand(), nullptr);
+    EXPECT_TRUE(v->noticeText().isEmpty());
+    EXPECT_EQ(labelWithText(*v, "Rechnung (UBL)")->y(), 52);
 }
 
 TEST_F(LenientViewTest, CreditNoteOpensWithItsHeading) {
@@ -166,24 +239,28 @@ TEST_F(LenientViewTest, CreditNoteOpensWithItsHeading) {
 
 TEST_F(LenientViewTest, PrintoutCarriesTheNoticeUnderItsTitle) {
     write("TarvDruck.rtm", viewtest::readText(std::string(TARVO_SOURCE_DIR) + "/report/TarvDruck.rtm"));
-    desktop.answer = 1;
-    QPointer<TXMLViewer> v = open(write("r.xml", incompleteInvoice()));
-    ASSERT_NE(v->printButton(), nullptr);
-    QTest::mouseClick(v->printButton(), Qt::LeftButton);
-    const auto previews = v->findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(previews.size(), 1);
-    const report::Page& first = previews[0]->pages().front();
-    const report::Item *title = nullptr, *notice = nullptr;
-    for (const report::Item& it : first.items) {
-        if (it.name == "ppLabel1") title = &it;
-        if (it.name == "ppNoticeText") notice = &it;
-    }
-    ASSERT_TRUE(title && notice);
-    EXPECT_EQ(notice->text, v->incompleteBand()->text().toStdString());
-    EXPECT_GT(notice->y, title->y + title->h);
-    for (const report::Item& it : first.items) {
-        if (it.name == "ppDBText13" || it.name == "ppDBText1") {
-            EXPECT_GE(it.y, notice->y + notice->h);
+    for (const bool alwaysShown : {false, true}) {
+        SCOPED_TRACE(alwaysShown ? "the quiet line" : "the band");
+        setAlwaysShowIncomplete(alwaysShown);
+        desktop.answer = 1;
+        QPointer<TXMLViewer> v = open(write("r.xml", incompleteInvoice()));
+        ASSERT_NE(v->printButton(), nullptr);
+        QTest::mouseClick(v->printButton(), Qt::LeftButton);
+        const auto previews = v->findChildren<report::PreviewWindow*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(previews.size(), 1);
+        const report::Page& first = previews[0]->pages().front();
+        const report::Item *title = nullptr, *notice = nullptr;
+        for (const report::Item& it : first.items) {
+            if (it.name == "ppLabel1") title = &it;
+            if (it.name == "ppNoticeText") notice = &it;
+        }
+        ASSERT_TRUE(title && notice);
+        EXPECT_EQ(notice->text, v->incompleteBand()->text().toStdString());
+        EXPECT_GT(notice->y, title->y + title->h);
+        for (const report::Item& it : first.items) {
+            if (it.name == "ppDBText13" || it.name == "ppDBText1") {
+                EXPECT_GE(it.y, notice->y + notice->h);
+            }
         }
     }
 }

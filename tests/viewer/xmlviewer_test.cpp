@@ -413,3 +413,48 @@ TEST_F(ViewerTest, PdfButtonNeverHandsThePdfBackToThisProgram) {
     EXPECT_EQ(desktop.defaultAsked, QStringList{v->pdfFile()});
     delete v.data();
 }
+
+namespace {
+
+// Records given as their cells' texts.
+class ListSource : public PanelGridSource {
+  public:
+    std::vector<std::vector<QString>> records;
+    int recordCount() const override { return int(records.size()); }
+    QString cellText(int rec, int field) const override { return records[rec][field]; }
+};
+
+} // namespace
+
+// A text row (its text and nothing else) shows its text over the number
+// columns, which are not there; a panel bound to a position again has them
+// back, and the text in its own column.
+TEST(PanelGridTextRow, TextReachesOverTheNumberColumns) {
+    ListSource src;
+    std::vector<QString> text(P_FIELD_COUNT), position(P_FIELD_COUNT, QStringLiteral("1"));
+    text[P_TEXT] = QStringLiteral("Hinweis zwischen den Positionen");
+    std::vector<QString> textAndRate = text;
+    textAndRate[P_MWPROZ] = QStringLiteral("19,00 %");
+    src.records = {text, position, textAndRate};
+    PanelGrid grid;
+    grid.resize(grid.designWidth(), 3 * PanelGrid::PANEL_HEIGHT);
+    grid.setRowCount(3);
+    grid.setSource(&src);
+    auto memo = [&grid](int panel) { return grid.panelWidget(panel)->findChild<QWidget*>("DBMemo1"); };
+    auto quantity = [&grid](int panel) { return grid.panelWidget(panel)->findChild<QWidget*>("DBEdit3"); };
+    const QRect own = grid.cellRect(P_TEXT);
+    EXPECT_EQ(memo(0)->geometry().left(), own.left());
+    EXPECT_EQ(memo(0)->geometry().right(), grid.cellRect(P_GSUM).right());
+    EXPECT_TRUE(quantity(0)->isHidden());
+    for (int panel : {1, 2}) {
+        SCOPED_TRACE(panel);
+        EXPECT_EQ(memo(panel)->geometry(), own); // a position, or a text with a number
+        EXPECT_FALSE(quantity(panel)->isHidden());
+    }
+    // the panels bound anew: the first shows a position now
+    src.records = {position, text, position};
+    grid.setSource(&src);
+    EXPECT_EQ(memo(0)->geometry(), own);
+    EXPECT_FALSE(quantity(0)->isHidden());
+    EXPECT_TRUE(quantity(1)->isHidden());
+}

@@ -7,6 +7,7 @@
 #include "pdffixture.h"
 #include "viewer/besidejob.h"
 #include "viewer/checkview.h"
+#include "viewer/lenientchoice.h"
 #include "viewer/termsview.h"
 #include "viewer/xmlviewer.h"
 
@@ -45,6 +46,7 @@ TEST_F(Zugferd1ViewTest, ShownLenientlyWithItsHeadingAndAGreyBand) {
         {"zf1.xml", xml, "Rechnung (ZUGFeRD 1.0)"},
         {"zf1.pdf", pdftest::makePdf({{"ZUGFeRD-invoice.xml", xml}}), "Rechnung (ZUGFeRD 1.0, aus PDF)"},
     };
+    setAlwaysShowIncomplete(false); // the box, as before the setting was on by default
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         desktop.messages.clear();
@@ -77,4 +79,19 @@ TEST_F(Zugferd1ViewTest, ShownLenientlyWithItsHeadingAndAGreyBand) {
             if (row.id == "BT-1") number = true;
         EXPECT_TRUE(number);
     }
+}
+
+// A new user's: it opens at once, grey band, nothing lacking in the view.
+TEST_F(Zugferd1ViewTest, OpensAtOnceForANewUser) {
+    const std::string xml = viewtest::readText(std::string(TARVO_FIXTURES) + "/zugferd1/rechnung.xml");
+    QPointer<TXMLViewer> v = open(write("zf1.xml", xml));
+    EXPECT_TRUE(desktop.messages.empty());
+    ASSERT_FALSE(v->isClosed());
+    EXPECT_TRUE(hasLabel(*v, QStringLiteral("Rechnung (ZUGFeRD 1.0)")));
+    EXPECT_EQ(v->incompleteBand(), nullptr);
+    // the logistics charge among the totals
+    EXPECT_TRUE(hasLabel(*v, QStringLiteral("Kosten ")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&v] { return v->verdictBand()->state() != VerdictBand::State::Checking; }, 60000));
+    EXPECT_EQ(v->verdictBand()->state(), VerdictBand::State::NotChecked);
 }

@@ -1,6 +1,9 @@
 // The header display's rows and the header-table records they write.
 #include "viewer/viewfixture.h"
 
+#include "fixtures/cii/ciifixture.h"
+#include "fixtures/ubl/ublfixture.h"
+
 #include "viewmodel/headerrows.h"
 #include "viewmodel/temptables.h"
 
@@ -46,6 +49,7 @@ void fillInvoice() {
     er_sortnr = "K-17";
     er_datum = 45000; // 15.03.2023
     er_valuta = 45030;
+    er_valuta_angegeben = true;
     er_cur = "EUR";
     er_ordref = "B-1";
     er_beltext = "Zeile 1\r\nZeile 2\r\nZeile 3";
@@ -196,6 +200,104 @@ TEST(HeaderRows, AmountsCarryTheInvoiceCurrency) {
 }
 
 class HeaderTable : public ViewTest {};
+
+// "Fällig am" only as the file states it, the delivery address and every
+// charge the totals count, in the strict and the lenient reading alike.
+TEST_F(HeaderTable, DueDateDeliveryAndChargesAsTheFileStatesThem) {
+    const std::string terms = "<ram:SpecifiedTradePaymentTerms>\n        <ram:Description>Zahlbar innerhalb "
+                              "von 14 Tagen</ram:Description>\n      </ram:SpecifiedTradePaymentTerms>";
+    auto ciiDue = [&](const char* date) {
+        return ciifx::invoice({{terms, std::string("<ram:SpecifiedTradePaymentTerms><ram:DueDateDateTime>"
+                                                   "<udt:DateTimeString format=\"102\">") +
+                                           date +
+                                           "</udt:DateTimeString></ram:DueDateDateTime>"
+                                           "</ram:SpecifiedTradePaymentTerms>"}});
+    };
+    const std::string ublDue = "<cbc:DueDate>2024-04-14</cbc:DueDate>";
+    const std::string location = "<cac:DeliveryLocation>";
+    const std::string delivery = "<ram:ApplicableHeaderTradeDelivery>";
+    const std::vector<std::string> ublCharge = {"5,00 €"}; // the example's own charge
+    const struct {
+        const char* name;
+        std::string xml;
+        bool strict; // the strict reading reads it
+        const char* due;
+        std::vector<std::string> shipTo; // Name, Strasse, Ort of "Lieferadresse"
+        std::vector<std::string> charges = {};
+    } cases[] = {
+        {"CII without a due date", ciifx::base(), true, "", {"", "", "  "}},
+        {"CII due date", ciiDue("20240415"), true, "15.04.2024", {"", "", "  "}},
+        {"CII due date day 0", ciiDue("18991230"), true, "30.12.1899", {"", "", "  "}},
+        {"CII ship-to party",
+         ciifx::invoice(
+             {{delivery, delivery + "<ram:ShipToTradeParty><ram:Name>Lager Süd</ram:Name>"
+                                    "<ram:PostalTradeAddress><ram:PostcodeCode>53721</ram:PostcodeCode>"
+                                    "<ram:LineOne>Lagerweg 9</ram:LineOne><ram:CityName>Siegburg"
+                                    "</ram:CityName><ram:CountryID>DE</ram:CountryID>"
+                                    "</ram:PostalTradeAddress></ram:ShipToTradeParty>"}}),
+         true,
+         "",
+         {"Lager Süd", "Lagerweg 9", "DE 53721 Siegburg"}},
+        {"CII logistics charge",
+         ciifx::invoice(
+             {{terms, "<ram:SpecifiedLogisticsServiceCharge><ram:Description>Fracht</ram:Description>"
+                      "<ram:AppliedAmount>3.00</ram:AppliedAmount>"
+                      "</ram:SpecifiedLogisticsServiceCharge>" +
+                          terms}}),
+         true,
+         "",
+         {"", "", "  "},
+         {"3,00 €"}},
+        {"UBL due date",
+         ublfix::basis(),
+         true,
+         "14.04.2024",
+         {"", "Lagerweg 9", "DE 53721 Siegburg"},
+         ublCharge},
+        {"UBL without a due date",
+         ublfix::edit(ublfix::basis(), ublDue, ""),
+         false,
+         "",
+         {"", "Lagerweg 9", "DE 53721 Siegburg"},
+         ublCharge},
+        {"UBL due date day 0",
+         ublfix::edit(ublfix::basis(), ublDue, "<cbc:DueDate>1899-12-30</cbc:DueDate>"),
+         true,
+         "30.12.1899",
+         {"", "Lagerweg 9", "DE 53721 Siegburg"},
+         ublCharge},
+        {"UBL delivery party",
+         ublfix::edit(ublfix::basis(), location,
+                      "<cac:DeliveryParty><cac:PartyName><cbc:Name>Lager Süd</cbc:Name></cac:PartyName>"
+                      "</cac:DeliveryParty>" +
+                          location),
+         true,
+         "14.04.2024",
+         {"Lager Süd", "Lagerweg 9", "DE 53721 Siegburg"},
+         ublCharge},
+    };
+    for (const auto& c : cases) {
+        const std::string file = write("rechnung.xml", c.xml);
+        for (const bool lenient : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (lenient ? ", lenient" : ", strict"));
+            ReadOptions opt;
+            opt.lenient = lenient;
+            const bool read = ReadERechXML(file, opt);
+            CloseERechXML();
+            EXPECT_EQ(read, lenient || c.strict) << er_detail;
+            if (!read) continue;
+            const auto rows = buildHeaderRows();
+            EXPECT_EQ(row(rows, "Fällig am").value, c.due);
+            const std::vector<std::string> shipTo = {
+                row(rows, "Name", 4).value, row(rows, "Strasse", 2).value, row(rows, "Ort", 2).value};
+            EXPECT_EQ(shipTo, c.shipTo);
+            std::vector<std::string> charges;
+            for (const HeaderRow& r : rows)
+                if (r.caption.starts_with("Kosten")) charges.push_back(r.value);
+            EXPECT_EQ(charges, c.charges);
+        }
+    }
+}
 
 TEST_F(HeaderTable, RecordsOfEveryKindOfRow) {
     fillInvoice();

@@ -100,3 +100,32 @@ TEST_F(TempTablesTest, PositionsKeepEveryCharacterAndTrueNumbers) {
     for (int f = 0; f < P_FIELD_COUNT; ++f) EXPECT_EQ(posCellText(pos, 1, f), "") << f;
     tables.closeAndRemove();
 }
+
+// A text row (read leniently from a note line): its text, every number
+// blank, so that grid and printout show nothing there; the positions after
+// it as before.
+TEST_F(TempTablesTest, TextRowKeepsItsNumbersBlank) {
+    std::string xml = viewtest::readText(std::string(TARVO_FIXTURES) + "/zugferd1/rechnung.xml");
+    const std::string first = "<ram:IncludedSupplyChainTradeLineItem>";
+    xml.insert(xml.find(first),
+               first + "<ram:AssociatedDocumentLineDocument><ram:IncludedNote><ram:Content>Hinweis"
+                       "</ram:Content></ram:IncludedNote></ram:AssociatedDocumentLineDocument>"
+                       "</ram:IncludedSupplyChainTradeLineItem>");
+    ReadOptions lenient;
+    lenient.lenient = true;
+    ASSERT_TRUE(ReadERechXML(write("zf1.xml", xml), lenient)) << er_detail;
+    TempTables tables;
+    tables.ArtikelGrid();
+    CloseERechXML();
+    const xbase::Table& pos = *tables.pos();
+    ASSERT_EQ(pos.count(), 3);
+    EXPECT_EQ(posCellText(pos, 0, P_TEXT), "Hinweis");
+    for (int f = 0; f < P_FIELD_COUNT; ++f)
+        if (f != P_TEXT) {
+            EXPECT_EQ(posCellText(pos, 0, f), "") << f;
+        }
+    EXPECT_EQ(posCellText(pos, 1, P_ARNR), "MEHL-405");
+    EXPECT_EQ(posCellText(pos, 1, P_MENGE), "70,000");
+    EXPECT_EQ(posCellText(pos, 1, P_MWPROZ), "19,00 %");
+    tables.closeAndRemove();
+}
