@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 #include <algorithm>
 #include <chrono>

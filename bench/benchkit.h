@@ -25,6 +25,11 @@ class SilentDesktop : public Desktop {
         std::fprintf(stderr, "Meldung: %s\n", text.toUtf8().constData());
     }
     QString chooseXmlFile(QWidget*) override { return {}; }
+    // The save dialog answers with `saveAs` (empty: cancelled).
+    QString saveAs;
+    QString chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return saveAs;
+    }
 };
 
 // The example invoice (UBL or CII) with its first line item repeated n times

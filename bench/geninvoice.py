@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Writes a German e-invoice with N line items, for benchmarks.
 
-Usage: geninvoice.py N [--syntax ubl|cii] [-o FILE]
+Usage: geninvoice.py N [--syntax ubl|cii] [--faulty] [-o FILE]
 
 The invoice carries every element the reader needs (UBL or CII), two VAT rates
 (19 % and 7 %, alternating by line), a document-level allowance and charge,
 and a line allowance on every tenth line. All totals add up. The file is
 written as a stream, so memory does not grow with N.
+
+With --faulty (UBL) every line breaks four rules: an unknown item identifier
+scheme (BR-CL-21), a line net amount with three decimals (BR-DEC-23 and
+UBL-DT-01) and no item name (BR-25), so that a check reports four findings a
+line.
 """
 import argparse
 import sys
@@ -54,7 +59,7 @@ def totals(n, syntax):
                 tax=tax, tax_total=sum(tax.values()), without=without, with_tax=without + sum(tax.values()))
 
 
-def write_ubl(n, out):
+def write_ubl(n, out, faulty=False):
     t = totals(n, "ubl")
     w = out.write
     w('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -119,10 +124,13 @@ def write_ubl(n, out):
                          '<cbc:MultiplierFactorNumeric>10</cbc:MultiplierFactorNumeric>'
                          f'<cbc:Amount currencyID="EUR">{ln.ubl_allowance}</cbc:Amount>'
                          f'<cbc:BaseAmount currencyID="EUR">{ln.ubl_gross}</cbc:BaseAmount></cac:AllowanceCharge>')
-        w(f'<cac:InvoiceLine><cbc:ID>{i}</cbc:ID><cbc:InvoicedQuantity unitCode="H87">{ln.qty}</cbc:InvoicedQuantity>'
-          f'<cbc:LineExtensionAmount currencyID="EUR">{ln.ubl_net}</cbc:LineExtensionAmount>{allowance}'
-          f'<cac:Item><cbc:Description>Artikel {i}|zweite Zeile</cbc:Description><cbc:Name>Artikel {i}</cbc:Name>'
-          f'<cac:StandardItemIdentification><cbc:ID schemeID="0160">{4000000000000 + i}</cbc:ID>'
+        unit, net, name, scheme = "H87", ln.ubl_net, f"<cbc:Name>Artikel {i}</cbc:Name>", "0160"
+        if faulty:
+            net, name, scheme = f"{ln.ubl_net}0", "", "9999"
+        w(f'<cac:InvoiceLine><cbc:ID>{i}</cbc:ID><cbc:InvoicedQuantity unitCode="{unit}">{ln.qty}</cbc:InvoicedQuantity>'
+          f'<cbc:LineExtensionAmount currencyID="EUR">{net}</cbc:LineExtensionAmount>{allowance}'
+          f'<cac:Item><cbc:Description>Artikel {i}|zweite Zeile</cbc:Description>{name}'
+          f'<cac:StandardItemIdentification><cbc:ID schemeID="{scheme}">{4000000000000 + i}</cbc:ID>'
           '</cac:StandardItemIdentification><cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID>'
           f'<cbc:Percent>{ln.rate}</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme>'
           '</cac:ClassifiedTaxCategory></cac:Item>'
@@ -219,13 +227,17 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("lines", type=int, help="number of line items")
     ap.add_argument("--syntax", choices=("ubl", "cii"), default="ubl")
+    ap.add_argument("--faulty", action="store_true", help="UBL: four rules broken on every line")
     ap.add_argument("-o", "--output", help="file to write (default: standard output)")
     args = ap.parse_args()
     if args.lines < 0:
         ap.error("the number of lines must not be negative")
     out = open(args.output, "w", encoding="utf-8", newline="\n") if args.output else sys.stdout
     try:
-        (write_ubl if args.syntax == "ubl" else write_cii)(args.lines, out)
+        if args.syntax == "ubl":
+            write_ubl(args.lines, out, args.faulty)
+        else:
+            write_cii(args.lines, out)
     finally:
         if args.output:
             out.close()

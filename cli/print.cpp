@@ -62,8 +62,9 @@ PrintResult printCheckReport(const PrintOptions& opt, std::ostream& err) {
     const CheckHeadSource head({opt.file, now, TARVO_VERSION}, v.report);
     const FindingSource findings(v.report);
     std::string error;
-    report::PdfStream pdf(opt.pdf, checkReportName(opt.file).title);
-    report::layoutIntoPdf(report::builtinCheckLayout(), head, findings, pdf);
+    const CheckReportName name = checkReportName(opt.file);
+    report::PdfStream pdf(opt.pdf, name.title);
+    report::layoutIntoPdf(checkReportLayout(name), head, findings, pdf);
     if (!pdf.finish(error)) {
         err << error << "\n";
         return PRINT_FAILED;

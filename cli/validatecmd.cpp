@@ -97,7 +97,7 @@ std::string verdictText(const FileVerdict& v) {
     if (r.envelope) syntax += ", Peppol-Umschlag";
     std::string verdict = validate::verdictText(r);
     // the syntax after the rules' name, before the counts
-    for (const std::string head : {"EN 16931", "XRechnung 3.0", "E-Rechnung"})
+    for (const std::string head : {"EN 16931", "XRechnung 3.0", "Peppol-BIS-Rechnung 3.0", "E-Rechnung"})
         if (const size_t at = verdict.find(head); at != std::string::npos) {
             verdict.insert(at + head.size(), " (" + syntax + ")");
             break;

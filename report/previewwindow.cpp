@@ -366,7 +366,8 @@ void PreviewWindow::onSearch() {
 }
 
 QString PreviewWindow::defaultPdfPath() const {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString dir = saveFolder_;
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty()) dir = QDir::homePath();
     return QDir(dir).filePath(QString::fromStdString(settings_.exportFile));
 }
@@ -391,7 +392,7 @@ void PreviewWindow::onSavePdf() {
                                                       QStringLiteral("PDF-Dateien (*.pdf)"));
     if (path.isEmpty()) return;
     QString error;
-    if (!exportPdf(path, &error)) QMessageBox::warning(this, QStringLiteral("PDF speichern"), error);
+    if (!exportPdf(path, &error)) QMessageBox::warning(this, QStringLiteral("Tarvolinmesko"), error);
 }
 
 void PreviewWindow::onPrint() {
@@ -410,7 +411,7 @@ void PreviewWindow::onPrint() {
         from = to = current_;
     }
     QString error;
-    if (!print(printer, from, to, &error)) QMessageBox::warning(this, QStringLiteral("Drucken"), error);
+    if (!print(printer, from, to, &error)) QMessageBox::warning(this, QStringLiteral("Tarvolinmesko"), error);
 }
 
 PreviewWindow* createPrintPreview(const std::string& templatePath, const DataSource& kopf,

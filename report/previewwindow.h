@@ -58,7 +58,11 @@ class PreviewWindow : public QWidget {
     // The fonts pages are painted in, kept from one painting to the next.
     Fonts& fonts() { return fonts_; }
 
+    // The file name "PDF speichern" proposes: the export file in the save
+    // folder, else in the user's documents.
     QString defaultPdfPath() const;
+    // The folder "PDF speichern" starts in (the invoice's).
+    void setSaveFolder(const QString& folder) { saveFolder_ = folder; }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -72,6 +76,7 @@ class PreviewWindow : public QWidget {
 
     std::vector<Page> pages_;
     ReportSettings settings_;
+    QString saveFolder_;
     int current_ = 1;
     int matchPage_ = 0, matchItem_ = -1;
     int painted_ = 0;

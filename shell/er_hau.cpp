@@ -1,6 +1,7 @@
 #include "shell/er_hau.h"
 
 #include "inboxview/inboxwindow.h"
+#include "shell/recentfiles.h"
 #include "viewer/desktop.h"
 #include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
@@ -19,7 +20,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <libxml/xmlversion.h>
 
@@ -100,6 +104,7 @@ TXMLViewer* Ter_hau::openView(const QString& cFName) {
         return nullptr;
     }
     view->show();
+    addRecentFile(view->fileName());
     return view;
 }
 
@@ -156,15 +161,27 @@ QList<QKeySequence> keysOf(const QKeySequence& key, QKeySequence::StandardKey st
 } // namespace
 
 void Ter_hau::buildMenus() {
-    QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
+    QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    datei->setObjectName(QStringLiteral("menuDatei"));
     connect(addItem(datei, "ffnen1", QStringLiteral("Öffnen"), QKeySequence::keyBindings(QKeySequence::Open)),
             &QAction::triggered, this, &Ter_hau::ffnen1Click);
     connect(addItem(datei, "acOrdner", QStringLiteral("Ordner öffnen …"),
                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
             &QAction::triggered, this, &Ter_hau::chooseFolder);
+    recentMenu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnet"));
+    recentMenu_->setObjectName(QStringLiteral("menuZuletzt"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &Ter_hau::fillRecentMenu);
+    fillRecentMenu();
+    connect(addItem(datei, "acNeuLaden", QStringLiteral("Neu laden"), {QKeySequence(Qt::Key_F5)}),
+            &QAction::triggered, this, &Ter_hau::reloadCurrent);
+    datei->addSeparator();
     connect(addItem(datei, "acDrucken", QStringLiteral("Drucken …"),
                     QKeySequence::keyBindings(QKeySequence::Print)),
             &QAction::triggered, this, &Ter_hau::printCurrent);
+    connect(addItem(datei, "acPdfExport", QStringLiteral("PDF exportieren …"), {}), &QAction::triggered, this,
+            [this] {
+                if (auto* view = qobject_cast<TXMLViewer*>(area_->activeSubWindow())) view->exportPdf();
+            });
     // Ctrl+W rather than the platform's Close, whose Ctrl+F4 is the view
     // window's own key.
     connect(addItem(datei, "acSchliessen", QStringLiteral("Schließen"), {QKeySequence(Qt::CTRL | Qt::Key_W)}),
@@ -180,7 +197,8 @@ void Ter_hau::buildMenus() {
                     keysOf(QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence::Quit)),
             &QAction::triggered, this, &QWidget::close);
 
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("Fenster"));
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("&Fenster"));
+    windowMenu_->setObjectName(QStringLiteral("menuFenster"));
     // The frame's own Ctrl+Tab is lost while the menu bar holds the focus
     // (after a menu was left with Escape); these keys work there too.
     connect(addItem(windowMenu_, "acNaechstes", QStringLiteral("Nächstes"),
@@ -195,34 +213,117 @@ void Ter_hau::buildMenus() {
             area_, &QMdiArea::activatePreviousSubWindow);
     windowMenu_->addSeparator();
     connect(addItem(windowMenu_, "acNebeneinander", QStringLiteral("Nebeneinander"), {}), &QAction::triggered,
-            area_, &QMdiArea::tileSubWindows);
+            this, &Ter_hau::tileViews);
     connect(addItem(windowMenu_, "acUeberlappend", QStringLiteral("Überlappend"), {}), &QAction::triggered,
-            area_, &QMdiArea::cascadeSubWindows);
+            this, &Ter_hau::cascadeViews);
     windowMenu_->addSeparator();
     connect(windowMenu_, &QMenu::aboutToShow, this, &Ter_hau::fillWindowMenu);
 
-    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->setObjectName(QStringLiteral("menuHilfe"));
     connect(addItem(hilfe, "acUeber", QStringLiteral("Über Tarvolinmesko"), {}), &QAction::triggered, this,
             &Ter_hau::showAbout);
 }
+
+namespace {
+
+// A file name or invoice number as menu text: an "&" is no mnemonic.
+QString menuText(QString s) {
+    return s.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
 
 void Ter_hau::fillWindowMenu() {
     qDeleteAll(windowItems_);
     windowItems_.clear();
     const QList<QMdiSubWindow*> views = area_->subWindowList(QMdiArea::CreationOrder);
     for (int i = 0; i < views.size(); ++i) {
-        QString title = views[i]->windowTitle();
-        title.replace(QLatin1Char('&'), QStringLiteral("&&")); // an invoice's "&" is no mnemonic
+        // the invoice number and its file, so that two copies of one invoice differ
+        QString title = menuText(views[i]->windowTitle());
+        if (auto* view = qobject_cast<TXMLViewer*>(views[i]); view && !view->fileName().isEmpty())
+            title += QStringLiteral(" — ") + menuText(QFileInfo(view->fileName()).fileName());
         QAction* a = windowMenu_->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
                                                   : QStringLiteral("%1 %2").arg(i + 1).arg(title));
         a->setCheckable(true);
         a->setChecked(views[i] == area_->activeSubWindow());
+        if (auto* view = qobject_cast<TXMLViewer*>(views[i])) a->setToolTip(view->fileName());
         const QPointer<QMdiSubWindow> w(views[i]);
         connect(a, &QAction::triggered, this, [this, w] {
             if (w) area_->setActiveSubWindow(w);
         });
         windowItems_ << a;
     }
+}
+
+void Ter_hau::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo info(files[i]);
+        const QString text =
+            menuText(info.fileName()) + QStringLiteral(" — ") + menuText(info.absolutePath());
+        QAction* a = recentMenu_->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(text)
+                                                  : QStringLiteral("1&0 %1").arg(text));
+        const QString file = files[i];
+        connect(a, &QAction::triggered, this, [this, file] { openView(file); });
+    }
+    if (files.isEmpty()) {
+        recentMenu_->addAction(QStringLiteral("(keine)"))->setEnabled(false);
+        return;
+    }
+    recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(QStringLiteral("Liste leeren"));
+    clear->setObjectName(QStringLiteral("acZuletztLeeren"));
+    connect(clear, &QAction::triggered, this, [] { clearRecentFiles(); });
+}
+
+void Ter_hau::reloadCurrent() {
+    auto* old = qobject_cast<TXMLViewer*>(area_->activeSubWindow());
+    if (!old || old->fileName().isEmpty()) return;
+    const QRect geometry = old->geometry();
+    const Qt::WindowStates state = old->windowState();
+    const int tab = old->tabs()->currentIndex();
+    const QPointer<TXMLViewer> before(old);
+    // A new window reads the file anew: band, tabs and tables from scratch.
+    TXMLViewer* view = openView(old->fileName());
+    if (!view) return;
+    if (before) {
+        before->close();
+        delete before.data();
+    }
+    if (state & Qt::WindowMaximized) {
+        view->showMaximized();
+    } else {
+        view->setWindowState(Qt::WindowNoState);
+        view->setGeometry(geometry);
+    }
+    if (tab >= 0 && tab < view->tabs()->count()) view->tabs()->setCurrentIndex(tab);
+    area_->setActiveSubWindow(view);
+}
+
+void Ter_hau::keepViewsOnScreen() {
+    const QRect room = area_->viewport()->rect();
+    for (QMdiSubWindow* w : area_->subWindowList()) {
+        if (w->isMinimized() || w->isMaximized()) continue;
+        // never larger than the frame, and wholly inside it
+        w->setMinimumSize(0, 0);
+        QRect g = w->geometry();
+        g.setSize(g.size().boundedTo(room.size()));
+        g.moveLeft(std::clamp(g.left(), room.left(), room.right() + 1 - g.width()));
+        g.moveTop(std::clamp(g.top(), room.top(), room.bottom() + 1 - g.height()));
+        w->setGeometry(g);
+    }
+}
+
+void Ter_hau::tileViews() {
+    area_->tileSubWindows();
+    keepViewsOnScreen();
+}
+
+void Ter_hau::cascadeViews() {
+    area_->cascadeSubWindows();
+    keepViewsOnScreen();
 }
 
 void Ter_hau::showAbout() {

@@ -46,6 +46,13 @@ class Ter_hau : public QMainWindow {
     void printCurrent();
     // "Über Tarvolinmesko": version, libraries and licenses.
     void showAbout();
+    // F5: the current view window's invoice read anew from its file, in a
+    // window that takes the old one's place, size and tab.
+    void reloadCurrent();
+    // "Nebeneinander" and "Überlappend": Qt's arrangement, then every view
+    // window made to fit inside the frame.
+    void tileViews();
+    void cascadeViews();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -61,9 +68,13 @@ class Ter_hau : public QMainWindow {
     QAction* addItem(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys);
     // The window list at the end of "Fenster", rebuilt each time it opens.
     void fillWindowMenu();
+    // "Zuletzt geöffnet", rebuilt each time it opens.
+    void fillRecentMenu();
+    void keepViewsOnScreen();
 
     QMdiArea* area_;
     QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QList<QAction*> windowItems_; // the window list's items in windowMenu_
     QStringList firstFiles_;
     bool shown_ = false;

@@ -17,7 +17,9 @@ struct TestEnvironment {
 } // namespace
 
 // Fontconfig, which Poppler asks for fonts, keeps a cache for the process's
-// life that the leak checker would report.
+// life that the leak checker would report; so does libxml2 for each worker
+// thread that loaded a document, freed only when the thread ends (the
+// workers live until the process does).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:xmlGetGlobalState\n";
 }

@@ -30,6 +30,16 @@ enum class Codes {
     Eas,             // electronic address schemes
     VatPrefixUbl,    // country prefixes of VAT identifiers
     VatPrefixCii,
+    // the narrower lists of Peppol BIS 3.0
+    PeppolMime,
+    PeppolAllowanceReason, // UNCL 5189 subset
+    PeppolChargeReason,    // UNCL 7161
+    PeppolPeriodCode,      // UNCL 2005 subset
+    PeppolCurrency,        // ISO 4217
+    PeppolEas,             // electronic address schemes
+    PeppolInvoiceTypeUbl,  // document types of profile 01
+    PeppolCreditNoteTypeUbl,
+    PeppolDocumentTypeCii,
 };
 
 // Whether `code` (exactly as given) is in the list.

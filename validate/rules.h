@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -102,6 +103,11 @@ struct Doc {
     // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.
     bool xrechnung = false, xrExtension = false, xrCvd = false;
+    // A Peppol BIS 3.0 invoice, checked against its rules; their hits, found
+    // in one pass on first use.
+    bool peppol = false;
+    mutable std::once_flag peppolOnce;
+    mutable std::shared_ptr<const void> peppolHits;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
     const NodeList& elements(std::string_view key) const;
@@ -128,6 +134,7 @@ struct Rule {
     std::string text; // with the term ids in braces: "{BT-106}"
     std::function<void(Check&)> run;
     bool xrechnung = false; // only for an XRechnung (BT-24)
+    bool peppol = false;    // only for a Peppol BIS 3.0 invoice
 };
 
 const std::vector<Rule>& rules();
@@ -140,6 +147,11 @@ bool supersededInXRechnung(const Doc& d, std::string_view rule);
 
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);
+
+// The rules of Peppol BIS Billing 3.0, for a Peppol invoice.
+void peppolBisRules(std::vector<Rule>& rows);
+// Whether they are checked: unless TARVOLINMESKO_PEPPOL=off (for measuring their cost).
+bool peppolBisEnabled();
 
 // The process identifiers (BT-24) of XRechnung 3.0.
 extern const char* const kXRechnungId;

@@ -15,6 +15,7 @@ std::vector<Rule> build() {
     codeListRules(t);
     syntaxRules(t);
     xrechnungRules(t.rows);
+    peppolBisRules(t.rows);
     return std::move(t.rows);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -252,7 +253,13 @@ std::string verdictText(const Report& r) {
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
                std::to_string(r.errors()) + " Fehler";
+    if (r.peppol && r.valid()) return "Gültige Peppol-BIS-Rechnung 3.0";
     if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
+    if (r.peppol) {
+        const int w = r.warnings();
+        return "Ungültige Peppol-BIS-Rechnung 3.0: " + std::to_string(r.errors()) + " Fehler, " +
+               std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
+    }
     const int w = r.warnings();
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
            std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
@@ -267,12 +274,19 @@ std::vector<std::string> ruleIds() {
 
 namespace {
 
-// The schema stage's findings first, once the check begun beside the rules is there.
-void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
-    if (!schema || !schema->started()) return;
+// The schema stage's findings, once the check begun beside the rules is
+// there: those that come first, and a warning for the end when the schema
+// could not check.
+struct SchemaStage {
+    std::vector<Finding> first;
+    std::optional<Finding> last;
+};
+SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
+    SchemaStage stage;
+    if (!schema || !schema->started()) return stage;
     const dom::SchemaOutcome outcome = schema->take();
-    if (rep.cancelled) return;
-    std::vector<Finding> found = schemaFindings(outcome, doc);
+    if (rep.cancelled) return stage;
+    stage.first = schemaFindings(outcome, doc);
     rep.schemaChecked = outcome.checked;
     rep.schemaErrorCount = outcome.errorCount;
     if (outcome.checked) {
@@ -285,12 +299,10 @@ void addSchemaStage(Report& rep, SchemaRun* schema, const dom::Document& doc) {
         f.text = "Die Prüfung gegen das Schema war nicht möglich" +
                  (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
                                           : ": " + outcome.failure);
-        rep.findings.push_back(std::move(f));
-        return;
+        stage.first.clear();
+        stage.last = std::move(f);
     }
-    found.insert(found.end(), std::make_move_iterator(rep.findings.begin()),
-                 std::make_move_iterator(rep.findings.end()));
-    rep.findings = std::move(found);
+    return stage;
 }
 
 } // namespace
@@ -335,12 +347,14 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.xrExtension = specId == kXRechnungExtensionId;
     d.xrCvd = specId == kXRechnungCvdId;
     rep.xrechnung = d.xrechnung;
-    rep.peppol = scenario.peppol;
+    d.peppol = scenario.peppol && peppolBisEnabled();
+    rep.peppol = d.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
     // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
     if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
+    if (d.peppol) rep.ruleSets.push_back("Peppol BIS 3.0");
 
     // Each rule's hits in its own slot, so that the findings come in the
     // table's order however the rules were shared out.
@@ -359,6 +373,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
+            if (r.peppol && !d.peppol) continue;
             Check c(d);
             r.run(c);
             hits[i] = std::move(c.hits);
@@ -399,30 +414,38 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         if (e) std::rethrow_exception(e);
     rep.cancelled = cancelled;
 
-    std::vector<Finding> fatal, warn;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (hits[i].empty()) continue;
-        const Rule& r = table[i];
-        std::vector<std::string> ids;
-        const std::string text = expand(r.text, &ids);
-        for (Check::Hit& h : hits[i]) {
-            Finding f;
-            f.rule = r.id;
-            f.severity = r.severity;
-            f.text = text;
-            f.terms = ids;
-            f.path = std::move(h.path);
-            f.expected = std::move(h.expected);
-            f.found = std::move(h.found);
-            f.xrechnung = r.xrechnung;
-            f.superseded = supersededInXRechnung(d, r.id);
-            f.informative = scenario.bookingAid;
-            (f.severity == Finding::Severity::Fatal ? fatal : warn).push_back(std::move(f));
+    // One list, made once at its size: the schema's findings, the fatal ones,
+    // the warnings (a check of many lines holds hundreds of thousands).
+    SchemaStage stage = takeSchemaStage(rep, schema, doc);
+    size_t count = stage.first.size() + (stage.last ? 1 : 0);
+    for (const auto& h : hits) count += h.size();
+    rep.findings.reserve(count);
+    for (Finding& f : stage.first) rep.findings.push_back(std::move(f));
+    std::vector<Finding>().swap(stage.first);
+    for (const Finding::Severity kind : {Finding::Severity::Fatal, Finding::Severity::Warning}) {
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Rule& r = table[i];
+            if (hits[i].empty() || r.severity != kind) continue;
+            std::vector<std::string> ids;
+            const std::string text = expand(r.text, &ids);
+            for (Check::Hit& h : hits[i]) {
+                Finding f;
+                f.rule = r.id;
+                f.severity = r.severity;
+                f.text = text;
+                f.terms = ids;
+                f.path = std::move(h.path);
+                f.expected = std::move(h.expected);
+                f.found = std::move(h.found);
+                f.xrechnung = r.xrechnung;
+                f.superseded = supersededInXRechnung(d, r.id);
+                f.informative = scenario.bookingAid;
+                rep.findings.push_back(std::move(f));
+            }
+            std::vector<Check::Hit>().swap(hits[i]); // its room goes at once
         }
     }
-    rep.findings = std::move(fatal);
-    for (Finding& f : warn) rep.findings.push_back(std::move(f));
-    addSchemaStage(rep, schema, doc);
+    if (stage.last) rep.findings.push_back(std::move(*stage.last));
     return rep;
 }
 

@@ -76,7 +76,7 @@ void QtDesktop::showMessage(QWidget* parent, const QString& text, const QString&
 int QtDesktop::askMessage(QWidget* parent, const QString& text, const QString& details,
                           const QStringList& extraButtons) {
     QMessageBox box(ownerOf(parent));
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(QString::fromUtf8(BOX_TITLE));
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty()) box.setDetailedText(details);

@@ -77,5 +77,8 @@ inline const char* const ALL_FILES_FILTER = "Alle Dateien (*)";
 // which matches the endings in any letter case (".Xml" too).
 void setUpOpenDialog(QFileDialog& dialog);
 
+// The title of every message box.
+inline const char* const BOX_TITLE = "Tarvolinmesko";
+
 // The desktop entry of this program.
 inline const char* const DESKTOP_ENTRY = "tarvolinmesko.desktop";

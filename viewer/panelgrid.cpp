@@ -1,5 +1,6 @@
 #include "viewer/panelgrid.h"
 
+#include "viewer/cuttext.h"
 #include "viewer/showntext.h"
 #include "viewmodel/poscells.h"
 
@@ -253,11 +254,11 @@ void PanelGrid::bind() {
                     edit->setText(shown);
                     edit->setCursorPosition(0);
                 }
-                // A text wider than its cell shows whole in the tooltip (plain text).
+                // A text wider than its cell shows whole in the tooltip (plain
+                // text), also when the cell gets the focus by keyboard.
                 const bool cut =
                     edit->fontMetrics().horizontalAdvance(shown) > edit->contentsRect().width() - 4;
-                const QString tip = cut ? plainToolTip(shown) : QString();
-                if (edit->toolTip() != tip) edit->setToolTip(tip);
+                markCut(edit, shown, cut);
             }
         }
         // A text row's text reaches over the number columns, which it has not.

@@ -58,6 +58,7 @@ PdfCheckList::PdfCheckList(QWidget* parent) : QWidget(parent) {
     status_->setWordWrap(true);
     column->addWidget(status_);
     table_ = new QTableWidget(0, 4, this);
+    table_->setAccessibleName(QStringLiteral("Angaben im PDF"));
     table_->setHorizontalHeaderLabels({QStringLiteral("Angabe"), QStringLiteral("Wert im XML"),
                                        QStringLiteral("Im PDF"), QStringLiteral("Seite")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

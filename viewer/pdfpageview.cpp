@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,6 +129,7 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
         auto* b = new QToolButton(this);
         b->setText(text);
         b->setToolTip(tip);
+        b->setAccessibleName(tip); // "◀" says nothing to a screen reader
         connect(b, &QToolButton::clicked, this, slot);
         bar->addWidget(b);
         return b;
@@ -155,6 +155,7 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
     bar->addSpacing(12);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("pdfSearch"));
+    search_->setAccessibleName(QStringLiteral("Im PDF suchen"));
     search_->setPlaceholderText(QStringLiteral("Im PDF suchen (Strg+F)"));
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(200);
@@ -189,11 +190,6 @@ PdfPageView::PdfPageView(const std::string& file, QWidget* parent) : QWidget(par
     });
     connect(search_, &QLineEdit::returnPressed, this, [this] { find(search_->text()); });
     connect(beside_, &QCheckBox::toggled, this, &PdfPageView::sideBySideToggled);
-    auto* findKey = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(findKey, &QShortcut::activated, this, [this] {
-        search_->setFocus(Qt::ShortcutFocusReason);
-        search_->selectAll();
-    });
     updateStatus();
 }
 

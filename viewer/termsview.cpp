@@ -3,6 +3,7 @@
 #include "reader/xmlva.h"
 #include "tempdir/tempdir.h"
 #include "viewer/desktop.h"
+#include "viewmodel/textfilter.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -11,11 +12,14 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTreeView>
+#include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -87,8 +91,45 @@ class TermsModel : public QAbstractTableModel {
     TermsModel(const std::vector<terms::PageRow>& rows, std::string currency, QObject* parent)
         : QAbstractTableModel(parent), rows_(rows), currency_(std::move(currency)) {}
 
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows_.size()); }
+    int rowCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : filtered_ ? int(shown_.size()) : int(rows_.size());
+    }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
+
+    // The row of rows_ that view row `row` shows.
+    int sourceRow(int row) const { return filtered_ ? shown_[size_t(row)] : row; }
+    // The view row of rows_[source], -1 when the filter hides it.
+    int viewRow(int source) const {
+        if (!filtered_) return source;
+        const auto at = std::lower_bound(shown_.begin(), shown_.end(), source);
+        return at != shown_.end() && *at == source ? int(at - shown_.begin()) : -1;
+    }
+    bool isFiltered() const { return filtered_; }
+
+    // Keeps the rows whose name, value or id holds `term` (any letter case),
+    // each under its section's row; an empty term keeps all.
+    void setFilter(const std::string& term) {
+        beginResetModel();
+        shown_.clear();
+        filtered_ = !term.empty();
+        if (filtered_) {
+            const std::string folded = foldCase(term);
+            int section = -1;
+            for (int i = 0; i < int(rows_.size()); ++i) {
+                const terms::PageRow& r = rows_[size_t(i)];
+                if (r.kind == terms::PageRow::Section) {
+                    section = i;
+                    continue;
+                }
+                if (!containsFolded(r.caption, folded) && !containsFolded(r.value, folded) &&
+                    !containsFolded(r.id, folded))
+                    continue;
+                if (section >= 0 && (shown_.empty() || shown_.back() < section)) shown_.push_back(section);
+                shown_.push_back(i);
+            }
+        }
+        endResetModel();
+    }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
@@ -97,8 +138,8 @@ class TermsModel : public QAbstractTableModel {
     }
 
     QVariant data(const QModelIndex& i, int role) const override {
-        if (!i.isValid() || i.row() >= int(rows_.size())) return {};
-        const terms::PageRow& r = rows_[size_t(i.row())];
+        if (!i.isValid() || i.row() >= rowCount()) return {};
+        const terms::PageRow& r = rows_[size_t(sourceRow(i.row()))];
         switch (role) {
         case Qt::DisplayRole:
             if (i.column() == 0) return indent(r.depth) + shown(r.caption);
@@ -129,6 +170,8 @@ class TermsModel : public QAbstractTableModel {
   private:
     const std::vector<terms::PageRow>& rows_;
     std::string currency_; // the invoice's, for amounts that do not name theirs
+    std::vector<int> shown_;
+    bool filtered_ = false;
 };
 
 TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std::move(load)) {
@@ -139,9 +182,23 @@ TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std:
     bar->setContentsMargins(8, 6, 8, 6);
     print_ = new QPushButton(QStringLiteral("Drucken"), this);
     print_->setObjectName(QStringLiteral("btDruckAlle"));
+    print_->setAccessibleName(QStringLiteral("Alle Angaben drucken"));
     connect(print_, &QPushButton::clicked, this, &TermsView::printRequested);
     bar->addWidget(print_);
     bar->addStretch(1);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("angabenSuche"));
+    search_->setPlaceholderText(QStringLiteral("Suchen (Strg+F)"));
+    search_->setClearButtonEnabled(true);
+    search_->setAccessibleName(QStringLiteral("Angaben suchen"));
+    search_->setMinimumWidth(260);
+    search_->installEventFilter(this);
+    bar->addWidget(search_);
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setSingleShot(true);
+    searchTimer_->setInterval(150);
+    connect(search_, &QLineEdit::textChanged, searchTimer_, qOverload<>(&QTimer::start));
+    connect(searchTimer_, &QTimer::timeout, this, [this] { setFilter(search_->text()); });
     layout->addLayout(bar);
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("termsStatus"));
@@ -150,10 +207,18 @@ TermsView::TermsView(Loader load, QWidget* parent) : QWidget(parent), load_(std:
     statusLabel_->setContentsMargins(8, 0, 8, 6);
     statusLabel_->hide();
     layout->addWidget(statusLabel_);
-    tree_ = new QTreeView(this);
+    // A table, not a tree: its rows cost nothing until they are shown, so
+    // that a list of a million rows appears at once.
+    tree_ = new QTableView(this);
     tree_->setObjectName(QStringLiteral("termList"));
-    tree_->setRootIsDecorated(false);
-    tree_->setUniformRowHeights(true);
+    tree_->setAccessibleName(QStringLiteral("Liste aller Angaben"));
+    tree_->verticalHeader()->hide();
+    tree_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tree_->verticalHeader()->setDefaultSectionSize(tree_->fontMetrics().height() + 6);
+    tree_->setShowGrid(false);
+    tree_->setWordWrap(false);
+    tree_->setCornerButtonEnabled(false);
+    tree_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tree_->setAlternatingRowColors(true);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -226,43 +291,84 @@ void TermsView::showPage(Page page) {
     print_->setEnabled(failure_.isEmpty());
     model_ = new TermsModel(rows_, list_ ? list_->currency : std::string(), this);
     tree_->setModel(model_);
-    tree_->header()->setStretchLastSection(false);
-    tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-    tree_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    tree_->horizontalHeader()->setStretchLastSection(false);
+    tree_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tree_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    tree_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
     tree_->setColumnWidth(0, 420);
     tree_->setColumnWidth(2, 110);
-    for (int i = 0; i < int(rows_.size()); ++i) {
+    addRowParts();
+    if (!search_->text().isEmpty()) setFilter(search_->text());
+    if (pendingTerm_) {
+        const auto [id, path] = *std::exchange(pendingTerm_, std::nullopt);
+        showTerm(id, path);
+    }
+    emit built();
+}
+
+// The sections' rows across the table, the buttons of attachments and links.
+void TermsView::addRowParts() {
+    tree_->clearSpans();
+    for (int v = 0; v < model_->rowCount(); ++v) {
+        const int i = model_->sourceRow(v);
         const terms::PageRow& r = rows_[size_t(i)];
-        if (r.kind == terms::PageRow::Section) tree_->setFirstColumnSpanned(i, {}, true);
-        if (r.kind != terms::PageRow::Term || r.continuation) continue;
+        if (r.kind == terms::PageRow::Section) tree_->setSpan(v, 0, 1, 3);
+        // by the row's own id: a million rows are passed without a look at their entries
+        if (r.kind != terms::PageRow::Term || r.continuation || r.id.size() != 6 ||
+            r.id.compare(0, 5, "BT-12"))
+            continue;
         const std::string_view id = r.entry->def->id;
         if (id == "BT-125") {
             auto* b = new QPushButton(QStringLiteral("Öffnen"));
             b->setObjectName(QStringLiteral("attachmentOpen"));
+            b->setAccessibleName(QStringLiteral("Anlage öffnen"));
             if (attachmentFileName(std::string(r.entry->fileName()), std::string(r.entry->mime()))
                     .isEmpty()) {
                 b->setEnabled(false);
                 b->setToolTip(QStringLiteral("Diese Art von Anlage wird nicht geöffnet."));
             }
             connect(b, &QPushButton::clicked, this, [this, i] { openAttachment(i); });
-            tree_->setIndexWidget(model_->index(i, 2), b);
+            tree_->setIndexWidget(model_->index(v, 2), b);
         } else if (id == "BT-124") {
             const QUrl url(QString::fromStdString(r.entry->value).trimmed(), QUrl::StrictMode);
             auto* b = new QPushButton(QStringLiteral("Link öffnen"));
             b->setObjectName(QStringLiteral("linkOpen"));
+            b->setAccessibleName(QStringLiteral("Link öffnen"));
             b->setFlat(true);
             b->setEnabled(url.isValid() &&
                           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")));
             connect(b, &QPushButton::clicked, this, [this, i] { openLink(i); });
-            tree_->setIndexWidget(model_->index(i, 2), b);
+            tree_->setIndexWidget(model_->index(v, 2), b);
         }
     }
-    if (pendingTerm_) {
-        const auto [id, path] = *std::exchange(pendingTerm_, std::nullopt);
-        showTerm(id, path);
+}
+
+void TermsView::setFilter(const QString& term) {
+    if (search_->text() != term) {
+        const QSignalBlocker quiet(search_);
+        search_->setText(term);
     }
-    emit built();
+    searchTimer_->stop();
+    if (!model_ || (term.isEmpty() && !model_->isFiltered())) return;
+    model_->setFilter(term.toStdString());
+    addRowParts();
+}
+
+int TermsView::shownRows() const {
+    return model_ ? model_->rowCount() : 0;
+}
+
+int TermsView::rowAt(int viewRow) const {
+    return model_ && viewRow >= 0 && viewRow < model_->rowCount() ? model_->sourceRow(viewRow) : -1;
+}
+
+bool TermsView::eventFilter(QObject* o, QEvent* e) {
+    if (o == search_ && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && !search_->text().isEmpty()) {
+        setFilter(QString());
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 bool TermsView::openAttachment(int row) {
@@ -338,7 +444,9 @@ void TermsView::showTerm(const QString& termId, const QString& path) {
     }
     const int row = rowOfTerm(termId.toStdString(), path.toStdString());
     if (row < 0 || !model_) return;
-    const QModelIndex index = model_->index(row, 0);
+    // a row the search hides: the search goes
+    if (model_->viewRow(row) < 0) setFilter(QString());
+    const QModelIndex index = model_->index(model_->viewRow(row), 0);
     tree_->setCurrentIndex(index);
     tree_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);

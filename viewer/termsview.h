@@ -20,8 +20,10 @@
 #include <utility>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
-class QTreeView;
+class QTableView;
+class QTimer;
 class TermsModel;
 
 class TermsView : public QWidget {
@@ -48,7 +50,14 @@ class TermsView : public QWidget {
     QString statusText() const;
 
     const std::vector<terms::PageRow>& rows() const { return rows_; }
-    QTreeView* tree() const { return tree_; }
+    QTableView* tree() const { return tree_; }
+    QLineEdit* searchField() const { return search_; }
+    // Keeps the rows whose name, value or id holds `term`, each under its
+    // section (Ctrl+F, typing in the search field; Escape clears it).
+    void setFilter(const QString& term);
+    // Rows shown, and the row of rows() that shown row `viewRow` is (-1: none).
+    int shownRows() const;
+    int rowAt(int viewRow) const;
 
     // Writes the attachment of row `row` into the temporary folder and hands
     // it to the desktop. False (with a message) when it cannot be written.
@@ -75,10 +84,12 @@ class TermsView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     struct Page;
     void showPage(Page page);
+    void addRowParts();
 
     Loader load_;
     std::optional<std::pair<QString, QString>> pendingTerm_;
@@ -86,7 +97,9 @@ class TermsView : public QWidget {
     QString failure_;
     QLabel* statusLabel_ = nullptr;
     std::vector<terms::PageRow> rows_;
-    QTreeView* tree_ = nullptr;
+    QTableView* tree_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QTimer* searchTimer_ = nullptr;
     QPushButton* print_ = nullptr;
     TermsModel* model_ = nullptr;
     QStringList written_;

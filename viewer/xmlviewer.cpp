@@ -10,6 +10,7 @@
 #include "validate/validate.h"
 #include "viewer/besidejob.h"
 #include "viewer/checkview.h"
+#include "viewer/cuttext.h"
 #include "viewer/desktop.h"
 #include "viewer/lenientchoice.h"
 #include "viewer/noticeband.h"
@@ -24,19 +25,24 @@
 #include "viewmodel/tablesource.h"
 #include "viewmodel/termpagesource.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -127,7 +133,7 @@ void tipWhenCut(QLabel* lab, const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     bool cut = lines.size() * fm.height() > lab->height() + fm.height() / 2;
     for (const QString& l : lines) cut = cut || fm.horizontalAdvance(l) > lab->width();
-    lab->setToolTip(cut ? plainToolTip(text) : QString());
+    markCut(lab, text, cut);
 }
 
 // A heading row has no value beside it: its caption reaches into the value
@@ -162,6 +168,8 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     // The notice band, when shown, sits above the two tabs: the designed view
     // first, "Alle Angaben" joins it once an invoice is shown.
     tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setAccessibleName(QStringLiteral("Ansichten der Rechnung"));
+    scroll_->setAccessibleName(QStringLiteral("Rechnung"));
     tabs_->setDocumentMode(true);
     tabs_->addTab(scroll_, QStringLiteral("Rechnung"));
     auto* box = new QWidget;
@@ -169,9 +177,11 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     verdict_ = new VerdictBand;
+    verdict_->setAccessibleName(QStringLiteral("Prüfergebnis"));
     verdict_->hide();
     column->addWidget(verdict_);
     band_ = new NoticeBand;
+    band_->setAccessibleName(QStringLiteral("Hinweis"));
     column->addWidget(band_);
     // the tabs, and the PDF beside them when the user wants it there
     split_ = new QSplitter(Qt::Horizontal);
@@ -179,9 +189,26 @@ TXMLViewer::TXMLViewer(QWidget* parent)
     split_->addWidget(tabs_);
     column->addWidget(split_, 1);
     setWidget(box);
+    // Ctrl+F wherever the focus is in the window: the search of the PDF when
+    // the focus is there (beside the data), else of the tab shown.
+    auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        QLineEdit* field = nullptr;
+        if (pdfView_ && (pdfView_ == tabs_->currentWidget() || (focus && pdfView_->isAncestorOf(focus))))
+            field = pdfView_->searchField();
+        else if (checkView_ && tabs_->currentWidget() == checkView_)
+            field = checkView_->searchField();
+        else if (termsView_ && tabs_->currentWidget() == termsView_)
+            field = termsView_->searchField();
+        if (!field || !field->isVisible()) return;
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
 
     // The line grid and its caption bar, hidden until an invoice is shown.
     ctrlPos = new PanelGrid(form_);
+    ctrlPos->setAccessibleName(QStringLiteral("Positionen"));
     ctrlPos->hide();
     connect(ctrlPos, &PanelGrid::mouseEntered, this, [this] {
         lMoveForm = false;
@@ -300,6 +327,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (templateExists()) {
         btDruck = new QPushButton(QStringLiteral("Drucken"), form_);
         btDruck->setObjectName(QStringLiteral("btDruck"));
+        btDruck->setAccessibleName(QStringLiteral("Rechnung drucken"));
         btDruck->setGeometry(PRINT_BUTTON_LEFT, t, 160, 40);
         connect(btDruck, &QPushButton::clicked, this, &TXMLViewer::btDruckClick);
         btDruck->show();
@@ -317,6 +345,7 @@ void TXMLViewer::buildView(const QString& name) {
     if (!cPDFFile.isEmpty() || !cQuellPDF.isEmpty()) {
         btPDF = new QPushButton(QStringLiteral("PDF anzeigen"), form_);
         btPDF->setObjectName(QStringLiteral("btPDF"));
+        btPDF->setAccessibleName(QStringLiteral("PDF anzeigen"));
         btPDF->setGeometry(PDF_BUTTON_LEFT, t, 160, 40);
         connect(btPDF, &QPushButton::clicked, this, &TXMLViewer::btPDFClick);
         btPDF->show();
@@ -349,6 +378,7 @@ void TXMLViewer::buildView(const QString& name) {
     ctrlPos->setSource(posSource_.get());
     placeGrid();
     rnr_ = er_rnr;
+    file_ = QFileInfo(name).absoluteFilePath();
     setWindowTitle(QString::fromStdString(er_rnr));
 }
 
@@ -420,12 +450,14 @@ void TXMLViewer::addTermsTab(const std::string& file) {
     connect(termsView_, &TermsView::built, this, [this] {
         if (std::exchange(printAllPending_, false)) printAllTerms();
     });
+    termsView_->setAccessibleName(QStringLiteral("Alle Angaben"));
     tabs_->addTab(termsView_, QStringLiteral("Alle Angaben"));
 }
 
 void TXMLViewer::addCheckTab(const std::string& file) {
     checkView_ = new CheckView;
-    checkView_->setFile(file);
+    checkView_->setAccessibleName(QStringLiteral("Prüfung"));
+    checkView_->setFile(file, er_rnr);
     tabs_->addTab(checkView_, QStringLiteral("Prüfung"));
     verdict_->setChecking();
     verdict_->show();
@@ -435,40 +467,50 @@ void TXMLViewer::addCheckTab(const std::string& file) {
         termsView_->showTerm(id, path);
     });
     // The check reads the file again beside the window; opening does not wait
-    // for it, and a window closed meanwhile drops it.
-    using Result = std::shared_ptr<const validate::Report>;
+    // for it, and a window closed meanwhile drops it. It begins once the
+    // opening has released its own reading, so that the two documents of a
+    // large invoice are not held at once.
+    // The report with the rows of "Prüfung", both made beside the window.
+    struct Result {
+        std::shared_ptr<const validate::Report> report;
+        std::shared_ptr<FindingRows> rows;
+    };
     const auto opened = fileStamp(file);
-    beside::run<Result>(
-        this,
-        [file, opened](const beside::StopFlag& stop) -> Result {
-            // The schema check reads the same bytes beside the loading and the rules.
-            validate::SchemaRun schema;
-            const std::shared_ptr<dom::Document> doc = reloadUnchanged(
-                file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-                    schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
-                                 : validate::SchemaRun::ofFile(f, &stop);
-                });
-            terms::ExtractOptions options;
-            options.keepEmptyGroups = true;
-            options.stop = &stop;
-            const terms::TermList list = terms::extractTerms(*doc, options);
-            return std::make_shared<const validate::Report>(
-                validate::validateDocument(*doc, list, &stop, &schema));
-        },
-        [this](beside::Outcome<Result> out) {
-            if (!out.value) {
-                verdict_->setFailed(QString::fromStdString(out.error));
-                checkView_->setFailed(QString::fromStdString(out.error));
-                return;
-            }
-            verdict_->setReport(**out.value);
-            checkView_->setReport(std::move(*out.value));
-        });
+    QTimer::singleShot(0, this, [this, file, opened] {
+        beside::run<Result>(
+            this,
+            [file, opened](const beside::StopFlag& stop) -> Result {
+                // The schema check reads the same bytes beside the loading and the rules.
+                validate::SchemaRun schema;
+                const std::shared_ptr<dom::Document> doc = reloadUnchanged(
+                    file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+                        schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
+                                     : validate::SchemaRun::ofFile(f, &stop);
+                    });
+                terms::ExtractOptions options;
+                options.keepEmptyGroups = true;
+                options.stop = &stop;
+                const terms::TermList list = terms::extractTerms(*doc, options);
+                auto report = std::make_shared<const validate::Report>(
+                    validate::validateDocument(*doc, list, &stop, &schema));
+                return Result{report, std::make_shared<FindingRows>(findingRows(report->findings, {}))};
+            },
+            [this](beside::Outcome<Result> out) {
+                if (!out.value) {
+                    verdict_->setFailed(QString::fromStdString(out.error));
+                    checkView_->setFailed(QString::fromStdString(out.error));
+                    return;
+                }
+                verdict_->setReport(*out.value->report);
+                checkView_->setReport(std::move(out.value->report), out.value->rows.get());
+            });
+    });
 }
 
 void TXMLViewer::addPdfTab(const std::string& pdf) {
     // Poppler is loaded and the pages rendered when the tab is first shown.
     pdfView_ = new PdfPageView(pdf);
+    pdfView_->setAccessibleName(QStringLiteral("PDF"));
     tabs_->addTab(pdfView_, QStringLiteral("PDF"));
     connect(pdfView_, &PdfPageView::sideBySideToggled, this, &TXMLViewer::setPdfBeside);
 }
@@ -492,6 +534,7 @@ void TXMLViewer::setPdfBeside(bool on) {
 
 void TXMLViewer::addPdfCheck(const std::string& file) {
     pdfLine_ = new PdfCheckLine;
+    pdfLine_->setAccessibleName(QStringLiteral("Vergleich von PDF und XML"));
     static_cast<QBoxLayout*>(widget()->layout())->insertWidget(1, pdfLine_);
     pdfList_ = new PdfCheckList;
     checkView_->addPart(pdfList_);
@@ -563,6 +606,7 @@ bool TXMLViewer::readWithChoice(const InvoiceRead& read) {
 void TXMLViewer::addIncompleteBand() {
     incomplete_ = new QLabel(form_);
     incomplete_->setObjectName(QStringLiteral("laIncomplete"));
+    incomplete_->setAccessibleName(QStringLiteral("Ansicht unvollständig"));
     incomplete_->setTextFormat(Qt::PlainText);
     incomplete_->setGeometry(labLeft, t, NOTICE_WIDTH, NOTICE_HEIGHT);
     incomplete_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -846,6 +890,7 @@ void TXMLViewer::btDruckClick() {
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Druckvorschau – %1").arg(windowTitle()));
+    preview->setSaveFolder(QFileInfo(file_).absolutePath());
     preview->show();
 }
 
@@ -882,5 +927,35 @@ void TXMLViewer::printAllTerms() {
     preview->setWindowFlag(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Druckvorschau – Alle Angaben – %1").arg(windowTitle()));
+    preview->setSaveFolder(QFileInfo(file_).absolutePath());
     preview->show();
+}
+
+bool TXMLViewer::exportPdf() {
+    if (file_.isEmpty() || !tablesWritten_) return false;
+    Desktop& desktop = Desktop::current();
+    const PrintoutName name = printoutName(rnr_, false);
+    const QString proposed = QFileInfo(file_).dir().filePath(QString::fromStdString(name.fileName));
+    const QString path = desktop.chooseSaveFile(this, QStringLiteral("Rechnung als PDF exportieren"),
+                                                proposed, QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty()) return false;
+    std::string error;
+    try {
+        report::Layout layout = report::builtinLayout();
+        const std::string cTemplate = report::locateTemplate(programDir().string());
+        if (!cTemplate.empty() && !report::loadTemplate(cTemplate, layout, error)) {
+            desktop.showMessage(this, QString::fromStdString(error), QString());
+            return false;
+        }
+        if (!noticeText_.isEmpty()) report::addTitleNotice(layout, noticeText_.toStdString());
+        layout.settings.printJobName = name.title;
+        const TableSource kopf(tables_.kopf()), pos(tables_.pos(), cCur);
+        const report::QtTextMeasurer measurer;
+        const auto pages = report::layoutReport(layout, kopf, pos, measurer);
+        if (report::writePdf(pages, QFile::encodeName(path).toStdString(), error, name.title)) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    desktop.showMessage(this, QString::fromStdString(error), QString());
+    return false;
 }

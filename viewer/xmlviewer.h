@@ -52,6 +52,14 @@ class TXMLViewer : public QMdiSubWindow {
     // the invoice stays refused; its message has then been shown.
     bool readWithChoice(const InvoiceRead& read);
 
+    // The invoice file as opened (absolute), empty before; its number.
+    const QString& fileName() const { return file_; }
+    const std::string& invoiceNumber() const { return rnr_; }
+    // "Datei › PDF exportieren …": asks for a file name (proposed beside the
+    // invoice) and writes the printout there as PDF. False when cancelled or
+    // it could not be written (said in a message).
+    bool exportPdf();
+
     // True once the window has been closed (it is then deleted later).
     bool isClosed() const { return closed_; }
 
@@ -102,6 +110,10 @@ class TXMLViewer : public QMdiSubWindow {
     void btPDFClick();
     // "Drucken" on "Alle Angaben": the print preview of every term.
     void printAllTerms();
+
+    // Small enough for "Nebeneinander" of several windows in the frame: the
+    // tabs scroll or cut what does not fit.
+    QSize minimumSizeHint() const override { return {240, 160}; }
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -179,4 +191,5 @@ class TXMLViewer : public QMdiSubWindow {
     bool cleaned_ = false;
     bool tablesWritten_ = false; // both tables whole on disk
     std::string rnr_;            // the invoice number, for the printouts' names
+    QString file_;               // the invoice file, absolute
 };

@@ -79,7 +79,7 @@ report::Value FindingSource::value(int rec, std::string_view field) const {
     return text({});
 }
 
-CheckReportName checkReportName(const std::string& file) {
+CheckReportName checkReportName(const std::string& file, const std::string& number) {
     const std::filesystem::path p(file);
     const std::string name = p.filename().string();
     std::string stem = p.stem().string();
@@ -87,5 +87,13 @@ CheckReportName checkReportName(const std::string& file) {
         if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
             c == '|')
             c = '_';
-    return {"Prüfbericht " + name, "Prüfbericht_" + (stem.empty() ? "Rechnung" : stem) + ".pdf"};
+    return {"Prüfbericht " + (number.empty() ? name : number + " – " + name),
+            "Prüfbericht_" + (stem.empty() ? "Rechnung" : stem) + ".pdf"};
+}
+
+report::Layout checkReportLayout(const CheckReportName& name) {
+    report::Layout layout = report::builtinCheckLayout();
+    layout.settings.printJobName = name.title;
+    layout.settings.exportFile = name.fileName;
+    return layout;
 }

@@ -47,9 +47,13 @@ class FindingSource : public report::DataSource {
     const validate::Report& report_;
 };
 
-// Names of the check report of `file`: its title ("Prüfbericht rechnung.xml")
-// and the PDF file name proposed for it ("Prüfbericht_rechnung.pdf").
+// Names of the check report of `file`: its title ("Prüfbericht rechnung.xml",
+// with the invoice number "Prüfbericht 471102 – rechnung.xml"), which the
+// follow-up pages' footer shows, and the PDF file name proposed for it
+// ("Prüfbericht_rechnung.pdf").
 struct CheckReportName {
     std::string title, fileName;
 };
-CheckReportName checkReportName(const std::string& file);
+CheckReportName checkReportName(const std::string& file, const std::string& number = {});
+// The check report's layout titled and named so.
+report::Layout checkReportLayout(const CheckReportName& name);

@@ -138,6 +138,34 @@ TEST(CliValidate, GermanReport) {
     EXPECT_LT(r.out.find(good), r.out.find(bad));
 }
 
+TEST(CliValidate, PeppolNamesItsRules) {
+    Files f;
+    // a Peppol invoice breaking Peppol rules only: no process, no electronic addresses, no buyer reference
+    const std::string pp = f.write(
+        "pp.xml", vtest::with(vtest::kUbl, "<cbc:CustomizationID>urn:cen.eu:en16931:2017<",
+                              "<cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:"
+                              "2017:poacc:billing:3.0<"));
+    testutil::ShellRun r = validateCmd("--json " + pp);
+    EXPECT_EQ(r.status, 1);
+    auto v = lines(r.out);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0]["rules"], nlohmann::json::array({"Schema", "EN 16931", "Peppol BIS 3.0"}));
+    EXPECT_EQ(v[0]["profile"], "Peppol BIS 3.0");
+    EXPECT_EQ(v[0]["valid"], false);
+    bool process = false;
+    for (const auto& finding : v[0]["findings"])
+        process = process || finding["rule"] == "PEPPOL-EN16931-R001";
+    EXPECT_TRUE(process) << r.out;
+    r = validateCmd(pp);
+    EXPECT_NE(r.out.find(pp + ": Ungültige Peppol-BIS-Rechnung 3.0 (UBL): "), std::string::npos) << r.out;
+    // switched off (for measuring their cost): EN 16931 alone
+    r = testutil::runShell("TARVOLINMESKO_PEPPOL=off " + std::string(TARVO_CLI) + " validate --json " + pp +
+                           " 2>/dev/null");
+    v = lines(r.out);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0]["rules"], nlohmann::json::array({"Schema", "EN 16931"}));
+}
+
 TEST(CliValidate, XRechnungNamesItsRules) {
     Files f;
     // EN 16931 is satisfied, XRechnung is not (no buyer reference, no seller contact, …)

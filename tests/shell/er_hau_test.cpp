@@ -60,13 +60,14 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     EXPECT_EQ(m.font().pixelSize(), 16);
     const auto menus = m.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[0]->text(), "Datei");
-    EXPECT_EQ(menus[1]->text(), "Fenster");
-    EXPECT_EQ(menus[2]->text(), "Hilfe");
+    EXPECT_EQ(menus[0]->text(), "&Datei");
+    EXPECT_EQ(menus[1]->text(), "&Fenster");
+    EXPECT_EQ(menus[2]->text(), "&Hilfe");
     QStringList datei;
     for (QAction* a : menus[0]->menu()->actions())
         datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(datei, (QStringList{"Öffnen", "Ordner öffnen …", "Drucken …", "Schließen", "-",
+    EXPECT_EQ(datei, (QStringList{"Öffnen", "Ordner öffnen …", "Zuletzt geöffnet", "Neu laden", "-",
+                                  "Drucken …", "PDF exportieren …", "Schließen", "-",
                                   "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
     QStringList fenster;
     for (QAction* a : menus[1]->menu()->actions())
@@ -125,7 +126,7 @@ TEST(ProgramName, NamesTheApplicationWithoutChangingWindowTitles) {
     const QString saved = QCoreApplication::applicationName();
     setProgramName();
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvmek");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // message box titles
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tarvmek"); // the task bar
     QCoreApplication::setApplicationName(QStringLiteral("Probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe"); // no display name of its own
     QCoreApplication::setApplicationName(saved);

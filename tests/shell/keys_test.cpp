@@ -4,10 +4,12 @@
 
 #include "report/previewwindow.h"
 #include "shell/er_hau.h"
+#include "viewer/checkview.h"
 #include "viewer/xmlviewer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 using viewtest::ViewTest;
@@ -76,7 +79,7 @@ class KeysTest : public ViewTest {
     }
     QMenu* menu(const QString& title) const {
         for (QAction* a : main_->menuBar()->actions())
-            if (a->text() == title) return a->menu();
+            if (QString(a->text()).remove(QLatin1Char('&')) == title) return a->menu();
         return nullptr;
     }
     // The window list: the items after the last separator of "Fenster".
@@ -237,9 +240,9 @@ TEST_F(KeysTest, WindowMenuListsTheOpenInvoicesWithTheActiveOneChecked) {
     ASSERT_EQ(current(), "R&C");
     QList<QAction*> items = windowList();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0]->text(), "&1 R-A");
-    EXPECT_EQ(items[1]->text(), "&2 R-B");
-    EXPECT_EQ(items[2]->text(), "&3 R&&C");
+    EXPECT_EQ(items[0]->text(), "&1 R-A — a.xml");
+    EXPECT_EQ(items[1]->text(), "&2 R-B — b.xml");
+    EXPECT_EQ(items[2]->text(), "&3 R&&C — c.xml");
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(items[i]->isCheckable());
         EXPECT_EQ(items[i]->isChecked(), i == 2);
@@ -254,7 +257,7 @@ TEST_F(KeysTest, WindowMenuListsTheOpenInvoicesWithTheActiveOneChecked) {
     ctrl(Qt::Key_W);
     items = windowList();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[1]->text(), "&2 R&&C");
+    EXPECT_EQ(items[1]->text(), "&2 R&&C — c.xml");
 }
 
 TEST_F(KeysTest, TiledWindowsSideBySideCascadedOverlapping) {
@@ -269,6 +272,121 @@ TEST_F(KeysTest, TiledWindowsSideBySideCascadedOverlapping) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(views[0]->geometry().intersects(views[1]->geometry()));
     EXPECT_NE(views[0]->geometry().topLeft(), views[1]->geometry().topLeft());
+    // each whole on the screen, however large the invoice's design
+    for (QMdiSubWindow* w : views) EXPECT_TRUE(main_->mdiArea()->viewport()->rect().contains(w->geometry()));
+}
+
+// Alt and a letter open the menus: each title has its mnemonic.
+TEST_F(KeysTest, MenusHaveMnemonics) {
+    QStringList titles;
+    for (QAction* a : main_->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, QStringList({"&Datei", "&Fenster", "&Hilfe"}));
+    for (const char* name : {"menuDatei", "menuFenster", "menuHilfe"}) {
+        SCOPED_TRACE(name);
+        auto* m = main_->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_NE(m, nullptr);
+        const QChar letter = m->title().at(1);
+        press(Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), m);
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+        QCoreApplication::processEvents();
+        backToMain();
+    }
+}
+
+// "Zuletzt geöffnet": the last ten invoices, newest first, each once; one
+// chosen opens again; the list survives the window and can be cleared.
+TEST_F(KeysTest, RecentFilesHoldTheLastTenNewestFirst) {
+    auto entries = [this] {
+        auto* m = main_->findChild<QMenu*>(QStringLiteral("menuZuletzt"));
+        emit m->aboutToShow();
+        QList<QAction*> items;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && a->objectName() != QLatin1String("acZuletztLeeren")) items << a;
+        return items;
+    };
+    // a.xml and b.xml, opened at the start
+    QList<QAction*> items = entries();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("&1 b.xml — ") + QString::fromStdString(dir.string()));
+    EXPECT_TRUE(items[1]->text().startsWith(QStringLiteral("&2 a.xml — ")));
+    for (int i = 0; i < 11; ++i) {
+        desktop.chosenFile = file("n" + std::to_string(i) + ".xml", "R-N" + std::to_string(i));
+        ctrl(Qt::Key_O);
+    }
+    // a refused file is no entry
+    desktop.chosenFile = QString::fromStdString(write("kaputt.xml", "<kein"));
+    ctrl(Qt::Key_O);
+    items = entries();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&1 n10.xml")));
+    EXPECT_TRUE(items[9]->text().startsWith(QStringLiteral("1&0 n1.xml")));
+    // chosen again: one more window, the file moves to the top, not twice
+    const int before = views();
+    items[9]->trigger();
+    flushDeletes();
+    EXPECT_EQ(views(), before + 1);
+    EXPECT_EQ(current(), "R-N1");
+    items = entries();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&1 n1.xml")));
+    EXPECT_TRUE(items[1]->text().startsWith(QStringLiteral("&2 n10.xml")));
+    // kept in the settings for the next start; cleared on request
+    delete main_.data();
+    main_ = new Ter_hau(QStringList{file("a.xml", "R-A")});
+    main_->show();
+    QCoreApplication::processEvents();
+    items = entries();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&1 a.xml")));
+    main_->findChild<QAction*>(QStringLiteral("acZuletztLeeren"))->trigger();
+    items = entries();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_FALSE(items[0]->isEnabled()); // "(keine)"
+}
+
+// F5 reads the current invoice again from its file: a changed file shows its
+// new content in a window in the old one's place, on the same tab.
+TEST_F(KeysTest, F5ReloadsTheCurrentInvoiceFromDisk) {
+    ASSERT_EQ(current(), "R-B");
+    auto* old = qobject_cast<TXMLViewer*>(main_->mdiArea()->activeSubWindow());
+    ASSERT_TRUE(old);
+    old->showNormal();
+    old->setGeometry(20, 30, 700, 500);
+    old->tabs()->setCurrentIndex(1);
+    const QPointer<TXMLViewer> gone(old);
+    file("b.xml", "R-B2"); // the file changed on disk
+    press(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(views(), 2);
+    EXPECT_EQ(current(), "R-B2");
+    auto* view = qobject_cast<TXMLViewer*>(main_->mdiArea()->activeSubWindow());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->geometry(), QRect(20, 30, 700, 500));
+    EXPECT_EQ(view->tabs()->currentIndex(), 1);
+    // the band anew: checked again
+    EXPECT_TRUE(QTest::qWaitFor(
+        [view] { return view->verdictBand()->state() != VerdictBand::State::Checking; }, 60000));
+    // a file gone: said, the window stays
+    std::filesystem::remove(dir / "b.xml");
+    press(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(current(), "R-B2");
+}
+
+// "PDF exportieren …" writes the current invoice's printout where the user
+// says, proposed beside the invoice.
+TEST_F(KeysTest, PdfExportWritesThePrintout) {
+    QAction* item = main_->findChild<QAction*>(QStringLiteral("acPdfExport"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "PDF exportieren …");
+    item->trigger(); // cancelled
+    ASSERT_EQ(desktop.proposed.size(), 1);
+    EXPECT_EQ(QFileInfo(desktop.proposed[0]).absolutePath(), QString::fromStdString(dir.string()));
+    desktop.saveAs = QString::fromStdString((dir / "export.pdf").string());
+    item->trigger();
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(viewtest::readText((dir / "export.pdf").string()).substr(0, 5), "%PDF-");
 }
 
 TEST_F(KeysTest, AboutNamesVersionLibrariesAndLicenses) {

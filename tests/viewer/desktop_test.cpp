@@ -1,11 +1,14 @@
-// The open dialog for invoice files.
+// The open dialog for invoice files; the title of message boxes.
 #include "viewer/desktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -63,4 +66,21 @@ TEST(OpenDialog, XmlFilterTakesTheEndingInAnyLetterCase) {
         }
         EXPECT_EQ(listed(*model, dir.path()), c.names);
     }
+}
+
+// Every message box is titled with the program's name, whatever the
+// application name the task bar shows.
+TEST(MessageBox, TitledTarvolinmesko) {
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    QtDesktop desktop;
+    EXPECT_EQ(desktop.askMessage(nullptr, QStringLiteral("Hallo"), QString(), {}), 0);
+    EXPECT_EQ(title, QStringLiteral("Tarvolinmesko"));
+    EXPECT_EQ(text, QStringLiteral("Hallo"));
 }

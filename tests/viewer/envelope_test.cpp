@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 using viewtest::ViewTest;
 

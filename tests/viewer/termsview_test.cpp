@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 #include <chrono>
 #include <condition_variable>

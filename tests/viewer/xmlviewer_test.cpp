@@ -2,11 +2,13 @@
 #include "faults.h"
 #include "viewwindows.h"
 
+#include "viewer/cuttext.h"
 #include "viewer/panelgrid.h"
 #include "viewer/xmlviewer.h"
 #include "viewmodel/poscells.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -411,6 +413,57 @@ TEST_F(ViewerTest, PdfButtonNeverHandsThePdfBackToThisProgram) {
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, "Für PDF-Dateien ist kein Anzeigeprogramm eingerichtet.");
     EXPECT_EQ(desktop.defaultAsked, QStringList{v->pdfFile()});
+    delete v.data();
+}
+
+// A text cut at its field's width can be read whole by keyboard too: the
+// field takes the focus by Tab and then shows its tooltip; screen readers
+// get the whole text as its description. A label shown whole takes no focus.
+TEST_F(ViewerTest, CutTextsAreReachedAndReadByKeyboard) {
+    const std::string name = "Gelierzucker Extra 2:1 mit Zitronensäure, Vorratspackung für Großküchen";
+    const std::string number(120, '7');
+    std::string xml = viewtest::ciiInvoice(2, number);
+    const std::string first = "<ram:Name>Bürodrehstuhl ErgoSit Pro, schwarz</ram:Name>";
+    ASSERT_NE(xml.find(first), std::string::npos);
+    xml.replace(xml.find(first), first.size(), "<ram:Name>" + name + "</ram:Name>");
+    QPointer<TXMLViewer> v = open(write("lang.xml", xml));
+    v->show();
+    v->resize(1366, 740);
+    QCoreApplication::processEvents();
+    // the description in the grid, cut at 1366 pixels
+    QLineEdit* bez = nullptr;
+    for (auto* e : v->grid()->findChildren<QLineEdit*>(QStringLiteral("DBEdit2")))
+        if (e->text() == QString::fromStdString(name)) bez = e;
+    ASSERT_TRUE(bez);
+    EXPECT_GT(bez->fontMetrics().horizontalAdvance(bez->text()), bez->width());
+    EXPECT_EQ(bez->toolTip(), QString::fromStdString(name));
+    EXPECT_EQ(bez->accessibleDescription(), QString::fromStdString(name));
+    EXPECT_TRUE(bez->focusPolicy() & Qt::TabFocus);
+    bez->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focusTipText(), QString::fromStdString(name));
+    // End shows the text's end in the field itself
+    QTest::keyClick(bez, Qt::Key_End);
+    EXPECT_EQ(bez->cursorPosition(), int(bez->text().size()));
+    // the header value: reached by Tab while it is cut, not otherwise
+    QLabel* wide = nullptr;
+    QLabel* whole = nullptr;
+    for (QLabel* l : v->form()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->text() == QString::fromStdString(number)) wide = l;
+        if (l->text() == "Belegnummer") whole = l;
+    }
+    ASSERT_TRUE(wide && whole);
+    EXPECT_TRUE(wide->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(whole->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(wide->accessibleDescription(), QString::fromStdString(number));
+    wide->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(wide->hasFocus());
+    EXPECT_EQ(focusTipText(), QString::fromStdString(number));
+    // a key press does not close it; the focus going does
+    QTest::keyClick(wide, Qt::Key_Shift);
+    QTest::keyClick(wide, Qt::Key_Right);
+    EXPECT_EQ(focusTipText(), QString::fromStdString(number));
+    v->grid()->setFocus();
+    EXPECT_TRUE(focusTipText().isEmpty());
     delete v.data();
 }
 

@@ -67,7 +67,7 @@ TEST_F(Zugferd1ViewTest, ShownLenientlyWithItsHeadingAndAGreyBand) {
         EXPECT_EQ(v->verdictBand()->text(),
                   QStringLiteral("ZUGFeRD 1.0: ältere Fassung vor EN 16931, keine Prüfung nach EN 16931"));
         EXPECT_EQ(v->verdictBand()->palette().color(QPalette::Window), QColor(224, 224, 224));
-        EXPECT_EQ(v->checkView()->table()->rowCount(), 0);
+        EXPECT_EQ(v->checkView()->model()->rowCount(), 0);
         EXPECT_EQ(v->checkView()->statusText(), v->verdictBand()->text());
 
         // "Alle Angaben" lists the terms read in CII names

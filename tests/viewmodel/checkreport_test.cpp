@@ -121,6 +121,39 @@ TEST(CheckReport, ManyFindingsPageOnWithTheirHeads) {
     for (int i = 0; i < 300; ++i) EXPECT_EQ(rules[size_t(i)], "R-" + std::to_string(i));
 }
 
+// Every page ends in "Seite N von M"; the follow-up pages name the report
+// (invoice number and file) in their footer, the first does not.
+TEST(CheckReport, PageNumbersAndTitleOnFollowUpPages) {
+    std::vector<validate::Finding> many;
+    for (int i = 0; i < 200; ++i) many.push_back(finding("R-" + std::to_string(i), "Befund"));
+    const validate::Report r = reportOf(many);
+    const CheckHeadSource head({"/rechnungen/r.xml", 0, "1.2.3"}, r);
+    const FindingSource findings(r);
+    const CheckReportName name = checkReportName("/rechnungen/r.xml", "471102");
+    EXPECT_EQ(name.title, "Prüfbericht 471102 – r.xml");
+    const auto pages =
+        report::layoutReport(checkReportLayout(name), head, findings, report::FixedWidthMeasurer());
+    ASSERT_GE(pages.size(), 3u);
+    const auto numbers = texts(pages, "ppSeite");
+    ASSERT_EQ(numbers.size(), pages.size());
+    for (size_t p = 0; p < pages.size(); ++p)
+        EXPECT_EQ(numbers[p], "Seite " + std::to_string(p + 1) + " von " + std::to_string(pages.size()));
+    EXPECT_EQ(onPage(pages[0], "ppTitelFuss"), 0u);
+    for (size_t p = 1; p < pages.size(); ++p) {
+        EXPECT_EQ(onPage(pages[p], "ppTitelFuss"), 1u) << p;
+    }
+    EXPECT_EQ(texts(pages, "ppTitelFuss").front(), "Prüfbericht 471102 – r.xml");
+    // the footer below the findings, never over them
+    for (const report::Page& pg : pages) {
+        double footer = pg.height, lowest = 0;
+        for (const report::Item& it : pg.items) {
+            if (it.name == "ppSeite") footer = it.y;
+            if (it.name == "ppRegel") lowest = std::max(lowest, it.y + it.h);
+        }
+        EXPECT_LE(lowest, footer);
+    }
+}
+
 TEST(CheckReport, LongTextsWrapWithinTheirColumns) {
     std::string longText;
     for (int i = 0; i < 60; ++i) longText += "Wort" + std::to_string(i) + " ";
