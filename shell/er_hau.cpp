@@ -279,6 +279,11 @@ void Ter_hau::fillRecentMenu() {
 }
 
 void Ter_hau::reloadCurrent() {
+    if (QMdiSubWindow* w = area_->activeSubWindow())
+        if (auto* inbox = qobject_cast<InboxWindow*>(w->widget())) {
+            inbox->rescan(); // the "Eingang": its folder read again
+            return;
+        }
     auto* old = qobject_cast<TXMLViewer*>(area_->activeSubWindow());
     if (!old || old->fileName().isEmpty()) return;
     const QRect geometry = old->geometry();

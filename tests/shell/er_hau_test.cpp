@@ -254,6 +254,12 @@ TEST_F(MainWindowTest, AFolderOpensItsEingang) {
     EXPECT_EQ(desktop.folderDialogs, 1);
     EXPECT_EQ(inboxes().size(), 1) << "the same folder again: the open window";
 
+    // F5 reads the folder again at once, before the watch would
+    invoice("Rechnungen/b.xml", "R-IN-2");
+    main_->findChild<QAction*>("acNeuLaden")->trigger();
+    EXPECT_TRUE(inbox->model()->contains(path + "/b.xml"));
+    ASSERT_TRUE(QTest::qWaitFor([inbox] { return inbox->complete(); }, 60000));
+
     inbox->table()->setFocus();
     inbox->table()->setCurrentIndex(inbox->filter()->index(0, InboxModel::Nummer));
     QTest::keyClick(inbox->table(), Qt::Key_Return);
