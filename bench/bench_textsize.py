@@ -35,11 +35,15 @@ MB = 1024 * 1024
 COMMANDS = [
     ("terms", lambda cli, xml, out: [cli, "terms", "--lenient", xml]),
     ("print_all", lambda cli, xml, out: [cli, "print", "--lenient", "--all", xml, "--pdf", out]),
-    # ("validate", lambda cli, xml, out: [cli, "validate", "--lenient", xml]),
+    ("validate", lambda cli, xml, out: [cli, "validate", xml]),
 ]
 
 # Ratio limits against `fields` (the leading-zero amounts must not cost more than the read).
 LIMITS = {"zeros": 2.0}
+# Cases measured against `fields` on a plain file of the same size (the
+# example with a note as long as what the case adds), with their limit: an
+# element with 100,000 attributes is refused no slower than a plain file is read.
+PLAIN_LIMITS = {"attrs": 2.0}
 
 
 def amount(text):
@@ -115,6 +119,14 @@ def main():
                 for k, cmd in cmds.items():
                     times[k].append(run(cmd))
             t = {k: statistics.median(v) for k, v in times.items()}
+            plain_limit = PLAIN_LIMITS.get(name.split("-")[0])
+            if plain_limit:
+                plain = os.path.join(work, name + "-plain.xml")
+                pad = os.path.getsize(path) - len(xml.encode("utf-8"))
+                with open(plain, "w", encoding="utf-8") as f:
+                    f.write(xml.replace("<cbc:Note>", "<cbc:Note>" + "x" * max(0, pad), 1))
+                t["plain"] = statistics.median([run([cli, "fields", "--lenient", plain]) for _ in range(3)])
+                os.remove(plain)
             tab = stall = None
             if os.access(terms_bench, os.X_OK):
                 tabs, stalls = [], []
@@ -138,6 +150,11 @@ def main():
                     if base and base.get(n) is not None and t["fields"] > base["fields"]:
                         g = max(0.0, v - base[n]) / (t["fields"] - base["fields"])
                         goals.append(f"Zuwachs {g:.2f}")
+            if plain_limit:
+                for n in ["fields"] + names:
+                    r = t[n] / t["plain"]
+                    goals.append(f"{n}/fields(gleich groß) {r:.2f} (Grenze {plain_limit:.1f}) "
+                                 f"{'ok' if r <= plain_limit else 'ÜBER'}")
             tabcols = (f" {tab:>7.3f} {tab / t['fields']:>8.2f} {stall:>9.0f}" if tab is not None
                        else f" {'-':>7} {'-':>8} {'-':>9}") if os.access(terms_bench, os.X_OK) else ""
             print(f"{name:<16} {os.path.getsize(path) / MB:>7.1f} {t['fields']:>9.3f} "

@@ -24,12 +24,15 @@
 #include "cli/termsjson.h"
 #include "cli/validatecmd.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -61,12 +64,45 @@ const Usage kUsage[] = {
 void printUsage(std::ostream& out) {
     out << "Aufruf: tarvolinmesko-cli BEFEHL ...\n";
     for (const Usage& u : kUsage) out << "  tarvolinmesko-cli " << u.call << "\n      " << u.what << "\n";
-    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt oder ungültig, 2 Aufruffehler oder Fehler beim "
-           "Schreiben;\n  validate mit einem Ordner: 0 alle gültig, 1 eine ungültig, 2 eine nicht lesbar\n";
+    out << "Rückgabewert: 0 gelungen, 1 Rechnung abgelehnt, ungültig oder nicht lesbar, 2 Aufruffehler oder "
+           "Fehler beim Schreiben\n";
 }
 
 int usage() {
     printUsage(std::cerr);
+    return 2;
+}
+
+// Levenshtein distance of two short words.
+size_t distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// A command that does not exist: said so, with the usage line of the command
+// whose name is nearest.
+int unknownCommand(const std::string& cmd) {
+    const Usage* best = &kUsage[0];
+    size_t bestDistance = SIZE_MAX;
+    for (const Usage& u : kUsage) {
+        const std::string_view call(u.call);
+        const size_t d = distance(cmd.substr(0, 64), call.substr(0, call.find(' ')));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &u;
+        }
+    }
+    std::cerr << "Unbekannter Befehl „" << cmd << "“\nAufruf: tarvolinmesko-cli " << best->call << "\n";
     return 2;
 }
 
@@ -135,5 +171,6 @@ int main(int argc, char** argv) {
         std::cerr << "Fehler: " << e.what() << "\n";
         return 2;
     }
-    return usage();
+    if (cmd == "--help" || cmd == "-h" || cmd == "--version") return usage(); // with arguments after it
+    return unknownCommand(cmd);
 }

@@ -89,7 +89,11 @@ std::string verdictText(const FileVerdict& v) {
     std::ostringstream out;
     out << v.file << ": ";
     if (!v.loaded) {
-        out << "Nicht prüfbar: " << v.error << "\n";
+        // the cause under it, indented like a finding's lines
+        std::string error = v.error;
+        for (size_t at = 0; (at = error.find('\n', at)) != std::string::npos; at += 3)
+            error.replace(at, 1, "\n  ");
+        out << "Nicht prüfbar: " << error << "\n";
         return out.str();
     }
     const validate::Report& r = v.report;
@@ -102,9 +106,9 @@ std::string verdictText(const FileVerdict& v) {
             verdict.insert(at + head.size(), " (" + syntax + ")");
             break;
         }
-    out << verdict;
-    if (r.valid() && r.warnings() > 0) out << ", " << count(r.warnings(), "Warnung", "Warnungen");
-    out << "\n";
+    // "… EN 16931 (UBL) (2 Warnungen)" as "… EN 16931 (UBL, 2 Warnungen)"
+    if (const size_t at = verdict.find(") ("); at != std::string::npos) verdict.replace(at, 3, ", ");
+    out << verdict << "\n";
     if (v.pdf)
         out << "  " << (v.pdf->error.empty() ? pdfcheck::verdictLine(v.pdf->result) : v.pdf->error) << "\n";
     for (const validate::Finding& f : r.findings) {
@@ -113,8 +117,8 @@ std::string verdictText(const FileVerdict& v) {
             << (f.informative ? " (nur zur Information)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
         if (!f.expected.empty() || !f.found.empty())
-            out << "    Angegeben: " << (f.found.empty() ? "–" : f.found)
-                << (f.expected.empty() ? "" : ", berechnet: " + f.expected) << "\n";
+            out << "    Angegeben: " << (f.found.empty() ? "–" : validate::shownValue(f, f.found))
+                << (f.expected.empty() ? "" : ", berechnet: " + validate::shownValue(f, f.expected)) << "\n";
     }
     return out.str();
 }
@@ -286,6 +290,5 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     else
         out << summaryText(summary);
     out.flush();
-    if (summary.unreadable > 0) return 2;
-    return summary.invalid > 0 ? 1 : 0;
+    return summary.invalid > 0 || summary.unreadable > 0 ? 1 : 0;
 }

@@ -16,8 +16,8 @@ nlohmann::ordered_json verdictJson(const FileVerdict& v);
 // The German report of one file.
 std::string verdictText(const FileVerdict& v);
 
-// Runs the command on its arguments ([--json] FILE|FOLDER...); the exit code.
-// With a folder among them: 0 all valid, 1 one invalid, 2 one unreadable;
-// else 0 all valid, 1 one invalid or unreadable; 2 on a usage error.
+// Runs the command on its arguments ([--json] FILE|FOLDER...); the exit code:
+// 0 all valid, 1 one invalid or unreadable (each a line of its own, the run
+// goes on), 2 on a usage error only.
 // `progress`: a line on `err` that counts the files checked (for a terminal).
 int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool progress = false);

@@ -2,7 +2,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvolinmesko)
 set(CPACK_PACKAGE_VENDOR Tarvolinmesko)
-set(CPACK_PACKAGE_CONTACT "Tarvolinmesko <tarvolinmesko@localhost>")
+set(CPACK_PACKAGE_CONTACT "Tarvolinmesko <tarvolinmesko@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "E-Rechnung Viewer: elektronische Rechnungen (UBL, CII) ansehen und drucken")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

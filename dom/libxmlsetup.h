@@ -6,8 +6,8 @@
 
 namespace dom::detail {
 
-// Initialises libxml2 once and installs the loader of external resources,
-// which refuses them all.
+// Initialises libxml2 once (the parser and the schema types) and installs the
+// loader of external resources, which refuses them all.
 void initLibxml();
 
 // While set on a thread, the loader of external resources hands requests to

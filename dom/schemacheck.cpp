@@ -1,5 +1,7 @@
 #include "dom/schemacheck.h"
 
+#include "dom/attrlimit.h"
+
 #include "dom/libxmlsetup.h"
 #include "fileio/fileio.h"
 
@@ -292,6 +294,7 @@ struct Reader {
     int fd = -1;
     const char* data = nullptr;
     size_t left = 0;
+    detail::AttributeCounter attributes; // stops the parse at an element with too many
 };
 
 int readInput(void* context, char* buffer, int len) {
@@ -300,7 +303,7 @@ int readInput(void* context, char* buffer, int len) {
     if (r->fd >= 0) {
         for (;;) {
             const ssize_t n = ::read(r->fd, buffer, size_t(len));
-            if (n >= 0) return int(n);
+            if (n >= 0) return r->attributes.feed(buffer, size_t(n)) ? int(n) : -1;
             if (errno != EINTR) return -1;
         }
     }
@@ -308,7 +311,7 @@ int readInput(void* context, char* buffer, int len) {
     std::memcpy(buffer, r->data, n);
     r->data += n;
     r->left -= n;
-    return int(n);
+    return r->attributes.feed(buffer, n) ? int(n) : -1;
 }
 
 int closeInput(void*) {
@@ -350,8 +353,9 @@ SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const StopQuery& 
     if (pass.state == SchemaPass::Done && wellFormed && !pass.stop) {
         pass.out.checked = true;
     } else if (pass.state != SchemaPass::Waiting || !wellFormed || pass.stop) {
-        pass.out.failure =
-            pass.stop ? "Die Prüfung wurde abgebrochen." : "Die Datei ist kein wohlgeformtes XML.";
+        pass.out.failure = pass.stop                      ? "Die Prüfung wurde abgebrochen."
+                           : reader.attributes.exceeded() ? reader.attributes.message()
+                                                          : "Die Datei ist kein wohlgeformtes XML.";
         pass.out.errors.clear();
         pass.out.errorCount = 0;
     }

@@ -1,5 +1,6 @@
 #include "xmldoc.h"
 
+#include "dom/attrlimit.h"
 #include "dom/libxmlsetup.h"
 #include "fileio/fileio.h"
 
@@ -374,7 +375,8 @@ struct Source {
     int fd = -1;
     const char* data = nullptr;
     size_t left = 0;
-    size_t size = 0; // bytes in all, for reserving room up front
+    size_t size = 0;                     // bytes in all, for reserving room up front
+    detail::AttributeCounter attributes; // stops the parse at an element with too many
 };
 
 int readSource(void* context, char* buffer, int len) {
@@ -383,7 +385,7 @@ int readSource(void* context, char* buffer, int len) {
     if (src->fd >= 0) {
         for (;;) {
             const ssize_t n = ::read(src->fd, buffer, size_t(len));
-            if (n >= 0) return int(n);
+            if (n >= 0) return src->attributes.feed(buffer, size_t(n)) ? int(n) : -1;
             if (errno != EINTR) return -1;
         }
     }
@@ -391,7 +393,7 @@ int readSource(void* context, char* buffer, int len) {
     std::memcpy(buffer, src->data, n);
     src->data += n;
     src->left -= n;
-    return int(n);
+    return src->attributes.feed(buffer, n) ? int(n) : -1;
 }
 
 int closeSource(void*) {
@@ -454,7 +456,9 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
         store->text.shrink_to_fit();
         return std::shared_ptr<Document>(make(std::move(store)));
     }
-    if (state.askedExternal) {
+    if (src.attributes.exceeded()) {
+        err.message = src.attributes.message();
+    } else if (state.askedExternal) {
         err.message = "Die Datei verweist auf eine externe Ressource (" + state.refusedExternal +
                       "); externe Entitäten und DTDs werden nicht geladen.";
     } else if (builder.failed()) {

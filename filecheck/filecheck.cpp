@@ -10,16 +10,7 @@ namespace {
 // The PDF's text searched for the XML's values; each one missing is a warning.
 void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
     v.pdf = pdfcheck::checkFile(file, list);
-    for (const pdfcheck::Item& i : v.pdf->result.items) {
-        if (i.match) continue;
-        validate::Finding f;
-        f.rule = "PDF-XML";
-        f.severity = validate::Finding::Severity::Warning;
-        f.text = pdfcheck::termText(i.term) + " steht nicht im Text des PDF.";
-        f.terms = {i.term.id};
-        f.path = i.term.path;
-        v.report.findings.push_back(std::move(f));
-    }
+    pdfcheck::addFindings(v.pdf->result, v.report);
 }
 
 } // namespace

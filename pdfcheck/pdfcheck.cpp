@@ -437,4 +437,17 @@ std::string verdictLine(const Result& r) {
     return line + (n - found == 1 ? " steht nicht im PDF" : " stehen nicht im PDF");
 }
 
+void addFindings(const Result& r, validate::Report& report) {
+    for (const Item& i : r.items) {
+        if (i.match) continue;
+        validate::Finding f;
+        f.rule = "PDF";
+        f.severity = validate::Finding::Severity::Warning;
+        f.text = termText(i.term) + " steht nicht im Text des PDF.";
+        f.terms = {i.term.id};
+        f.path = i.term.path;
+        report.findings.push_back(std::move(f));
+    }
+}
+
 } // namespace pdfcheck

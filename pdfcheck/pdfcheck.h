@@ -5,6 +5,7 @@
 #pragma once
 
 #include "terms/termlist.h"
+#include "validate/validate.h"
 
 #include <optional>
 #include <string>
@@ -69,5 +70,10 @@ Result check(const std::vector<Term>& terms, const std::vector<std::string>& pag
 std::string verdictLine(const Result& r);
 // "Zahlbetrag 147,65 €"
 std::string termText(const Term& t);
+
+// Each value the PDF's text lacks as a warning of rule "PDF" ("Zahlbetrag
+// 147,65 € steht nicht im Text des PDF."), after the report's findings; the
+// verdict stays what the rules say.
+void addFindings(const Result& r, validate::Report& report);
 
 } // namespace pdfcheck

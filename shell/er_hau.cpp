@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -30,7 +31,7 @@
 Ter_hau* er_hau = nullptr;
 
 QIcon programIcon() {
-    return QIcon::fromTheme(QStringLiteral("tarvolinmesko"),
+    return QIcon::fromTheme(QStringLiteral("io.github.tarvolinmesko.Tarvolinmesko"),
                             QIcon(QStringLiteral(":/icons/tarvolinmesko.svg")));
 }
 
@@ -192,6 +193,11 @@ void Ter_hau::buildMenus() {
     immer->setCheckable(true);
     immer->setChecked(alwaysShowIncomplete());
     connect(immer, &QAction::toggled, this, [](bool on) { setAlwaysShowIncomplete(on); });
+    // The message box's "Immer anzeigen" switches the setting too.
+    connect(datei, &QMenu::aboutToShow, immer, [immer] {
+        const QSignalBlocker quiet(immer);
+        immer->setChecked(alwaysShowIncomplete());
+    });
     datei->addSeparator();
     connect(addItem(datei, "acBeenden", QStringLiteral("Beenden"),
                     keysOf(QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence::Quit)),
@@ -335,7 +341,8 @@ void Ter_hau::showAbout() {
     const QString text =
         QStringLiteral("Tarvolinmesko %1\n\nE-Rechnung Viewer: zeigt und druckt elektronische "
                        "Rechnungen (UBL, CII, Factur-X/ZUGFeRD) und prüft sie nach EN 16931 und "
-                       "XRechnung 3.0.")
+                       "XRechnung 3.0.\n\nFreie Software unter der GNU General Public License, Version 3 "
+                       "oder später (GPL-3.0-or-later).")
             .arg(QStringLiteral(TARVO_VERSION));
     const QString details =
         QStringLiteral("Bibliotheken und ihre Lizenzen:\n"
@@ -346,7 +353,8 @@ void Ter_hau::showAbout() {
                        "nlohmann/json (MIT), in tarvolinmesko-cli\n"
                        "Schriften: Liberation (SIL OFL 1.1)\n"
                        "Ländernamen und Währungen: iso-codes (LGPL-2.1)\n\n"
-                       "Tarvolinmesko selbst: proprietäre Lizenz.")
+                       "Tarvolinmesko selbst: GPL-3.0-or-later, ohne jede Gewährleistung; der "
+                       "Lizenztext steht in /usr/share/common-licenses/GPL-3.")
             .arg(QString::fromLatin1(qVersion()), QStringLiteral(LIBXML_DOTTED_VERSION));
     Desktop::current().showMessage(this, text, details);
 }

@@ -86,7 +86,7 @@ int Tarvolinmesko(int argc, char** argv) {
     QApplication app(argc, argv);
     setProgramName();
     QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarvolinmesko"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tarvolinmesko.Tarvolinmesko"));
     QApplication::setWindowIcon(programIcon());
     const QStringList files = fileArguments();
     // Already running for this user and display: the files open there.

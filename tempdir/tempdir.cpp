@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,23 @@ std::vector<std::string> privateFolders() {
     return out;
 }
 
+bool under(const std::string& dir, std::string_view top) {
+    return dir.size() >= top.size() && dir.compare(0, top.size(), top) == 0 &&
+           (dir.size() == top.size() || dir[top.size()] == '/');
+}
+
+} // namespace
+
+bool besideProgram(const std::string& programFolder) {
+    std::error_code ec;
+    const std::string dir = fs::weakly_canonical(programFolder, ec).string();
+    if (ec || under(dir, "/usr") || under(dir, "/opt")) return false;
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+namespace {
+
 void choose(State& s) {
     std::string tried;
     auto attempt = [&](const std::string& dir, bool priv) {
@@ -109,7 +127,7 @@ void choose(State& s) {
         tried += (tried.empty() ? "" : "; ") + dir + ": " + fileio::cause(err);
         return false;
     };
-    if (attempt((fs::path(programDir()) / "ertemp").string(), false)) return;
+    if (besideProgram(programDir()) && attempt((fs::path(programDir()) / "ertemp").string(), false)) return;
     for (const std::string& dir : privateFolders())
         if (attempt(dir, true)) return;
     throw FileError("Der Ordner für temporäre Dateien kann nicht angelegt werden: " + tried + ".");

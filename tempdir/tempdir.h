@@ -17,11 +17,17 @@ class FileError : public std::runtime_error {
 };
 
 // The folder for temporary files, ending in "/": "ertemp" beside the program
-// when it can be created and written there; otherwise a private folder of the
-// user ($XDG_RUNTIME_DIR/tarvolinmesko/ertemp, else the user's cache folder),
-// created with mode 0700. Chosen on the first call; that call also removes the
-// files of programs no longer running. Throws FileError when there is none.
+// when besideProgram() and it can be created and written there; otherwise a
+// private folder of the user ($XDG_RUNTIME_DIR/tarvolinmesko/ertemp, else the
+// user's cache folder), created with mode 0700. Chosen on the first call; that
+// call also removes the files of programs no longer running. Throws FileError
+// when there is none.
 std::string folder();
+
+// Whether temporary files may lie beside a program in `programFolder`: not
+// for an installed one (below /usr or /opt), nor in a folder that is not the
+// user's own, whoever runs it (root too).
+bool besideProgram(const std::string& programFolder);
 
 // The folder that holds the program file (or the one set for tests).
 std::string programDir();

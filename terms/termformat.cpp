@@ -47,8 +47,9 @@ std::string germanDecimal(std::string_view text, int minDecimals, bool trimZeros
     if ((ip.empty() && fp.empty()) || !allDigits(ip) || !allDigits(fp)) return {};
     // Views only: each step below touches every digit at most once.
     const auto notZero = [](char c) { return c != '0'; };
-    if (trimZeros)
-        fp = fp.substr(0, size_t(std::find_if(fp.rbegin(), fp.rend(), notZero).base() - fp.begin()));
+    // zeros at the end say nothing; beyond the second decimal they are never shown
+    const size_t kept = size_t(std::find_if(fp.rbegin(), fp.rend(), notZero).base() - fp.begin());
+    fp = fp.substr(0, trimZeros ? kept : std::max(kept, std::min<size_t>(fp.size(), 2)));
     const size_t lead = size_t(std::find_if(ip.begin(), ip.end(), notZero) - ip.begin());
     const std::string_view digits = lead == ip.size() ? std::string_view("0") : ip.substr(lead);
     const size_t fracSize = std::max(fp.size(), static_cast<size_t>(std::max(minDecimals, 0)));

@@ -10,9 +10,10 @@
 namespace terms {
 
 // A decimal number as written in XML ("-1234.5") in the German form with
-// thousands points and at least `minDecimals` decimals ("-1.234,50");
-// `trimZeros` drops trailing zeros of the fraction first. Returns "" when
-// the text is no plain decimal number.
+// thousands points and at least `minDecimals` decimals ("-1.234,50"); the
+// written decimals are kept ("321.40" → "321,40") except for zeros beyond
+// the second ("1.000" → "1,00"); `trimZeros` drops all trailing zeros of the
+// fraction first. Returns "" when the text is no plain decimal number.
 std::string germanDecimal(std::string_view text, int minDecimals, bool trimZeros);
 
 // A date as written (UBL "2024-03-01", CII "20240301" with format 102) as

@@ -1,6 +1,8 @@
 // Linked into every test program: data folders of the build's own, so that an
-// installed report template cannot change what the tests see, and the
-// settings the tests are written for, before anything reads them.
+// installed report template cannot change what the tests see, a settings
+// folder of the build's own, so that no test reads or writes the user's
+// settings (Qt's QtProject.conf, the program's own), and the settings the
+// tests are written for, before anything reads them.
 #include <cstdlib>
 
 namespace {
@@ -9,6 +11,7 @@ struct TestEnvironment {
     TestEnvironment() {
         setenv("XDG_DATA_HOME", TARVO_TEST_XDG "/home", 1);
         setenv("XDG_DATA_DIRS", TARVO_TEST_XDG "/dirs", 1);
+        setenv("XDG_CONFIG_HOME", TARVO_TEST_XDG "/config", 1);
         setenv("LC_ALL", "C", 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }

@@ -54,7 +54,7 @@ void consistencyRules(Table& t) {
               const Decimal want = r2(sum(c.doc.lines, "BT-131"));
               auto got = num(stated);
               if (!got || !(*got == want))
-                  c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
+                  c.failNumbers(stated ? stated->path() : totalsPath(c.doc), want.str(2), written(stated));
           });
     auto acSum = [](const char* totalId, const char* amountId, bool charge) {
         return [=](Check& c) {
@@ -71,7 +71,7 @@ void consistencyRules(Table& t) {
             const Decimal want = r2(s);
             auto got = num(stated);
             if (!got || !(*got == want))
-                c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
+                c.failNumbers(stated ? stated->path() : totalsPath(c.doc), want.str(2), written(stated));
         };
     };
     t.add("BR-CO-11", "Die {BT-107} muss gleich der Summe der {BT-92|Beträge der Nachlässe} sein.",
@@ -95,7 +95,8 @@ void consistencyRules(Table& t) {
                   want = (c.doc.ubl && !allow && !charge) ? w : r2(w);
               }
               if (!got || !want || !(*got == *want))
-                  c.fail(stated ? stated->path() : totalsPath(c.doc), want ? want->str(2) : "", str(got));
+                  c.failNumbers(stated ? stated->path() : totalsPath(c.doc), want ? want->str(2) : "",
+                                written(stated));
           });
     t.add("BR-CO-14", "Die {BT-110} muss gleich der Summe der {BT-117|Steuerbeträge} sein.", [](Check& c) {
         const std::string cur(val(get(c.doc.inv, "BT-5")));
@@ -111,14 +112,15 @@ void consistencyRules(Table& t) {
                     s = s + (v ? *v : Decimal::invalid());
                 }
                 auto got = Decimal::parse(textOf(kid(tt, "TaxAmount")));
-                if (!got || !(*got == r2(s))) c.fail(pathOf(kid(tt, "TaxAmount")), r2(s).str(2), str(got));
+                if (!got || !(*got == r2(s)))
+                    c.failNumbers(pathOf(kid(tt, "TaxAmount")), r2(s).str(2), written(kid(tt, "TaxAmount")));
             }
             return;
         }
         for (const Entry* e : c.doc.all("BT-110")) {
             if (trimmed(e->currency()) != cur) continue;
             auto got = num(e);
-            if (!(*got == want)) c.fail(e->path(), want.str(2), e->value);
+            if (!(*got == want)) c.failNumbers(e->path(), want.str(2), e->value);
         }
     });
     t.add("BR-CO-15", "Der {BT-112} muss gleich dem {BT-109} zuzüglich der {BT-110} sein.", [](Check& c) {
@@ -135,12 +137,12 @@ void consistencyRules(Table& t) {
         // CII also accepts a total equal to the net total
         if (!c.doc.ubl && got && net && *got == *num(net)) return;
         if (tax.size() != 1 || !net) {
-            c.fail(stated ? stated->path() : totalsPath(c.doc), "", str(got));
+            c.failNumbers(stated ? stated->path() : totalsPath(c.doc), "", written(stated));
             return;
         }
         const Decimal want = r2(*num(net) + *num(tax[0]));
         if (!got || !(*got == want))
-            c.fail(stated ? stated->path() : totalsPath(c.doc), want.str(2), str(got));
+            c.failNumbers(stated ? stated->path() : totalsPath(c.doc), want.str(2), written(stated));
     });
     t.add("BR-CO-16",
           "Der {BT-115|fällige Betrag} muss gleich dem {BT-112} abzüglich des {BT-113|bereits gezahlten "
@@ -153,7 +155,7 @@ void consistencyRules(Table& t) {
               const Entry* stated = get(tot, "BT-115");
               auto got = num(stated);
               if (!got || !gross) {
-                  c.fail(stated ? stated->path() : totalsPath(c.doc), "", str(got));
+                  c.failNumbers(stated ? stated->path() : totalsPath(c.doc), "", written(stated));
                   return;
               }
               bool ok;
@@ -169,7 +171,7 @@ void consistencyRules(Table& t) {
                   if (round) want = want + *num(round);
                   ok = *got == want;
               }
-              if (!ok) c.fail(stated->path(), want.str(2), stated->value);
+              if (!ok) c.failNumbers(stated->path(), want.str(2), stated->value);
           });
     t.add("BR-CO-17",
           "Der {BT-117} muss gleich dem {BT-116|steuerpflichtigen Betrag} mal dem {BT-119} (durch 100) sein, "
@@ -195,7 +197,7 @@ void consistencyRules(Table& t) {
                       else
                           ok = !(a - one).greater(want) && !(a + one).less(want);
                   }
-                  if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
+                  if (!ok) c.failNumbers(taxE ? taxE->path() : pathOf(g), want.str(2), written(taxE));
               }
           });
     t.add("BR-CO-18", "Eine Rechnung muss mindestens eine {BG-23} enthalten.", [](Check& c) {

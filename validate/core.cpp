@@ -113,7 +113,7 @@ void coreRules(Table& t) {
         for (const Entry* l : c.doc.lines) {
             const Entry* p = get(get(l, "BG-29"), "BT-146");
             auto v = num(p);
-            if (!v || v->sign() < 0 || !v->ok()) c.fail(pathOf(p ? p : l), "", p ? p->value : "");
+            if (!v || v->sign() < 0 || !v->ok()) c.failNumbers(pathOf(p ? p : l), "", p ? p->value : "");
         }
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
@@ -124,7 +124,7 @@ void coreRules(Table& t) {
                     : at(l, {"SpecifiedLineTradeAgreement", "GrossPriceProductTradePrice", "ChargeAmount"});
             if (!gross) continue;
             auto v = Decimal::parse(textOf(gross));
-            if (!v || v->sign() < 0) c.fail(pathOf(gross), "", textOf(gross));
+            if (!v || v->sign() < 0) c.failNumbers(pathOf(gross), "", textOf(gross));
         }
     });
     auto period = [](const char* group, const char* start, const char* end) {

@@ -23,10 +23,10 @@ void decimalRules(Table& t) {
                       if (!c.doc.ubl && (term == "BT-110" || term == "BT-111")) {
                           // CII compares the value with itself rounded
                           auto v = num(e);
-                          if (v && !(v->rounded(2) == *v)) c.fail(e->path(), "", e->value);
+                          if (v && !(v->rounded(2) == *v)) c.failDecimals(e->path(), e->value);
                           continue;
                       }
-                      if (placesAfterPoint(e->value) > 2) c.fail(e->path(), "", e->value);
+                      if (placesAfterPoint(e->value) > 2) c.failDecimals(e->path(), e->value);
                   }
               });
     }

@@ -228,7 +228,7 @@ void allowanceRules(PTable& t) {
                   const Decimal amount =
                       number(childNamed(ac, c.doc.ubl ? "Amount" : "ActualAmount")).value_or(Decimal());
                   const Decimal want = (*b * *pc).shifted(2);
-                  if (!within(amount, want, slack(p))) c.fail(placeOf(ac), want.str(2), amount.str());
+                  if (!within(amount, want, slack(p))) c.failNumbers(placeOf(ac), want.str(2), amount.str(2));
               }
           });
     t.add("PEPPOL-EN16931-R041",
@@ -301,7 +301,7 @@ void allowanceRules(PTable& t) {
                   }
                   if (!gross || !gross->ok()) continue;
                   const Decimal want = *gross - off;
-                  if (!net || !(*net == want)) c.fail(placeOf(l), want.str(), net ? net->str() : "");
+                  if (!net || !(*net == want)) c.failNumbers(placeOf(l), want.str(2), net ? net->str(2) : "");
               }
           });
 }
@@ -377,7 +377,8 @@ void lineRules(PTable& t) {
                   // compared times the base quantity, which keeps it exact
                   const Decimal lhs = l.amount * l.base;
                   const Decimal rhs = l.quantity * l.price + (l.charges - l.allowances) * l.base;
-                  if (!within(lhs, rhs, s * l.base.abs())) c.fail(placeOf(l.node), {}, l.amount.str());
+                  if (!within(lhs, rhs, s * l.base.abs()))
+                      c.failNumbers(placeOf(l.node), {}, l.amount.str(2));
               });
           });
     t.add("PEPPOL-EN16931-R121", "{BT-149} muss größer als null sein.", [](Check& c) {
@@ -385,7 +386,7 @@ void lineRules(PTable& t) {
         for (const Node& l : p.lines())
             for (const Node& b : baseQuantities(p, l)) {
                 const auto v = number(b);
-                if (!v || !v->ok() || v->sign() <= 0) c.fail(placeOf(b), {}, value(b));
+                if (!v || !v->ok() || v->sign() <= 0) c.failNumbers(placeOf(b), {}, value(b));
             }
     });
     t.add("PEPPOL-EN16931-R130", "Die Einheit von {BT-149} muss die von {BT-129} sein.", [](Check& c) {

@@ -13,13 +13,15 @@ namespace validate::detail {
 namespace peppol {
 
 void Hits::fire(std::string_view rule, const Node& at, std::string found) {
-    fireNumber(rule, at, found.empty() ? found : "„" + found + "“");
+    auto it = by.find(rule);
+    if (it == by.end()) it = by.emplace(std::string(rule), std::vector<Check::Hit>()).first;
+    it->second.push_back({placeOf(at), {}, found.empty() ? found : "„" + found + "“"});
 }
 
 void Hits::fireNumber(std::string_view rule, const Node& at, std::string found, std::string expected) {
     auto it = by.find(rule);
     if (it == by.end()) it = by.emplace(std::string(rule), std::vector<Check::Hit>()).first;
-    it->second.push_back({placeOf(at), std::move(expected), std::move(found)});
+    it->second.push_back({placeOf(at), std::move(expected), std::move(found), true});
 }
 
 const Hits& hitsOf(const Doc& d) {
@@ -587,7 +589,7 @@ void peppolBisRules(std::vector<Rule>& rows) {
             const peppol::Hits& h = peppol::hitsOf(c.doc);
             const auto it = h.by.find(id);
             if (it == h.by.end()) return;
-            for (const Check::Hit& hit : it->second) c.fail(hit.path, hit.expected, hit.found);
+            for (const Check::Hit& hit : it->second) c.hits.push_back(hit);
         };
         rule.peppol = true;
         rows.push_back(std::move(rule));

@@ -195,8 +195,16 @@ NodeList lineElements(const Doc& d) {
     return MainParts(d).lines();
 }
 
-std::string str(const std::optional<Decimal>& d) {
-    return d ? d->str() : std::string("–");
+std::string written(const Entry* e) {
+    if (!e) return "–";
+    const std::string t = trimmed(e->value);
+    return t.empty() ? "–" : t;
+}
+
+std::string written(const dom::Node& n) {
+    if (!n) return "–";
+    const std::string t = trimmed(textOf(n));
+    return t.empty() ? "–" : t;
 }
 
 std::string_view lineCategory(const Entry* line) {

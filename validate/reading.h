@@ -37,8 +37,9 @@ bool isVat(std::string_view s);
 // The line elements of the invoice (not the sub-lines).
 NodeList lineElements(const Doc& d);
 
-// A number in plain notation, "–" for none.
-std::string str(const std::optional<Decimal>& d);
+// A stated value as written (white space around dropped), "–" for none.
+std::string written(const Entry* e);
+std::string written(const dom::Node& n);
 
 // The VAT category of a line (BT-151), an allowance (BT-95), a charge (BT-102).
 std::string_view lineCategory(const Entry* line);

@@ -117,10 +117,16 @@ class Check {
   public:
     explicit Check(const Doc& d) : doc(d) {}
     const Doc& doc;
-    // One finding of the running rule.
+    // One finding of the running rule; its values are shown as written.
     void fail(std::string path, std::string expected = {}, std::string found = {});
+    // One whose values are decimal numbers (amounts, quantities, rates),
+    // shown in German form.
+    void failNumbers(std::string path, std::string expected, std::string found);
+    // One about the decimals written: the stated number shown with all of them.
+    void failDecimals(std::string path, std::string found);
     struct Hit {
         std::string path, expected, found;
+        bool numeric = false, allDecimals = false;
     };
     std::vector<Hit> hits;
 };

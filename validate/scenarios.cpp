@@ -50,4 +50,17 @@ Scenario scenarioFor(bool ubl, std::string_view specId) {
     return {};
 }
 
+std::string olderXRechnung(std::string_view specId) {
+    static constexpr std::string_view kName = "xrechnung_";
+    const size_t at = specId.rfind(kName);
+    if (at == std::string_view::npos || specId.find("kosit") == std::string_view::npos) return {};
+    const std::string_view v = specId.substr(at + kName.size());
+    size_t n = 0;
+    while (n < v.size() && ((v[n] >= '0' && v[n] <= '9') || v[n] == '.')) ++n;
+    const std::string_view version = v.substr(0, n);
+    const size_t dot = version.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == version.size() || dot > 3) return {};
+    return std::stoi(std::string(version.substr(0, dot))) < 3 ? std::string(version) : std::string();
+}
+
 } // namespace validate

@@ -2,6 +2,7 @@
 // specification identifier (BT-24) that names its profile.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace validate {
@@ -19,5 +20,10 @@ struct Scenario {
 // every invoice is checked against its schema and, unless a booking aid,
 // the rules of EN 16931.
 Scenario scenarioFor(bool ubl, std::string_view specId);
+
+// The version of an XRechnung before 3.0 that `specId` names ("2.1" of
+// "…:kosit:standard:xrechnung_2.1"), "" for any other; such an invoice is
+// checked by EN 16931 alone.
+std::string olderXRechnung(std::string_view specId);
 
 } // namespace validate

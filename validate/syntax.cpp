@@ -280,7 +280,7 @@ void syntaxCounts(Table& t) {
                 if (!name.ends_with("Amount") || name.ends_with("PriceAmount")) return;
                 const dom::Node p = n.parent(), pp = p ? p.parent() : dom::Node();
                 if (p && p.localName() == "AllowanceCharge" && pp && pp.localName() == "Price") return;
-                if (placesAfterPoint(textOf(n)) > 2) c.fail(pathOf(n), "", textOf(n));
+                if (placesAfterPoint(textOf(n)) > 2) c.failDecimals(pathOf(n), textOf(n));
             });
         },
         Only::UBL);

@@ -1,4 +1,5 @@
 // Runs the rule table over an invoice and gathers the findings.
+#include "validate/reading.h"
 #include "validate/rules.h"
 #include "validate/scenarios.h"
 #include "validate/schema.h"
@@ -71,6 +72,14 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
 
 void Check::fail(std::string path, std::string expected, std::string found) {
     hits.push_back({std::move(path), std::move(expected), std::move(found)});
+}
+
+void Check::failNumbers(std::string path, std::string expected, std::string found) {
+    hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+}
+
+void Check::failDecimals(std::string path, std::string found) {
+    hits.push_back({std::move(path), {}, std::move(found), true, true});
 }
 
 namespace {
@@ -227,14 +236,27 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
+std::string shownValue(const Finding& f, const std::string& value) {
+    if (!f.numeric) return value;
+    constexpr size_t kMostDecimals = 40;
+    int decimals = 0;
+    if (f.allDecimals) {
+        const std::string t = trimmed(value);
+        const size_t dot = t.find('.');
+        decimals = dot == std::string::npos ? 0 : int(std::min(t.size() - dot - 1, kMostDecimals + 1));
+    }
+    std::string n = terms::germanDecimal(value, decimals, false);
+    if (n.empty()) return value;
+    const size_t comma = n.find(',');
+    if (f.allDecimals && comma != std::string::npos && n.size() - comma - 1 > kMostDecimals)
+        n = n.substr(0, comma + 1 + kMostDecimals) + "…";
+    return n;
+}
+
 std::string valueText(const Finding& f, const std::string& separator) {
-    auto german = [](const std::string& v) {
-        const std::string n = terms::germanDecimal(v, 0, false);
-        return n.empty() ? v : n;
-    };
     std::string out;
-    if (!f.found.empty()) out = "angegeben " + german(f.found);
-    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + german(f.expected);
+    if (!f.found.empty()) out = "angegeben " + shownValue(f, f.found);
+    if (!f.expected.empty()) out += (out.empty() ? "" : separator) + "berechnet " + shownValue(f, f.expected);
     return out;
 }
 
@@ -249,18 +271,19 @@ std::string verdictText(const Report& r) {
     if (r.bookingAid)
         return "ZUGFeRD-Profil " + r.profile +
                ": keine vollständige E-Rechnung nach EN 16931 (Buchungshilfe)";
-    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0";
+    const int w = r.warnings();
+    // a valid invoice's warnings in brackets: "Gültige XRechnung 3.0 (2 Warnungen)"
+    const std::string warned =
+        w == 0 ? "" : " (" + std::to_string(w) + (w == 1 ? " Warnung)" : " Warnungen)");
+    if (r.xrechnung && r.valid()) return "Gültige XRechnung 3.0" + warned;
     if (r.xrechnung && r.errors() == r.xrechnungErrors())
         return "Gültige E-Rechnung nach EN 16931, aber keine gültige XRechnung 3.0: " +
                std::to_string(r.errors()) + " Fehler";
-    if (r.peppol && r.valid()) return "Gültige Peppol-BIS-Rechnung 3.0";
-    if (r.valid()) return "Gültige E-Rechnung nach EN 16931";
-    if (r.peppol) {
-        const int w = r.warnings();
+    if (r.peppol && r.valid()) return "Gültige Peppol-BIS-Rechnung 3.0" + warned;
+    if (r.valid()) return "Gültige E-Rechnung nach EN 16931" + warned;
+    if (r.peppol)
         return "Ungültige Peppol-BIS-Rechnung 3.0: " + std::to_string(r.errors()) + " Fehler, " +
                std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
-    }
-    const int w = r.warnings();
     return "Ungültige E-Rechnung nach EN 16931: " + std::to_string(r.errors()) + " Fehler, " +
            std::to_string(w) + (w == 1 ? " Warnung" : " Warnungen");
 }
@@ -351,6 +374,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     rep.peppol = d.peppol;
     rep.bookingAid = scenario.bookingAid;
     rep.profile = scenario.profile;
+    if (const std::string older = olderXRechnung(specId); !older.empty()) rep.profile = "XRechnung " + older;
     // A booking aid is decided by its schema alone; the rules of EN 16931 inform.
     if (!scenario.bookingAid) rep.ruleSets = {"EN 16931"};
     if (d.xrechnung) rep.ruleSets.push_back("XRechnung 3.0");
@@ -414,15 +438,29 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         if (e) std::rethrow_exception(e);
     rep.cancelled = cancelled;
 
+    // An XRechnung before 3.0: said first among the warnings.
+    std::optional<Finding> older;
+    if (const std::string version = olderXRechnung(specId); !version.empty()) {
+        Finding f;
+        f.rule = "XR-VERSION";
+        f.severity = Finding::Severity::Warning;
+        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
+                            "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+                        &f.terms);
+        f.path = d.all("BT-24").front()->path();
+        f.found = std::string(specId);
+        older = std::move(f);
+    }
     // One list, made once at its size: the schema's findings, the fatal ones,
     // the warnings (a check of many lines holds hundreds of thousands).
     SchemaStage stage = takeSchemaStage(rep, schema, doc);
-    size_t count = stage.first.size() + (stage.last ? 1 : 0);
+    size_t count = stage.first.size() + (stage.last ? 1 : 0) + (older ? 1 : 0);
     for (const auto& h : hits) count += h.size();
     rep.findings.reserve(count);
     for (Finding& f : stage.first) rep.findings.push_back(std::move(f));
     std::vector<Finding>().swap(stage.first);
     for (const Finding::Severity kind : {Finding::Severity::Fatal, Finding::Severity::Warning}) {
+        if (kind == Finding::Severity::Warning && older) rep.findings.push_back(std::move(*older));
         for (size_t i = 0; i < table.size(); ++i) {
             const Rule& r = table[i];
             if (hits[i].empty() || r.severity != kind) continue;
@@ -437,6 +475,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
                 f.path = std::move(h.path);
                 f.expected = std::move(h.expected);
                 f.found = std::move(h.found);
+                f.numeric = h.numeric;
+                f.allDecimals = h.allDecimals;
                 f.xrechnung = r.xrechnung;
                 f.superseded = supersededInXRechnung(d, r.id);
                 f.informative = scenario.bookingAid;

@@ -22,6 +22,8 @@ struct Finding {
     std::vector<std::string> terms; // "BT-106", "BG-25", …
     std::string path;               // where, from below the root, as the term list writes it
     std::string expected, found;    // a computing rule: the computed and the stated value
+    bool numeric = false;           // they are decimal numbers, else texts, codes, identifiers
+    bool allDecimals = false;       // a number whose written decimals are the point: all shown
     int line = 0;                   // the line of the file, where known (schema findings)
     bool xrechnung = false;         // a rule of XRechnung, not of EN 16931
     // A rule of EN 16931 that the XRechnung extension or its variant for
@@ -75,8 +77,14 @@ Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cance
 // "Fehler" / "Warnung"
 const char* severityName(Finding::Severity s);
 
-// The values of a finding in German number form: "angegeben 11,00, berechnet
-// 12,00", "angegeben PA", "berechnet 0"; "" when it has none.
+// A value of a finding as shown: a number in German form with its written
+// decimals, zeros beyond the second dropped ("321.40" → "321,40"), all of
+// them for a finding about the decimals ("1,000", at most 40 and "…"); a
+// text, code or identifier as written ("4123456001035").
+std::string shownValue(const Finding& f, const std::string& value);
+
+// The values of a finding: "angegeben 11,00, berechnet 12,00", "angegeben
+// PA", "berechnet 0"; "" when it has none.
 std::string valueText(const Finding& f, const std::string& separator = ", ");
 
 // The verdict in words, as the view window's band and the command-line tool

@@ -177,7 +177,8 @@ void vatFamily(Table& t, const VatFamily& f) {
                   for (const Entry* g : c.doc.all(group)) {
                       if (!is(get(g, catId))) continue;
                       const Entry* rate = get(g, rateId);
-                      if (!rateOk(f.rate, rate)) c.fail(pathOf(rate ? rate : g), "", rate ? rate->value : "");
+                      if (!rateOk(f.rate, rate))
+                          c.failNumbers(pathOf(rate ? rate : g), "", rate ? rate->value : "");
                   }
               });
     }
@@ -219,7 +220,7 @@ void vatFamily(Table& t, const VatFamily& f) {
                           ok = base && (*base - one).less(want) && (*base + one).greater(want);
                       }
                   }
-                  if (!ok) c.fail(baseE ? baseE->path() : pathOf(g), want.str(2), str(base));
+                  if (!ok) c.failNumbers(baseE ? baseE->path() : pathOf(g), want.str(2), written(baseE));
               }
           });
     t.add(familyId(f, 9),
@@ -234,7 +235,7 @@ void vatFamily(Table& t, const VatFamily& f) {
                   auto tax = num(taxE);
                   if (!f.byRate) {
                       if (!tax || !(*tax == Decimal()))
-                          c.fail(taxE ? taxE->path() : pathOf(g), "0", str(tax));
+                          c.failNumbers(taxE ? taxE->path() : pathOf(g), "0", written(taxE));
                       continue;
                   }
                   auto base = num(get(g, "BT-116"));
@@ -242,7 +243,7 @@ void vatFamily(Table& t, const VatFamily& f) {
                   Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
                   const Decimal one = Decimal::fromInt(1);
                   const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
-                  if (!ok) c.fail(taxE ? taxE->path() : pathOf(g), want.str(2), str(tax));
+                  if (!ok) c.failNumbers(taxE ? taxE->path() : pathOf(g), want.str(2), written(taxE));
               }
           });
     t.add(familyId(f, 10),

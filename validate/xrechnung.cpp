@@ -627,7 +627,8 @@ void extensionRules(XTable& t) {
                     todo.push_back(sub);
                 }
                 const auto own = number(childNamed(l, "LineExtensionAmount"));
-                if (!own || !(*own == s)) c.fail(placeOf(l), s.ok() ? s.str() : "", own ? own->str() : "");
+                if (!own || !(*own == s))
+                    c.failNumbers(placeOf(l), s.ok() ? s.str(2) : "", own ? own->str(2) : "");
             }
         },
         Only::UBL);
@@ -708,7 +709,7 @@ void extensionRules(XTable& t) {
                     if (const auto a = number(childNamed(pp, "PaidAmount"))) third = third + *a;
                 const Decimal want = (*incl - prepaid + third).rounded(2);
                 if (!((*payable - rounding).rounded(2) == want))
-                    c.fail(placeOf(tot), (want + rounding).str(), payable->str());
+                    c.failNumbers(placeOf(tot), (want + rounding).str(2), payable->str(2));
             }
         },
         Only::UBL);

@@ -81,4 +81,4 @@ void setUpOpenDialog(QFileDialog& dialog);
 inline const char* const BOX_TITLE = "Tarvolinmesko";
 
 // The desktop entry of this program.
-inline const char* const DESKTOP_ENTRY = "tarvolinmesko.desktop";
+inline const char* const DESKTOP_ENTRY = "io.github.tarvolinmesko.Tarvolinmesko.desktop";

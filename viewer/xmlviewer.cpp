@@ -501,10 +501,25 @@ void TXMLViewer::addCheckTab(const std::string& file) {
                     checkView_->setFailed(QString::fromStdString(out.error));
                     return;
                 }
-                verdict_->setReport(*out.value->report);
-                checkView_->setReport(std::move(out.value->report), out.value->rows.get());
+                checked_ = std::move(out.value->report);
+                checkedRows_ = std::move(out.value->rows);
+                showCheck();
             });
     });
+}
+
+void TXMLViewer::showCheck() {
+    if (!checked_) return;
+    std::shared_ptr<const validate::Report> shown = checked_;
+    if (pdfChecked_ && pdfChecked_->error.empty() && pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) {
+        auto merged = std::make_shared<validate::Report>(*checked_);
+        pdfcheck::addFindings(pdfChecked_->result, *merged);
+        shown = std::move(merged);
+        checkedRows_.reset(); // the rows of the report with its new findings are made anew
+    }
+    verdict_->setReport(*shown);
+    checkView_->setReport(std::move(shown), checkedRows_.get());
+    checkedRows_.reset();
 }
 
 void TXMLViewer::addPdfTab(const std::string& pdf) {
@@ -572,7 +587,10 @@ void TXMLViewer::addPdfCheck(const std::string& file) {
                 return;
             }
             pdfLine_->setCheck(**out.value);
+            pdfChecked_ = *out.value;
             pdfList_->setCheck(std::move(*out.value));
+            // the values the PDF lacks are findings too
+            if (pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) showCheck();
         });
 }
 

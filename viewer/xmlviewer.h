@@ -28,6 +28,13 @@ class PdfPageView;
 class PdfCheckLine;
 class PdfCheckList;
 class QSplitter;
+struct FindingRows;
+namespace validate {
+struct Report;
+}
+namespace pdfcheck {
+struct FileCheck;
+}
 struct HeaderRow;
 struct ReadOptions;
 
@@ -126,6 +133,9 @@ class TXMLViewer : public QMdiSubWindow {
     void addCheckTab(const std::string& file);
     void addPdfTab(const std::string& pdf);
     void addPdfCheck(const std::string& file);
+    // The check's report in the band and "Prüfung", with the values the PDF
+    // lacks as findings once both are there.
+    void showCheck();
     void buildHeader();
     void addIncompleteBand();
     void addNotInViewLine();
@@ -157,6 +167,9 @@ class TXMLViewer : public QMdiSubWindow {
     PdfPageView* pdfView_ = nullptr;
     PdfCheckLine* pdfLine_ = nullptr;
     PdfCheckList* pdfList_ = nullptr;
+    std::shared_ptr<const validate::Report> checked_;       // the rules' report, once there
+    std::shared_ptr<FindingRows> checkedRows_;              // its rows in "Prüfung", made beside, until shown
+    std::shared_ptr<const pdfcheck::FileCheck> pdfChecked_; // the comparison, once there
     bool printAllPending_ = false; // "Alle Angaben" is printed once its terms are read
     PanelGrid* ctrlPos;
     QFrame* paUeb;

@@ -10,10 +10,6 @@ std::string syntaxName(const validate::Report& r) {
     return (r.creditNote ? "UBL-Gutschrift (OASIS UBL 2)" : "UBL-Rechnung (OASIS UBL 2)") + envelope;
 }
 
-std::string counted(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 report::Value text(std::string s) {
     report::Value v;
     v.blank = s.empty();
@@ -38,8 +34,7 @@ std::string checkTimeText(std::time_t t) {
 }
 
 CheckHeadSource::CheckHeadSource(const CheckReportHead& head, const validate::Report& r) {
-    std::string verdict = validate::verdictText(r);
-    if (r.valid() && r.warnings() > 0) verdict += ", " + counted(r.warnings(), "Warnung", "Warnungen");
+    const std::string verdict = validate::verdictText(r);
     rows_ = {
         {"Datei", head.file},
         {"Syntax", syntaxName(r)},

@@ -38,6 +38,8 @@ std::vector<size_t> filterFindings(const std::vector<validate::Finding>& finding
         bool hit = containsFolded(f.rule, folded) || containsFolded(f.text, folded) ||
                    containsFolded(f.path, folded) || containsFolded(f.expected, folded) ||
                    containsFolded(f.found, folded);
+        // a number as the table shows it too ("321,40" of 321.40)
+        if (!hit && f.numeric) hit = containsFolded(validate::valueText(f), folded);
         for (size_t k = 0; !hit && k < f.terms.size(); ++k) hit = containsFolded(f.terms[k], folded);
         if (hit) out.push_back(i);
     }

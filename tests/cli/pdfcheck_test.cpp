@@ -63,7 +63,7 @@ TEST(CliPdfCheck, EachValueWithItsPageAndTheTamperedAmountDueAsAWarning) {
         EXPECT_EQ(c["page"], 2);
     }
     EXPECT_EQ(g["pdf_check"][3]["value"], "703.18");
-    EXPECT_TRUE(warnings(g, "PDF-XML").empty());
+    EXPECT_TRUE(warnings(g, "PDF").empty());
 
     // the attachment replaced by one with another amount due: exactly that term,
     // a warning that leaves the verdict as the attached XML's
@@ -76,7 +76,7 @@ TEST(CliPdfCheck, EachValueWithItsPageAndTheTamperedAmountDueAsAWarning) {
             EXPECT_TRUE(c["page"].is_null());
         }
     EXPECT_EQ(missing, std::vector<std::string>{"BT-115 99999.99"});
-    EXPECT_EQ(warnings(b, "PDF-XML"), std::vector<std::string>{"warning BT-115"});
+    EXPECT_EQ(warnings(b, "PDF"), std::vector<std::string>{"warning BT-115"});
 
     const testutil::ShellRun text = validate("'" + bad + "'");
     EXPECT_NE(text.out.find("PDF und XML weichen ab: Zahlbetrag 99.999,99 € steht nicht im PDF"),
@@ -92,7 +92,7 @@ TEST(CliPdfCheck, APdfWithoutTextLayerHasNoCheck) {
     EXPECT_EQ(j["pdf_text"], false);
     EXPECT_TRUE(j.contains("pdf_check"));
     EXPECT_TRUE(j["pdf_check"].is_null());
-    EXPECT_TRUE(warnings(j, "PDF-XML").empty());
+    EXPECT_TRUE(warnings(j, "PDF").empty());
 }
 
 } // namespace

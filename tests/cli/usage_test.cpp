@@ -56,13 +56,36 @@ TEST(CliUsage, HelpAndVersionOnStandardOutput) {
 TEST(CliUsage, NoOrWrongArgumentsGiveTheUsageOnStandardError) {
     testutil::TempDir dir;
     const std::string help = run(dir, "--help").out;
-    for (const char* args : {"", "fields", "unbekannt x.xml", "--hilfe", "fields a.xml b.xml",
-                             "terms --lenient", "validate", "validate --json"}) {
+    for (const char* args :
+         {"", "fields", "fields a.xml b.xml", "terms --lenient", "validate", "validate --json", "--help x"}) {
         SCOPED_TRACE(args);
         const Result r = run(dir, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, help);
+    }
+}
+
+// A command that does not exist is named, with the one usage line of the
+// command nearest to it.
+TEST(CliUsage, UnknownCommandNamesTheNearestOne) {
+    testutil::TempDir dir;
+    const struct {
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"valdate x.xml", "Unbekannter Befehl „valdate“\nAufruf: tarvolinmesko-cli validate [--json] "
+                          "DATEI|ORDNER...\n"},
+        {"feilds x.xml", "Unbekannter Befehl „feilds“\nAufruf: tarvolinmesko-cli fields [--lenient] DATEI\n"},
+        {"term", "Unbekannter Befehl „term“\nAufruf: tarvolinmesko-cli terms [--lenient] DATEI\n"},
+        {"--hilfe", "Unbekannter Befehl „--hilfe“\nAufruf: tarvolinmesko-cli --help\n"},
+        {"--verison", "Unbekannter Befehl „--verison“\nAufruf: tarvolinmesko-cli --version\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(dir, c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(r.err, c.said) << c.args;
     }
 }
 

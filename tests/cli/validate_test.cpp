@@ -83,7 +83,7 @@ TEST(CliValidate, JsonShapeAndExitCodes) {
         if (x["rule"] == "BR-CO-15") {
             seen = true;
             EXPECT_EQ(x["expected"], "32.10");
-            EXPECT_EQ(x["found"], "33.1");
+            EXPECT_EQ(x["found"], "33.10"); // as written
             EXPECT_EQ(x["terms"], nlohmann::json({"BT-112", "BT-109", "BT-110"}));
         }
     }

@@ -147,7 +147,7 @@ TEST(CliValidateFolder, UnreadableFilesAndFoldersAreCounted) {
     fs::create_symlink(f.path("fehlt.xml"), f.path("a/weg.xml")); // a link into nothing
     testutil::InjectFaults faults({{fileio::Op::Open, "gesperrt", EACCES}});
     const Outcome r = validateJson({f.path()});
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 1) << "2 is for usage errors only";
     ASSERT_EQ(files(r), (std::vector<std::string>{f.path("a/gesperrt.xml"), f.path("a/gut.xml"),
                                                   f.path("a/weg.xml"), f.path("b-gesperrt")}));
     EXPECT_EQ(r.lines[1]["valid"], true);
@@ -234,4 +234,15 @@ TEST(CliValidateFolder, ThroughTheTool) {
     f.write("x/schlecht.xml", vtest::kUbl);
     r = testutil::runShell(cli + f.path() + " >/dev/null 2>&1");
     EXPECT_EQ(r.status, 0);
+
+    // a link into nothing: a line of its own in the German report, the run
+    // goes on to the files after it, no usage text
+    fs::create_symlink(f.path("fehlt.xml"), f.path("x/b-weg.xml"));
+    r = testutil::runShell(std::string(TARVO_CLI) + " validate " + f.path() + " 2>&1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(f.path("x/b-weg.xml") + ": Nicht prüfbar: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Die Datei gibt es nicht."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(f.path("x/schlecht.xml") + ": Gültige"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nicht lesbar: 1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Aufruf:"), std::string::npos) << r.out;
 }

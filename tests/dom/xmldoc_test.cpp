@@ -1,3 +1,4 @@
+#include "dom/attrlimit.h"
 #include "dom/xmldoc.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +444,73 @@ TEST(Document, LoadFileReadsTheFileItself) {
     EXPECT_EQ(ch[0].text(), "ä");
     EXPECT_EQ(ch[20000].attribute("n"), "19999");
     EXPECT_EQ(ch[20000].text(), "Zeile 19999");
+}
+
+// An element with more attributes than any invoice needs is refused before
+// the parser compares their names pairwise; markup in comments, CDATA,
+// processing instructions and attribute values counts for nothing.
+TEST(Document, RefusesAnElementWithTooManyAttributes) {
+    auto attrs = [](size_t n, const char* quote = "\"") {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += " a" + std::to_string(i) + "=" + quote + "x" + quote;
+        return s;
+    };
+    const std::string many(1000, '=');
+    std::string defaults; // each declared with a default, which the parser adds to <r>
+    for (int i = 0; i < 300; ++i) defaults += " d" + std::to_string(i) + " CDATA 'x'";
+    const struct Case {
+        std::string xml;
+        bool loads;
+    } cases[] = {
+        {"<r" + attrs(255) + " xmlns='urn:x'/>", true},
+        {"<r><cbc:Note xmlns:cbc='urn:x'" + attrs(256) + ">t</cbc:Note></r>", false},
+        {"<r" + attrs(300, "'") + "/>", false},
+        {"<r><!-- <a" + attrs(300) + "> --><![CDATA[<a" + attrs(300) + ">]]><?pi <a" + attrs(300) +
+             "> ?></r>",
+         true},
+        {"<r a='" + many + "' b=\"" + many + "\">" + many + "</r>", true},
+        {"<!DOCTYPE r [<!ENTITY e \"<a" + attrs(300, "'") + "/>\">]><r>&e;</r>", false},
+        {"<!DOCTYPE r [<!ATTLIST r" + defaults + ">]><r/>", false},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(bool(load(c.xml, &err)), c.loads) << c.xml.substr(0, 80) << ": " << err;
+        if (!c.loads) {
+            EXPECT_NE(err.find("mehr als 256 Attribute"), std::string::npos) << err;
+        }
+    }
+    std::string err;
+    EXPECT_FALSE(load("<r>\n<cbc:Note xmlns:cbc='urn:x'" + attrs(100000) + "/></r>", &err));
+    EXPECT_EQ(
+        err, "Das Element „cbc:Note“ (Zeile 2) hat mehr als 256 Attribute; so viele braucht keine Rechnung.");
+
+    // read from a file piece by piece: the count goes on across the pieces
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("tarvo-attrs-" + std::to_string(getpid()) + ".xml");
+    std::ofstream(path) << "<r><!--" << std::string(4090, '-') << "--><e" << attrs(5000) << "/></r>";
+    dom::LoadError lerr;
+    EXPECT_FALSE(Document::loadFile(path, lerr));
+    EXPECT_NE(lerr.message.find("„e“ (Zeile 1)"), std::string::npos) << lerr.message;
+    std::ofstream(path) << "<r><e" << attrs(256) << "/></r>";
+    EXPECT_TRUE(Document::loadFile(path, lerr)) << lerr.message;
+    std::filesystem::remove(path);
+}
+
+// The count goes on across the pieces the parser is fed: a tag cut anywhere
+// (its name too) gives the same verdict, element and line as in one piece.
+TEST(Document, AttributeCountAcrossPieces) {
+    std::string tag = "<cbc:AdditionalItemProperty";
+    for (int i = 0; i < 300; ++i) tag += " a" + std::to_string(i) + (i % 2 ? "='x>'" : "=\"y\"");
+    const std::string xml = "<r>\n<!-- a=1 -->\n<x a='1'/>\n" + tag + "/></r>";
+    for (const size_t piece : {size_t(1), size_t(2), size_t(7), size_t(4000), xml.size()}) {
+        dom::detail::AttributeCounter c;
+        bool ok = true;
+        for (size_t at = 0; at < xml.size() && ok; at += piece)
+            ok = c.feed(xml.data() + at, std::min(piece, xml.size() - at));
+        EXPECT_FALSE(ok) << piece;
+        EXPECT_EQ(c.element(), "cbc:AdditionalItemProperty") << piece;
+        EXPECT_EQ(c.line(), 4) << piece;
+    }
 }
 
 // A document taken out of its wrapper: the inner element is the root, with

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -118,6 +119,14 @@ TEST_F(MainWindowTest, AlwaysShowIncompleteIsACheckableItemKeptInTheSettings) {
     EXPECT_EQ(titles(), QStringList{});
     item->trigger();
     EXPECT_TRUE(alwaysShowIncomplete());
+    // switched elsewhere (the box's "Immer anzeigen"): the item shows it when
+    // the menu opens
+    setAlwaysShowIncomplete(false);
+    auto* datei = again.findChild<QMenu*>(QStringLiteral("menuDatei"));
+    ASSERT_NE(datei, nullptr);
+    emit datei->aboutToShow();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(alwaysShowIncomplete());
 }
 
 // "Tarvmek" where the desktop shows the application; window titles stay as

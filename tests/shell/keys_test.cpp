@@ -399,4 +399,9 @@ TEST_F(KeysTest, AboutNamesVersionLibrariesAndLicenses) {
     EXPECT_TRUE(desktop.messages[0].text.startsWith(QStringLiteral("Tarvolinmesko " TARVO_VERSION "\n")));
     for (const char* part : {"Qt ", "libxml2 ", "qpdf", "Poppler", "LGPL-3.0", "MIT", "Apache-2.0", "GPL-2"})
         EXPECT_TRUE(desktop.messages[0].details.contains(QString::fromLatin1(part))) << part;
+    // the program's own license, a free one, in the box and its details
+    EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("(GPL-3.0-or-later)")));
+    EXPECT_TRUE(
+        desktop.messages[0].details.contains(QStringLiteral("Tarvolinmesko selbst: GPL-3.0-or-later")));
+    EXPECT_FALSE(desktop.messages[0].details.contains(QStringLiteral("proprietär")));
 }

@@ -128,6 +128,42 @@ TEST_F(TempDirTest, OtherwiseAPrivateFolderOfTheUserWithMode0700) {
     }
 }
 
+// An installed program, or one in a folder not the user's own, never writes
+// beside itself, also when it could (root).
+TEST_F(TempDirTest, AnInstalledProgramUsesThePrivateFolder) {
+    const fs::path foreign = root / "fremd";
+    fs::create_directories(foreign);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    }
+    const struct {
+        std::string dir;
+        bool beside;
+    } cases[] = {
+        {"/usr/bin", false},
+        {"/usr/local/bin", false},
+        {"/usr/lib/x86_64-linux-gnu/tarvolinmesko", false},
+        {"/opt", false},
+        {"/opt/tarvolinmesko/bin/", false},
+        {"/usr/../usr/bin", false},
+        {program.string(), true},
+        {(program / ".." / "programm").string(), true},
+        {"/", asRoot},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tempdir::besideProgram(c.dir), c.beside) << c.dir;
+    if (asRoot) {
+        EXPECT_FALSE(tempdir::besideProgram(foreign.string()));
+    }
+
+    for (const std::string& dir : {std::string("/usr/bin"), foreign.string()}) {
+        if (dir == foreign.string() && !asRoot) continue;
+        tempdir::setProgramDir(dir);
+        EXPECT_EQ(tempdir::folder(), (root / "run/tarvolinmesko/ertemp/").string()) << dir;
+        EXPECT_FALSE(fs::exists(fs::path(dir) / "ertemp")) << dir;
+    }
+}
+
 TEST_F(TempDirTest, AFileInPlaceOfErtempLeadsToThePrivateFolder) {
     touch(program / "ertemp");
     EXPECT_EQ(tempdir::folder(), (root / "run/tarvolinmesko/ertemp/").string());

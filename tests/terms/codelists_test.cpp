@@ -109,6 +109,13 @@ TEST(TermFormat, GermanNumbersAndDates) {
         {"1.0000", 0, true, "1"},
         {"32.50", 0, true, "32,5"},
         {".5", 2, false, "0,50"},
+        // the written decimals, zeros beyond the second dropped
+        {"321.40", 0, false, "321,40"},
+        {"2000.00", 0, false, "2.000,00"},
+        {"1.23400", 0, false, "1,234"},
+        {"1.000", 2, false, "1,00"},
+        {"1.5", 0, false, "1,5"},
+        {"5", 0, false, "5"},
         {"+7", 0, true, "7"},
         {"1e5", 2, false, ""},
         {"1,5", 2, false, ""},

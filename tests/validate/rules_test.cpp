@@ -220,22 +220,53 @@ TEST(Rules, TextsNameTermsInTheFormOfTheirSentence) {
     EXPECT_EQ(ids, (std::vector<std::string>{"BT-115", "BT-112", "BT-113"}));
 }
 
-TEST(Rules, ValuesOfAFindingInGermanNumbers) {
+// Numbers in German form with their written decimals, zeros beyond the second
+// dropped; identifiers, codes and texts as written.
+TEST(Rules, ValuesOfAFindingAsWritten) {
     const struct {
+        bool numeric;
         const char *expected, *found, *text;
     } cases[] = {
-        {"1234.50", "1234.5", "angegeben 1.234,5, berechnet 1.234,50"},
-        {"", "PA", "angegeben PA"},
-        {"0", "", "berechnet 0"},
-        {"", "", ""},
-        {"-3.00", "abc", "angegeben abc, berechnet -3,00"},
+        {true, "1234.50", "1234.5", "angegeben 1.234,5, berechnet 1.234,50"},
+        {true, "2000.00", "321.40", "angegeben 321,40, berechnet 2.000,00"},
+        {true, "", "1.000000", "angegeben 1,00"},
+        {true, "0", "", "berechnet 0"},
+        {true, "-3.00", "abc", "angegeben abc, berechnet -3,00"},
+        {false, "", "4123456001035", "angegeben 4123456001035"},
+        {false, "130", "0088", "angegeben 0088, berechnet 130"},
+        {false, "", "PA", "angegeben PA"},
+        {false, "", "", ""},
     };
     for (const auto& c : cases) {
         Finding f;
+        f.numeric = c.numeric;
         f.expected = c.expected;
         f.found = c.found;
         EXPECT_EQ(validate::valueText(f), c.text) << c.expected << " / " << c.found;
     }
+    // a finding about the decimals shows them all (at most 40)
+    Finding places;
+    places.numeric = places.allDecimals = true;
+    places.found = "10.000";
+    EXPECT_EQ(validate::valueText(places), "angegeben 10,000");
+    places.found = "298.94" + std::string(3000000, '0');
+    EXPECT_EQ(validate::valueText(places), "angegeben 298,94" + std::string(38, '0') + "…");
+    // from the rules: a sum is a number, a value beyond the terms (a GTIN) a text
+    const validate::Report r =
+        check(with(with(vtest::kUbl, "<cbc:PayableAmount currencyID=\"EUR\">",
+                        "<cbc:PayableAmount currencyID=\"EUR\">1"),
+                   "<cbc:ID>R-1</cbc:ID>", "<cbc:ID>R-1</cbc:ID><cbc:Fremd>4123456001035</cbc:Fremd>"));
+    const Finding* sum = find(r, "BR-CO-16");
+    ASSERT_NE(sum, nullptr);
+    EXPECT_TRUE(sum->numeric);
+    EXPECT_EQ(validate::valueText(*sum), "angegeben 1.232,05, berechnet 232,05");
+    bool gtin = false;
+    for (const Finding& f : r.findings)
+        if (f.found == "4123456001035") {
+            gtin = true;
+            EXPECT_EQ(validate::valueText(f), "angegeben 4123456001035") << f.rule;
+        }
+    EXPECT_TRUE(gtin);
 }
 
 namespace {
@@ -464,7 +495,7 @@ TEST(Rules, WarningsComeAfterErrorsAndKeepTheVerdict) {
     ASSERT_NE(find(w, "UBL-DT-08"), nullptr);
     EXPECT_EQ(find(w, "UBL-DT-08")->severity, Finding::Severity::Warning);
     EXPECT_STREQ(validate::severityName(Finding::Severity::Warning), "Warnung");
-    EXPECT_EQ(validate::verdictText(w), "Gültige E-Rechnung nach EN 16931");
+    EXPECT_EQ(validate::verdictText(w), "Gültige E-Rechnung nach EN 16931 (1 Warnung)");
     EXPECT_EQ(validate::verdictText(check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", ""))),
               "Ungültige E-Rechnung nach EN 16931: 1 Fehler, 0 Warnungen");
 

@@ -3,6 +3,7 @@
 // invoice that does not name XRechnung is checked by EN 16931 alone.
 #include "invoices.h"
 
+#include "validate/scenarios.h"
 #include "validate/validate.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,48 @@ TEST(XRechnung, OtherInvoicesAreCheckedByEn16931Alone) {
     EXPECT_EQ(validate::verdictText(r), "Gültige E-Rechnung nach EN 16931");
     EXPECT_EQ(validate::rulesApplied(r), "EN 16931");
     for (const Finding& f : r.findings) EXPECT_FALSE(f.xrechnung) << f.rule;
+}
+
+// An XRechnung before 3.0 is checked by EN 16931 and told that 3.0 is current.
+TEST(XRechnung, AnOlderVersionIsNamedInAWarning) {
+    const struct {
+        const char* specId;
+        const char* older;
+    } ids[] = {
+        {"urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_2.1", "2.1"},
+        {"urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_1.2", "1.2"},
+        {"urn:cen.eu:en16931:2017#conformant#urn:xoev-de:kosit:extension:xrechnung_2.3", "2.3"},
+        {"urn:cen.eu:en16931:2017:compliant:xoev-de:kosit:standard:xrechnung_1.1", "1.1"},
+        {"urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0", ""},
+        {"urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0#conformant#urn:xeinkauf.de:"
+         "kosit:extension:xrechnung_3.0",
+         ""},
+        {"urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_10.0", ""},
+        {"urn:cen.eu:en16931:2017#compliant#urn:example:xrechnung_2.1", ""},
+        {"urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_2", ""},
+        {"urn:cen.eu:en16931:2017", ""},
+    };
+    for (const auto& i : ids) EXPECT_EQ(validate::olderXRechnung(i.specId), i.older) << i.specId;
+
+    const validate::Report r = check(with(vtest::kCii, "<ram:ID>urn:cen.eu:en16931:2017</ram:ID>",
+                                          std::string("<ram:ID>") + ids[0].specId + "</ram:ID>"));
+    EXPECT_TRUE(r.valid()) << fired(r);
+    EXPECT_FALSE(r.xrechnung);
+    EXPECT_EQ(r.profile, "XRechnung 2.1");
+    EXPECT_EQ(validate::rulesApplied(r), "EN 16931");
+    const auto named = [](const validate::Report& rep) -> const Finding* {
+        for (const Finding& f : rep.findings)
+            if (f.rule == "XR-VERSION") return &f;
+        return nullptr;
+    };
+    const Finding* w = named(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->severity, Finding::Severity::Warning);
+    EXPECT_EQ(w->text, "Die Rechnung nennt als Spezifikationskennung (BT-24) XRechnung 2.1; aktuell ist "
+                       "XRechnung 3.0. Geprüft wurde nach EN 16931.");
+    EXPECT_EQ(w->terms, std::vector<std::string>{"BT-24"});
+    EXPECT_EQ(validate::verdictText(r), "Gültige E-Rechnung nach EN 16931 (1 Warnung)");
+    EXPECT_EQ(named(check(vtest::kCii)), nullptr);
 }
 
 TEST(XRechnung, VerdictCountsTheXRechnungErrors) {

@@ -77,7 +77,7 @@ TEST(CheckReport, HeaderBlock) {
     r.syntax = terms::Syntax::CII;
     const CheckHeadSource cii({"r.xml", 0, ""}, r);
     EXPECT_EQ(cii.rows()[1].second, "CII (UN/CEFACT Cross Industry Invoice)");
-    EXPECT_EQ(cii.rows()[3].second, "Gültige E-Rechnung nach EN 16931, 1 Warnung");
+    EXPECT_EQ(cii.rows()[3].second, "Gültige E-Rechnung nach EN 16931 (1 Warnung)");
     EXPECT_EQ(cii.rows()[5].second, "Tarvolinmesko");
     EXPECT_TRUE(std::regex_match(checkTimeText(std::time(nullptr)),
                                  std::regex(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d Uhr)")));

@@ -74,6 +74,8 @@ TEST(FindingGroups, SearchInEveryColumnAnyLetterCase) {
     f[1].terms = {"BT-106"};
     f[2].found = "12,345";
     f[3].text = "Übergröße der Stelle";
+    f[0].numeric = true;
+    f[0].found = "2000.40";
     struct Case {
         const char* term;
         std::vector<size_t> hits;
@@ -81,6 +83,8 @@ TEST(FindingGroups, SearchInEveryColumnAnyLetterCase) {
         {"", {0, 1, 2, 3}},      {"br-co", {1}}, // the rule, in small letters
         {"bt-106", {1}},                         // a term
         {"12,34", {2}},                          // a value
+        {"2.000,40", {0}},                       // a number as shown
+        {"2000.4", {0}},                         // and as written
         {"invoiceline[3]", {2}},                 // the place
         {"ÜBERGRÖSSE", {}},                      // ß is no SS
         {"übergröße", {3}},                      // umlauts in any case
