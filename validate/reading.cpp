@@ -239,7 +239,12 @@ void indexElements(Doc& d) {
                                                                "CreditNoteLine",
                                                                "SpecifiedTradeAllowanceCharge",
                                                                "AppliedTradeAllowanceCharge",
-                                                               "ApplicableTradeTax"};
+                                                               "ApplicableTradeTax",
+                                                               "TaxCategory",
+                                                               "ClassifiedTaxCategory",
+                                                               "IdentificationCode",
+                                                               "CategoryCode",
+                                                               "CountryID"};
     static const char* const endings[] = {"Amount", "BinaryObject", "ReferencedDocument", "TradeTax",
                                           "Quantity"};
     d.index.clear();

@@ -21,11 +21,8 @@ namespace validate::detail {
 
 using Entry = terms::TermEntry;
 
-// What lines, charges and allowances of one VAT category (and rate) add up to.
-struct CategorySums {
-    Decimal lines, charges, allowances;
-    bool any = false;
-};
+// What the VAT category rules read of a document, made once (vat.cpp).
+struct VatFacts;
 
 // Elements kept as node numbers (a list of a large invoice's lines takes a
 // sixth of the room of a list of nodes, on each thread of the rules; the
@@ -94,11 +91,10 @@ struct Doc {
     // The written names of all attributes of the document.
     std::unordered_set<std::string_view> attributeNames;
 
-    // By VAT category, then by rate as written in lowest terms ("" for every
-    // rate); filled on first use by the VAT rules.
-    // The rules may run on several threads: the sums are made once.
-    mutable std::map<std::string, std::map<std::string, CategorySums>> vatSums;
-    mutable std::once_flag vatSummed;
+    // The VAT category elements and their sums, made on first use by the VAT
+    // rules (which may run on several threads: made once).
+    mutable std::shared_ptr<const VatFacts> vatFacts;
+    mutable std::once_flag vatRead;
 
     // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.

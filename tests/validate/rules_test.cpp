@@ -434,9 +434,11 @@ TEST(Rules, VatCategoriesAsOneFamily) {
         const validate::Report ok = check(xml);
         EXPECT_TRUE(ok.valid()) << f.category << ": " << join(fired(ok));
 
-        // -08: the breakdown's base is not the lines' sum
+        // -08: the breakdown's base is not the lines' sum (the CII statements of
+        // IGIC and IPSI read the settlement's amounts, not the breakdown's, and never fail)
         const auto base = fired(check(with(xml, "<ram:BasisAmount>30.00", "<ram:BasisAmount>40.00")));
-        EXPECT_NE(std::find(base.begin(), base.end(), std::string(f.family) + "-08"), base.end())
+        const bool checked = std::string(f.category) != "L" && std::string(f.category) != "M";
+        EXPECT_EQ(std::find(base.begin(), base.end(), std::string(f.family) + "-08") != base.end(), checked)
             << f.category;
         // -10: an exemption reason where none may be, or none where one must be
         const std::string flipped =
