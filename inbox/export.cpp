@@ -1,5 +1,7 @@
 #include "inbox/export.h"
 
+#include <string_view>
+
 namespace inbox {
 
 namespace {
@@ -91,6 +93,11 @@ std::string csvLine(const Row& row, Dialect d) {
         std::string v = c.value(row);
         if (d == Dialect::German && c.kind == Kind::Amount) v = germanAmount(v, false);
         if (d == Dialect::German && c.kind == Kind::Date) v = germanDate(v);
+        // A spreadsheet would take a text beginning like a formula as one: an
+        // invoice's text is never to be evaluated, so it is marked as text.
+        if (d == Dialect::German && c.kind == Kind::Text && !v.empty() &&
+            std::string_view("=+-@\t\r").find(v.front()) != std::string_view::npos)
+            v = "'" + v;
         out += csvField(v, separatorOf(d));
     }
     return out + "\r\n";

@@ -70,6 +70,20 @@ TEST(Csv, GermanDialectForASpreadsheetRfcDialectForOtherPrograms) {
               "ungültig,2,1,XRechnung 3.0 (UBL),\"R,1\",2024-05-02,,\"Müller \"\"Söhne\"\"; Bonn\",\"Zeile "
               "1\nZeile 2\",-1234.5,1000000.00,0,EUR,\"/post/März; \"\"neu\"\".xml\",\r\n");
 
+    // texts that a spreadsheet would evaluate are marked as text there, and
+    // written as they are for other programs
+    Row formula = sample();
+    formula.seller = "=HYPERLINK(\"http://x\")";
+    formula.buyer = "@SUM(A1)";
+    formula.number = "-R1";
+    const std::string german = inbox::csvLine(formula, Dialect::German);
+    EXPECT_NE(german.find(";'-R1;"), std::string::npos) << german;
+    EXPECT_NE(german.find(";\"'=HYPERLINK(\"\"http://x\"\")\";'@SUM(A1);"), std::string::npos) << german;
+    EXPECT_NE(german.find(";-1234,5;"), std::string::npos) << "amounts keep their sign";
+    const std::string plain = inbox::csvLine(formula, Dialect::Rfc4180);
+    EXPECT_NE(plain.find(",-R1,"), std::string::npos) << plain;
+    EXPECT_NE(plain.find(",\"=HYPERLINK(\"\"http://x\"\")\",@SUM(A1),"), std::string::npos) << plain;
+
     Row bad;
     bad.file = "/post/kaputt.xml";
     bad.error = "Kein gültiges Format, nur E-Rechnung möglich: /post/kaputt.xml\nDie Datei gibt es nicht.";
