@@ -11,6 +11,8 @@
 //   tarvolinmesko-cli validate [--json] FILE|FOLDER...
 //                                   checks invoices against the rules of EN 16931
 //                                   (and XRechnung 3.0); folders recursively
+//   tarvolinmesko-cli list [--csv[=rfc4180]] [--recursive] FOLDER...
+//                                   one row per invoice file (JSON lines or CSV)
 //   tarvolinmesko-cli --help | --version
 // --lenient reads an invoice that the strict reading refuses as far as it goes.
 // The tool itself loads no GUI library, so that it starts quickly; `print`,
@@ -18,6 +20,7 @@
 // beside it.
 #include "cli/args.h"
 #include "cli/fieldsjson.h"
+#include "cli/listcmd.h"
 #include "cli/termsjson.h"
 #include "cli/validatecmd.h"
 
@@ -46,6 +49,11 @@ const Usage kUsage[] = {
     {"validate [--json] DATEI|ORDNER...",
      "prüft Rechnungen nach den Regeln der EN 16931, Ordner mit allen XML- und PDF-Dateien darin, danach "
      "eine Zusammenfassung (mit --json: ein JSON-Objekt je Datei und Zeile, zuletzt {\"summary\": …})"},
+    {"list [--csv[=rfc4180]] [--recursive] ORDNER...",
+     "eine Zeile je Rechnungsdatei der Ordner (Prüfung, Format, Nummer, Datum, Fälligkeit, Verkäufer, "
+     "Käufer, "
+     "Beträge) als JSON-Zeilen; mit --csv als CSV für eine deutsche Tabellenkalkulation, mit --csv=rfc4180 "
+     "nach RFC 4180; mit --recursive auch die Unterordner"},
     {"print [--lenient] [--all] DATEI --pdf AUSGABE.pdf [--template VORLAGE]",
      "schreibt den Ausdruck der Rechnung (mit --all: \"Alle Angaben\") als PDF"},
     {"print --report DATEI --pdf AUSGABE.pdf", "prüft die Rechnung und schreibt den Prüfbericht als PDF"},
@@ -150,6 +158,11 @@ int main(int argc, char** argv) {
         }
         if (cmd == "validate") {
             const int rc = runValidate(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+            if (rc == 2) return usage();
+            return rc;
+        }
+        if (cmd == "list") {
+            const int rc = runList(args, std::cout);
             if (rc == 2) return usage();
             return rc;
         }

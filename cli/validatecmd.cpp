@@ -1,34 +1,21 @@
 #include "cli/validatecmd.h"
 
 #include "cli/args.h"
-#include "cli/filewalk.h"
-#include "fileio/fileio.h"
-#include "pdfinput/pdfinvoice.h"
-#include "reader/xmlva.h"
-#include "terms/termlist.h"
-#include "validate/schema.h"
+#include "filecheck/filewalk.h"
+#include "filecheck/inorder.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// The PDF's text searched for the XML's values; each one missing is a warning.
-void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
-    v.pdf = pdfcheck::checkFile(file, list);
-    pdfcheck::addFindings(v.pdf->result, v.report);
-}
 
 // "pdf_text" and "pdf_check" of a PDF invoice.
 void pdfJson(const pdfcheck::FileCheck& c, json& o) {
@@ -56,46 +43,6 @@ void pdfJson(const pdfcheck::FileCheck& c, json& o) {
 }
 
 } // namespace
-
-FileVerdict validateFile(const std::string& file) {
-    FileVerdict v;
-    v.file = file;
-    std::string error;
-    // Whether it can be read at all, apart from what it holds.
-    if (!fileio::openForReading(file, error)) {
-        v.unreadable = true;
-        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + "\n" + error;
-        return v;
-    }
-    // The schema check reads the same bytes on a thread of its own while the
-    // document is loaded and its rules run.
-    validate::SchemaRun schema;
-    const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(
-        file, error, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-            schema = xml ? validate::SchemaRun::ofBytes(xml) : validate::SchemaRun::ofFile(f);
-        });
-    if (!doc) {
-        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);
-        return v;
-    }
-    const terms::TermList list = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
-    if (!list.recognised) {
-        std::string root;
-        for (const dom::Node& c : doc->children())
-            if (c.isElement()) root = c.nodeName();
-        v.error = std::string(ER_MSG_UNGUELTIG) + "\nDas Wurzelelement „" + root +
-                  "“ ist weder eine UBL-Rechnung oder -Gutschrift noch „rsm:CrossIndustryInvoice“.";
-        return v;
-    }
-    if (list.zugferd1) {
-        v.error = std::string(validate::kZugferd1Verdict);
-        return v;
-    }
-    v.loaded = true;
-    v.report = validate::validateDocument(*doc, list, nullptr, &schema);
-    if (pdfinput::isPdfFile(file)) addPdfCheck(v, file, list);
-    return v;
-}
 
 json verdictJson(const FileVerdict& v) {
     json o = json::object();
@@ -265,9 +212,8 @@ std::string summaryText(const Summary& s) {
     return out.str();
 }
 
-// A slot of the reorder window: one file's output once it is checked.
+// One file's output once it is checked.
 struct Slot {
-    bool done = false;
     std::string text;
     Tally tally;
 };
@@ -281,68 +227,37 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
         if (a.empty() || a.starts_with("--")) return 2;
     const bool folders = anyFolder(args);
 
-    // Workers take the files in turn as the walk finds them; the results are
-    // written in the walk's order as soon as each one's predecessors are out.
-    // A worker takes file i only while i is within `window` of the first not
-    // yet written, so that only that many results are ever held.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t window = 2 * cores + 2;
+    // The files are checked on all cores as the walk finds them; the reports
+    // are written in the walk's order as soon as each one's predecessors are out.
     FileWalk walk(std::move(args));
-    std::vector<Slot> slots(window);
-    std::mutex m;
-    std::condition_variable taken, finished;
-    size_t issued = 0, written = 0;
-    bool walkDone = false;
-
-    auto work = [&] {
-        for (;;) {
-            FileWalk::Entry entry;
-            size_t i = 0;
-            {
-                std::unique_lock<std::mutex> lock(m);
-                taken.wait(lock, [&] { return walkDone || issued < written + window; });
-                if (walkDone) return;
-                if (!walk.next(entry)) {
-                    walkDone = true;
-                    taken.notify_all();
-                    finished.notify_all();
-                    return;
-                }
-                i = issued++;
-            }
-            FileVerdict v;
-            if (entry.folderProblem.empty()) {
-                try {
-                    v = validateFile(entry.path);
-                } catch (const std::exception& e) {
-                    // one file's failure (memory) ends neither the walk nor the pool
-                    v = FileVerdict();
-                    v.file = entry.path;
-                    v.error = std::string("Fehler bei der Prüfung: ") + e.what();
-                }
-            } else {
+    auto check = [asJson](const FileWalk::Entry& entry) {
+        FileVerdict v;
+        if (entry.folderProblem.empty()) {
+            try {
+                v = validateFile(entry.path);
+            } catch (const std::exception& e) {
+                // one file's failure (memory) ends neither the walk nor the pool
+                v = FileVerdict();
                 v.file = entry.path;
-                v.unreadable = true;
-                v.error = entry.folderProblem;
+                v.error = std::string("Fehler bei der Prüfung: ") + e.what();
             }
-            Slot s;
-            s.done = true;
-            s.text = asJson ? verdictJson(v).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"
-                            : verdictText(v);
-            s.tally.valid = v.valid();
-            s.tally.unreadable = v.unreadable;
-            for (const validate::Finding& f : v.report.findings)
-                s.tally.rules.emplace_back(f.rule, f.severity);
-            std::lock_guard<std::mutex> lock(m);
-            slots[i % window] = std::move(s);
-            finished.notify_all();
+        } else {
+            v.file = entry.path;
+            v.unreadable = true;
+            v.error = entry.folderProblem;
         }
+        Slot s;
+        s.text = asJson ? verdictJson(v).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"
+                        : verdictText(v);
+        s.tally.valid = v.valid();
+        s.tally.unreadable = v.unreadable;
+        for (const validate::Finding& f : v.report.findings) s.tally.rules.emplace_back(f.rule, f.severity);
+        return s;
     };
-    std::vector<std::thread> pool;
-    for (size_t k = 0; k < cores; ++k) pool.emplace_back(work);
 
     Summary summary;
     bool allValid = true;
+    size_t written = 0;
     // The progress line is redrawn at most every 100 ms; when the reports go
     // to the same terminal, it is wiped before each.
     const bool sameTerminal = progress && ::isatty(STDOUT_FILENO);
@@ -352,18 +267,8 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
         if (shown) err << "\r\033[K" << std::flush;
         shown = false;
     };
-    for (;;) {
-        Slot s;
-        {
-            std::unique_lock<std::mutex> lock(m);
-            finished.wait(lock,
-                          [&] { return slots[written % window].done || (walkDone && written == issued); });
-            if (!slots[written % window].done) break;
-            s = std::move(slots[written % window]);
-            slots[written % window] = Slot();
-            ++written;
-            taken.notify_all();
-        }
+    forEachInOrder<Slot>(walk, check, [&](Slot&& s) {
+        ++written;
         if (sameTerminal) wipe();
         out << s.text;
         out.flush();
@@ -375,8 +280,7 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
             shown = true;
             lastShown = now;
         }
-    }
-    for (std::thread& t : pool) t.join();
+    });
     wipe();
     if (!folders) return allValid ? 0 : 1;
 

@@ -3,29 +3,13 @@
 // (a folder's files in sorted order), after folders a summary.
 #pragma once
 
-#include "pdfcheck/pdffile.h"
-#include "validate/validate.h"
+#include "filecheck/filecheck.h"
 
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
-
-struct FileVerdict {
-    std::string file;
-    bool loaded = false;     // the document was loaded and its root is one of ours
-    bool unreadable = false; // the file (or folder) could not be read at all
-    std::string error;       // German, when not loaded
-    validate::Report report;
-    // A PDF invoice: whether its text shows the XML's values.
-    std::optional<pdfcheck::FileCheck> pdf;
-    bool valid() const { return loaded && report.valid(); }
-};
-
-// Loads a file (XML, or a PDF through its invoice attachment) and checks it.
-FileVerdict validateFile(const std::string& file);
 
 // The JSON object of one file (one line of `validate --json`).
 nlohmann::ordered_json verdictJson(const FileVerdict& v);

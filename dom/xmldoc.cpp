@@ -479,6 +479,7 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
 
 bool uriEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a == b) return true; // the usual case, compared at memcmp's speed
     auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
     for (size_t i = 0; i < a.size(); ++i)
         if (fold(a[i]) != fold(b[i])) return false;

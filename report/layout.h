@@ -115,6 +115,8 @@ struct Layout {
 const Layout& builtinLayout();
 // The layout of the check report ("Prüfbericht", TarvBericht.rtm), compiled in.
 const Layout& builtinCheckLayout();
+// The "Eingang" list's layout (TarvEingang.rtm), compiled in.
+const Layout& builtinInboxLayout();
 
 // Reads a template file. On failure returns false, leaves `out` unchanged and
 // puts a German message naming the file and the cause into `error`.

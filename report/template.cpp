@@ -18,6 +18,8 @@ extern const unsigned char tarvoBuiltinTemplate[];
 extern const std::size_t tarvoBuiltinTemplateSize;
 extern const unsigned char tarvoCheckTemplate[];
 extern const std::size_t tarvoCheckTemplateSize;
+extern const unsigned char tarvoInboxTemplate[];
+extern const std::size_t tarvoInboxTemplateSize;
 
 namespace report {
 
@@ -381,6 +383,19 @@ const Layout& builtinCheckLayout() {
                 std::string_view(reinterpret_cast<const char*>(tarvoCheckTemplate), tarvoCheckTemplateSize),
                 l, error))
             throw std::logic_error("built-in check report layout: " + error);
+        return l;
+    }();
+    return layout;
+}
+
+const Layout& builtinInboxLayout() {
+    static const Layout layout = [] {
+        Layout l;
+        std::string error;
+        if (!loadTemplateFromMemory(
+                std::string_view(reinterpret_cast<const char*>(tarvoInboxTemplate), tarvoInboxTemplateSize),
+                l, error))
+            throw std::logic_error("built-in list layout: " + error);
         return l;
     }();
     return layout;

@@ -1,5 +1,6 @@
 #include "shell/er_hau.h"
 
+#include "inboxview/inboxwindow.h"
 #include "shell/recentfiles.h"
 #include "viewer/desktop.h"
 #include "viewer/lenientchoice.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -107,6 +109,35 @@ TXMLViewer* Ter_hau::openView(const QString& cFName) {
     return view;
 }
 
+InboxWindow* Ter_hau::openFolder(const QString& folder) {
+    if (closing_) return nullptr;
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    for (QMdiSubWindow* w : area_->subWindowList())
+        if (auto* inbox = qobject_cast<InboxWindow*>(w->widget()); inbox && inbox->folder() == clean) {
+            area_->setActiveSubWindow(w);
+            return inbox;
+        }
+    auto* inbox = new InboxWindow(clean);
+    connect(inbox, &InboxWindow::openInvoice, this, [this](const QString& file) { openView(file); });
+    QMdiSubWindow* w = area_->addSubWindow(inbox);
+    dropCloseKey(w);
+    // a list wants the room: maximised in the frame
+    w->showMaximized();
+    return inbox;
+}
+
+void Ter_hau::openPath(const QString& path) {
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        openFolder(path);
+    else
+        openView(path);
+}
+
+void Ter_hau::chooseFolder() {
+    const QString folder = Desktop::current().chooseFolder(this, QStringLiteral("Ordner öffnen"));
+    if (!folder.isEmpty()) openFolder(folder);
+}
+
 QAction* Ter_hau::addItem(QMenu* menu, const char* name, const QString& text,
                           const QList<QKeySequence>& keys) {
     QAction* a = menu->addAction(text);
@@ -135,6 +166,9 @@ void Ter_hau::buildMenus() {
     datei->setObjectName(QStringLiteral("menuDatei"));
     connect(addItem(datei, "ffnen1", QStringLiteral("Öffnen"), QKeySequence::keyBindings(QKeySequence::Open)),
             &QAction::triggered, this, &Ter_hau::ffnen1Click);
+    connect(addItem(datei, "acOrdner", QStringLiteral("Ordner öffnen …"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
+            &QAction::triggered, this, &Ter_hau::chooseFolder);
     recentMenu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnet"));
     recentMenu_->setObjectName(QStringLiteral("menuZuletzt"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &Ter_hau::fillRecentMenu);
@@ -251,6 +285,11 @@ void Ter_hau::fillRecentMenu() {
 }
 
 void Ter_hau::reloadCurrent() {
+    if (QMdiSubWindow* w = area_->activeSubWindow())
+        if (auto* inbox = qobject_cast<InboxWindow*>(w->widget())) {
+            inbox->rescan(); // the "Eingang": its folder read again
+            return;
+        }
     auto* old = qobject_cast<TXMLViewer*>(area_->activeSubWindow());
     if (!old || old->fileName().isEmpty()) return;
     const QRect geometry = old->geometry();
@@ -321,6 +360,11 @@ void Ter_hau::showAbout() {
 }
 
 void Ter_hau::printCurrent() {
+    if (QMdiSubWindow* w = area_->activeSubWindow())
+        if (auto* inbox = qobject_cast<InboxWindow*>(w->widget())) {
+            inbox->printList();
+            return;
+        }
     auto* view = qobject_cast<TXMLViewer*>(area_->activeSubWindow());
     if (view && view->printButton()) view->printButton()->click();
 }
@@ -334,12 +378,12 @@ void Ter_hau::openFiles(const QStringList& files) {
     const QStringList names = files.isEmpty() ? QStringList{QString()} : files;
     for (const QString& f : names)
         QMetaObject::invokeMethod(
-            this, [this, f] { openView(f); }, Qt::QueuedConnection);
+            this, [this, f] { openPath(f); }, Qt::QueuedConnection);
 }
 
 void Ter_hau::FormShow() {
     if (firstFiles_.isEmpty()) firstFiles_ << QString();
-    for (const QString& f : firstFiles_) openView(f);
+    for (const QString& f : firstFiles_) openPath(f);
 }
 
 void Ter_hau::ffnen1Click() {
@@ -393,5 +437,5 @@ void Ter_hau::dropEvent(QDropEvent* e) {
     // Opened once the drop has finished, as a message box may come up.
     for (const QString& f : files)
         QMetaObject::invokeMethod(
-            this, [this, f] { openView(f); }, Qt::QueuedConnection);
+            this, [this, f] { openPath(f); }, Qt::QueuedConnection);
 }

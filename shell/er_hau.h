@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QMdiArea;
+class InboxWindow;
 class TXMLViewer;
 
 class Ter_hau : public QMainWindow {
@@ -27,13 +28,21 @@ class Ter_hau : public QMainWindow {
     // Creates a view window, has it open the file (or ask for one when the
     // name is empty) and shows it unless it closed itself.
     TXMLViewer* openView(const QString& cFName);
+    // Opens the "Eingang" window of a folder (the one already open for it
+    // comes to the front).
+    InboxWindow* openFolder(const QString& folder);
+    // A folder opens its "Eingang" window, anything else a view window.
+    void openPath(const QString& path);
 
   public slots:
     void ffnen1Click();
+    // "Ordner öffnen …": asks for a folder and opens its "Eingang" window.
+    void chooseFolder();
     // Files handed over by a second start: the window comes to the front and
     // opens one view window per file (none: asks for one).
     void openFiles(const QStringList& files);
-    // Ctrl+P: the print preview of the current view window, as "Drucken".
+    // Ctrl+P: the print preview of the current view window, as "Drucken"
+    // (of the "Eingang" window: its list).
     void printCurrent();
     // "Über Tarvolinmesko": version, libraries and licenses.
     void showAbout();

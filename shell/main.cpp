@@ -45,10 +45,11 @@ void closeOnTerminate(Ter_hau& window) {
     sigaction(SIGINT, &sa, nullptr);
 }
 
-const char* const USAGE = "Aufruf: tarvolinmesko [DATEI...]\n"
+const char* const USAGE = "Aufruf: tarvolinmesko [DATEI|ORDNER...]\n"
                           "Zeigt elektronische Rechnungen (UBL oder CII), jede in einem eigenen Fenster des\n"
-                          "E-Rechnung Viewers. Ohne DATEI fragt das Programm nach einer Datei. Läuft das\n"
-                          "Programm schon, öffnet es die Dateien dort.\n"
+                          "E-Rechnung Viewers; ein Ordner zeigt alle Rechnungen darin im Fenster „Eingang“.\n"
+                          "Ohne DATEI fragt das Programm nach einer Datei. Läuft das Programm schon, öffnet\n"
+                          "es die Dateien dort.\n"
                           "\n"
                           "  --help     diese Hilfe zeigen\n"
                           "  --version  die Version zeigen\n";

@@ -47,6 +47,11 @@ QString Desktop::chooseSaveFile(QWidget* parent, const QString& caption, const Q
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
 
+QString Desktop::chooseFolder(QWidget* parent, const QString& caption) {
+    return QFileDialog::getExistingDirectory(parent, caption, QString(),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
 int Desktop::askMessage(QWidget* parent, const QString& text, const QString& details, const QStringList&) {
     showMessage(parent, text, details);
     return 0;

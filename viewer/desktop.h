@@ -31,6 +31,8 @@ class Desktop {
     // replaced: Qt's dialog.
     virtual QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposed,
                                    const QString& filter);
+    // The folder dialog; empty when cancelled. Unless replaced: Qt's dialog.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption);
     // Opens a web address in the desktop's browser (the Qt way unless replaced).
     virtual void openUrl(const QUrl& url);
     // Whether the desktop's default application for the file's type is this

@@ -1,6 +1,7 @@
 // The main window: first view window, "Öffnen", dropped files, closing.
 #include "viewer/viewfixture.h"
 
+#include "inboxview/inboxwindow.h"
 #include "shell/er_hau.h"
 #include "viewer/lenientchoice.h"
 #include "viewer/xmlviewer.h"
@@ -17,6 +18,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStyle>
+#include <QTableView>
+#include <QTest>
 #include <QUrl>
 #include <gmock/gmock.h>
 
@@ -64,9 +67,9 @@ TEST_F(MainWindowTest, LooksAsDesigned) {
     QStringList datei;
     for (QAction* a : menus[0]->menu()->actions())
         datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(datei,
-              (QStringList{"Öffnen", "Zuletzt geöffnet", "Neu laden", "-", "Drucken …", "PDF exportieren …",
-                           "Schließen", "-", "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
+    EXPECT_EQ(datei, (QStringList{"Öffnen", "Ordner öffnen …", "Zuletzt geöffnet", "Neu laden", "-",
+                                  "Drucken …", "PDF exportieren …", "Schließen", "-",
+                                  "Unvollständige Rechnungen immer anzeigen", "-", "Beenden"}));
     QStringList fenster;
     for (QAction* a : menus[1]->menu()->actions())
         fenster << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -194,17 +197,14 @@ TEST_F(MainWindowTest, DroppedFilesOpenOneWindowEach) {
     EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString(bad)});
 }
 
-// A folder or a missing file, given on the command line or dropped: the
-// message names the path and its details say what it is.
-TEST_F(MainWindowTest, FolderOrMissingFileSaysWhatItIs) {
-    std::filesystem::create_directories(dir / "Rechnungen");
+// A missing file, given on the command line or dropped: the message names
+// the path and its details say what it is. (A folder opens its "Eingang".)
+TEST_F(MainWindowTest, MissingFileSaysWhatItIs) {
     const struct {
         std::string path;
         const char* detail;
         bool dropped;
-    } cases[] = {{(dir / "Rechnungen").string(), "Das ist ein Ordner, keine Datei.", false},
-                 {(dir / "Rechnungen").string(), "Das ist ein Ordner, keine Datei.", true},
-                 {(dir / "fehlt.xml").string(), "Die Datei gibt es nicht.", false},
+    } cases[] = {{(dir / "fehlt.xml").string(), "Die Datei gibt es nicht.", false},
                  {(dir / "fehlt.xml").string(), "Die Datei gibt es nicht.", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + (c.dropped ? " (gezogen)" : " (Argument)"));
@@ -230,6 +230,50 @@ TEST_F(MainWindowTest, FolderOrMissingFileSaysWhatItIs) {
         EXPECT_EQ(desktop.messages[0].details, QString::fromUtf8(c.detail));
         EXPECT_EQ(titles(), c.dropped ? QStringList{"XMLViewer"} : QStringList{});
     }
+}
+
+// A folder on the command line, dropped or chosen by "Ordner öffnen …" opens
+// its "Eingang" window (once: again, the open one comes to the front); Enter
+// there opens the invoice in a view window; Ctrl+P prints the list.
+TEST_F(MainWindowTest, AFolderOpensItsEingang) {
+    const std::string folder = (dir / "Rechnungen").string();
+    invoice("Rechnungen/a.xml", "R-IN");
+    const QString path = QString::fromStdString(folder);
+    auto inboxes = [this] {
+        QList<InboxWindow*> out;
+        for (QMdiSubWindow* w : main_->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* i = qobject_cast<InboxWindow*>(w->widget())) out << i;
+        return out;
+    };
+    start(path);
+    flushDeletes();
+    EXPECT_TRUE(desktop.messages.empty());
+    ASSERT_EQ(inboxes().size(), 1);
+    EXPECT_EQ(titles(), QStringList{"Eingang – " + path});
+    InboxWindow* inbox = inboxes()[0];
+    ASSERT_TRUE(QTest::qWaitFor([inbox] { return inbox->complete(); }, 60000));
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main_, &drop);
+    QCoreApplication::processEvents();
+    desktop.chosenFolder = path + "/";
+    main_->chooseFolder();
+    EXPECT_EQ(desktop.folderDialogs, 1);
+    EXPECT_EQ(inboxes().size(), 1) << "the same folder again: the open window";
+
+    // F5 reads the folder again at once, before the watch would
+    invoice("Rechnungen/b.xml", "R-IN-2");
+    main_->findChild<QAction*>("acNeuLaden")->trigger();
+    EXPECT_TRUE(inbox->model()->contains(path + "/b.xml"));
+    ASSERT_TRUE(QTest::qWaitFor([inbox] { return inbox->complete(); }, 60000));
+
+    inbox->table()->setFocus();
+    inbox->table()->setCurrentIndex(inbox->filter()->index(0, InboxModel::Nummer));
+    QTest::keyClick(inbox->table(), Qt::Key_Return);
+    flushDeletes();
+    EXPECT_EQ(titles(), (QStringList{"Eingang – " + path, "R-IN"}));
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowClosesEveryViewAndDeletesTheirFiles) {

@@ -192,6 +192,8 @@ TEST_F(KeysTest, EachMenuItemIsWiredToItsKey) {
         {"acDrucken", "Datei", "Drucken …", QKeySequence(Qt::CTRL | Qt::Key_P), Qt::Key_P,
          Qt::ControlModifier},
         {"ffnen1", "Datei", "Öffnen", QKeySequence(Qt::CTRL | Qt::Key_O), Qt::Key_O, Qt::ControlModifier},
+        {"acOrdner", "Datei", "Ordner öffnen …", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), Qt::Key_O,
+         Qt::ControlModifier | Qt::ShiftModifier},
         {"acSchliessen", "Datei", "Schließen", QKeySequence(Qt::CTRL | Qt::Key_W), Qt::Key_W,
          Qt::ControlModifier},
         {"acBeenden", "Datei", "Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), Qt::Key_Q, Qt::ControlModifier},

@@ -38,9 +38,9 @@ TEST(ProgramOptions, HelpAndVersionAnswerOnStandardOutput) {
         QStringList args;
         QString starts;
     } cases[] = {
-        {{"--help"}, "Aufruf: tarvolinmesko [DATEI...]\n"},
-        {{"-h"}, "Aufruf: tarvolinmesko [DATEI...]\n"},
-        {{"rechnung.xml", "--help"}, "Aufruf: tarvolinmesko [DATEI...]\n"},
+        {{"--help"}, "Aufruf: tarvolinmesko [DATEI|ORDNER...]\n"},
+        {{"-h"}, "Aufruf: tarvolinmesko [DATEI|ORDNER...]\n"},
+        {{"rechnung.xml", "--help"}, "Aufruf: tarvolinmesko [DATEI|ORDNER...]\n"},
         {{"--version"}, "tarvolinmesko " TARVO_VERSION "\n"},
     };
     for (const Case& c : cases) {

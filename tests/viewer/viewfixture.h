@@ -59,6 +59,13 @@ class FakeDesktop : public Desktop {
         ++dialogs;
         return chosenFile;
     }
+    // The folder dialog answers with `chosenFolder`.
+    QString chosenFolder;
+    int folderDialogs = 0;
+    QString chooseFolder(QWidget*, const QString&) override {
+        ++folderDialogs;
+        return chosenFolder;
+    }
     // The save dialog answers with `saveAs`; what it proposed is kept.
     QString saveAs;
     QStringList proposed;

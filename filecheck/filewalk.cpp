@@ -1,4 +1,4 @@
-#include "cli/filewalk.h"
+#include "filecheck/filewalk.h"
 
 #include "fileio/fileio.h"
 
@@ -36,7 +36,8 @@ bool anyFolder(const std::vector<std::string>& args) {
     return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return isFolder(a, st); });
 }
 
-FileWalk::FileWalk(std::vector<std::string> args) : args_(std::move(args)) {}
+FileWalk::FileWalk(std::vector<std::string> args, bool recursive)
+    : args_(std::move(args)), recursive_(recursive) {}
 
 bool FileWalk::openFolder(const std::string& path, Level& out, std::string& problem) {
     const int fd = fileio::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -100,6 +101,7 @@ bool FileWalk::next(Entry& e) {
                 return true;
             }
             if (S_ISDIR(st.st_mode)) {
+                if (!recursive_) continue;
                 if (onStack(st.st_dev, st.st_ino)) {
                     ++skipped_;
                     continue;
@@ -110,6 +112,7 @@ bool FileWalk::next(Entry& e) {
                     e = {std::move(path), std::move(problem)};
                     return true;
                 }
+                folders_.push_back(sub.dir);
                 stack_.push_back(std::move(sub));
                 continue;
             }
@@ -133,6 +136,7 @@ bool FileWalk::next(Entry& e) {
             e = {a, std::move(problem)};
             return true;
         }
+        folders_.push_back(top.dir);
         stack_.push_back(std::move(top));
     }
 }

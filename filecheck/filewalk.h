@@ -1,5 +1,5 @@
-// The files a `validate` call checks: files as given, folders walked
-// recursively in sorted order. Only one folder's names per level are held,
+// The files a `validate` or `list` call checks: files as given, folders
+// walked (recursively unless told otherwise) in sorted order. Only one folder's names per level are held,
 // so a folder of any size costs little memory.
 #pragma once
 
@@ -18,7 +18,8 @@ class FileWalk {
         std::string folderProblem; // German: a folder that cannot be listed
     };
 
-    explicit FileWalk(std::vector<std::string> args);
+    // `recursive` false: a folder's own files only, its subfolders passed over.
+    explicit FileWalk(std::vector<std::string> args, bool recursive = true);
 
     // The next file to check: the arguments in the order given, each folder's
     // entries sorted by name (bytes) and walked depth first. Links are
@@ -27,6 +28,8 @@ class FileWalk {
     bool next(Entry& e);
     // Entries passed over: other endings, pipes, devices, sockets, links in a loop.
     size_t skipped() const { return skipped_; }
+    // The folders listed so far, in the order they were opened.
+    const std::vector<std::string>& folders() const { return folders_; }
 
   private:
     struct Level {
@@ -41,6 +44,8 @@ class FileWalk {
     bool onStack(dev_t dev, ino_t ino) const;
 
     std::vector<std::string> args_;
+    bool recursive_ = true;
+    std::vector<std::string> folders_;
     size_t arg_ = 0;
     std::vector<Level> stack_;
     size_t skipped_ = 0;

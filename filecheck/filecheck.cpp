@@ -1,0 +1,60 @@
+#include "filecheck/filecheck.h"
+
+#include "fileio/fileio.h"
+#include "pdfinput/pdfinvoice.h"
+#include "reader/xmlva.h"
+#include "validate/schema.h"
+
+namespace {
+
+// The PDF's text searched for the XML's values; each one missing is a warning.
+void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList& list) {
+    v.pdf = pdfcheck::checkFile(file, list);
+    pdfcheck::addFindings(v.pdf->result, v.report);
+}
+
+} // namespace
+
+FileVerdict validateFile(const std::string& file, terms::TermList* terms) {
+    FileVerdict v;
+    v.file = file;
+    std::string error;
+    // Whether it can be read at all, apart from what it holds.
+    if (!fileio::openForReading(file, error)) {
+        v.unreadable = true;
+        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + "\n" + error;
+        return v;
+    }
+    // The schema check reads the same bytes on a thread of its own while the
+    // document is loaded and its rules run.
+    validate::SchemaRun schema;
+    const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(
+        file, error, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+            schema = xml ? validate::SchemaRun::ofBytes(xml) : validate::SchemaRun::ofFile(f);
+        });
+    if (!doc) {
+        v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);
+        return v;
+    }
+    terms::TermList list = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
+    if (!list.recognised) {
+        std::string root;
+        for (const dom::Node& c : doc->children())
+            if (c.isElement()) root = c.nodeName();
+        v.error = std::string(ER_MSG_UNGUELTIG) + "\nDas Wurzelelement „" + root +
+                  "“ ist weder eine UBL-Rechnung oder -Gutschrift noch „rsm:CrossIndustryInvoice“.";
+        return v;
+    }
+    v.pdfInput = pdfinput::isPdfFile(file);
+    if (list.zugferd1) {
+        v.zugferd1 = true;
+        v.error = std::string(validate::kZugferd1Verdict);
+        if (terms) *terms = std::move(list);
+        return v;
+    }
+    v.loaded = true;
+    v.report = validate::validateDocument(*doc, list, nullptr, &schema);
+    if (v.pdfInput) addPdfCheck(v, file, list);
+    if (terms) *terms = std::move(list);
+    return v;
+}

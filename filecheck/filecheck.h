@@ -1,0 +1,29 @@
+// One invoice file checked as `validate` checks it: loaded (XML, or a PDF
+// through its invoice attachment), its terms read, the rules and the schema
+// applied, a PDF's text compared with its XML.
+#pragma once
+
+#include "pdfcheck/pdffile.h"
+#include "terms/termlist.h"
+#include "validate/validate.h"
+
+#include <optional>
+#include <string>
+
+struct FileVerdict {
+    std::string file;
+    bool loaded = false;     // the document was loaded and its root is one of ours
+    bool unreadable = false; // the file (or folder) could not be read at all
+    bool zugferd1 = false;   // a ZUGFeRD 1.0 invoice: read, not checked
+    bool pdfInput = false;   // the file is a PDF
+    std::string error;       // German, when not loaded
+    validate::Report report;
+    // A PDF invoice: whether its text shows the XML's values.
+    std::optional<pdfcheck::FileCheck> pdf;
+    bool valid() const { return loaded && report.valid(); }
+};
+
+// Loads a file (XML, or a PDF through its invoice attachment) and checks it.
+// `terms`, when given, receives the terms read from it (an invoice whose root
+// is one of ours, ZUGFeRD 1.0 included; left as it is otherwise).
+FileVerdict validateFile(const std::string& file, terms::TermList* terms = nullptr);
