@@ -126,6 +126,11 @@ bool hasElementChild(const Node& n) {
     return false;
 }
 
+Node parentOf(const Node& n) {
+    const Node p = n.parent();
+    return p && p.isElement() ? p : Node();
+}
+
 NodeList allElements(const Node& n) {
     NodeList out;
     out.push_back(n);

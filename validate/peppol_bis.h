@@ -55,6 +55,8 @@ std::optional<std::string> attr(const Node& n, std::string_view name);
 // Whether any node has the attribute with value `v`.
 bool anyAttrIs(const Nodes& ns, std::string_view name, std::string_view v);
 bool hasElementChild(const Node& n);
+// The element above `n`; none at the root.
+Node parentOf(const Node& n);
 // Every element below and with `n`, in document order.
 NodeList allElements(const Node& n);
 

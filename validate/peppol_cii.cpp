@@ -26,10 +26,6 @@ bool isRam(const Node& n, std::string_view local) {
 bool isRsm(const Node& n, std::string_view local) {
     return n.localName() == local && n.namespaceURI() == kRsm;
 }
-Node parentOf(const Node& n) {
-    const Node p = n.parent();
-    return p && p.isElement() ? p : Node();
-}
 bool parentIs(const Node& n, std::string_view local) {
     const Node p = parentOf(n);
     return p && isRam(p, local);

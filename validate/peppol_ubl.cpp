@@ -22,10 +22,6 @@ bool isCbc(const Node& n, std::string_view local) {
 bool isCac(const Node& n, std::string_view local) {
     return n.localName() == local && n.namespaceURI() == kCac;
 }
-Node parentOf(const Node& n) {
-    const Node p = n.parent();
-    return p && p.isElement() ? p : Node();
-}
 bool parentIs(const Node& n, std::string_view local) {
     const Node p = parentOf(n);
     return p && isCac(p, local);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 
 namespace validate::detail {
@@ -59,7 +60,9 @@ struct VatFacts {
     };
 
     bool ubl = true;
-    std::vector<Cat> cats;
+    // a deque: a large invoice's hundred thousand of them grow without being
+    // copied (a vector's doubling held both copies at once)
+    std::deque<Cat> cats;
     std::unordered_map<std::string, std::vector<uint32_t>> byCode; // by trimmed code
     std::unordered_map<std::string, Sums> sums;                    // by code and rate (see sumsKey)
     size_t lineCount[2] = {0, 0};                                  // UBL invoice lines, credit note lines

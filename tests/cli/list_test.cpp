@@ -5,6 +5,8 @@
 #include "cli/listcmd.h"
 #include "shellrun.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,21 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliList : public ::testing::Test {
+class CliList : public testutil::TempFolderTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvo-list-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path p = dir / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
+    CliList() : TempFolderTest("tarvo-list-") {}
     struct Outcome {
         int status = -1;
         std::string out;
@@ -47,7 +37,6 @@ class CliList : public ::testing::Test {
             if (!l.empty() && l[0] == '{') r.lines.push_back(nlohmann::json::parse(l));
         return r;
     }
-    fs::path dir;
 };
 
 } // namespace

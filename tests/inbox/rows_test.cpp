@@ -6,6 +6,8 @@
 #include "inbox/row.h"
 #include "pdffixture.h"
 
+#include "tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,21 +19,9 @@ using inbox::Row;
 
 namespace {
 
-class RowsTest : public ::testing::Test {
+class RowsTest : public testutil::TempFolderTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvo-inbox-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path p = dir / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
+    RowsTest() : TempFolderTest("tarvo-inbox-") {}
     // The small folder: valid, invalid, not well-formed, no invoice, a PDF,
     // a file of another kind and a subfolder.
     void fill() {
@@ -52,7 +42,6 @@ class RowsTest : public ::testing::Test {
             walk, [&](Row&& r) { out.push_back(std::move(r)); }, 3);
         return out;
     }
-    fs::path dir;
 };
 
 } // namespace
