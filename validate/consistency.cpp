@@ -67,12 +67,12 @@ void consistencyRules(Table& t) {
     });
     // Only a category of the VAT tax scheme (UBL) or of TypeCode VAT (CII) counts.
     t.add("BR-CO-04", "Jede {BG-25} muss eine {BT-151} haben.", [](Check& c) {
-        for (const dom::Node& l : lineElements(c.doc)) {
+        eachLine(c.doc, [&](const dom::Node& l) {
             const dom::Node cat =
                 c.doc.ubl ? vatChild(c.doc, kid(l, "Item"), "ClassifiedTaxCategory")
                           : vatChild(c.doc, kid(l, "SpecifiedLineTradeSettlement"), "ApplicableTradeTax");
             if (!kid(cat, c.doc.ubl ? "ID" : "CategoryCode")) c.fail(pathOf(l));
-        }
+        });
     });
     // UBL looks for the first two characters anywhere in the list as one
     // text (so that an empty number, one character or a code's half with a
@@ -120,7 +120,7 @@ void consistencyRules(Table& t) {
                   sum = sum + (v ? *v : Decimal::invalid());
                   return true;
               };
-              for (const dom::Node& l : lineElements(c.doc)) {
+              eachLine(c.doc, [&](const dom::Node& l) {
                   if (c.doc.ubl)
                       eachAlong(l, {"LineExtensionAmount"}, add);
                   else
@@ -128,7 +128,7 @@ void consistencyRules(Table& t) {
                                 {"SpecifiedLineTradeSettlement",
                                  "SpecifiedTradeSettlementLineMonetarySummation", "LineTotalAmount"},
                                 add);
-              }
+              });
               const Decimal want = r2(sum);
               const auto got = amountOf(tot, c.doc.ubl ? "LineExtensionAmount" : "LineTotalAmount");
               if (!got || !(*got == want)) {

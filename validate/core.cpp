@@ -279,14 +279,14 @@ void coreRules(Table& t) {
                 });
                 return ok;
             };
-            for (const dom::Node& l : lineElements(c.doc)) {
+            eachLine(c.doc, [&](const dom::Node& l) {
                 const bool ok = c.doc.ubl ? test(l, r.ubl) || test(l, r.ubl2) : test(l, r.cii);
                 if (!ok) c.fail(pathOf(l));
-            }
+            });
         });
     // The unit attribute must be there; empty it counts.
     t.add("BR-23", "Jede {BG-25} muss eine {BT-130} der Menge haben.", [](Check& c) {
-        for (const dom::Node& l : lineElements(c.doc)) {
+        eachLine(c.doc, [&](const dom::Node& l) {
             bool ok = false;
             dom::Node q0;
             auto look = [&](const dom::Node& q) {
@@ -301,24 +301,24 @@ void coreRules(Table& t) {
                 eachAlong(l, {"SpecifiedLineTradeDelivery", "BilledQuantity"}, look);
             }
             if (!ok) c.fail(pathOf(q0 ? q0 : l));
-        }
+        });
     });
     t.add("BR-27", "Der {BT-146} darf nicht negativ sein.", [](Check& c) {
-        for (const dom::Node& l : lineElements(c.doc)) {
+        eachLine(c.doc, [&](const dom::Node& l) {
             const auto [p, ok] = c.doc.ubl ? anyNotNegative(l, {"Price", "PriceAmount"})
                                            : anyNotNegative(l, {"SpecifiedLineTradeAgreement",
                                                                 "NetPriceProductTradePrice", "ChargeAmount"});
             if (!ok) c.failNumbers(pathOf(p ? p : l), "", p ? textOf(p) : "");
-        }
+        });
     });
     t.add("BR-28", "Der {BT-148} darf nicht negativ sein.", [](Check& c) {
-        for (const dom::Node& l : lineElements(c.doc)) {
+        eachLine(c.doc, [&](const dom::Node& l) {
             const auto [g, ok] = c.doc.ubl
                                      ? anyNotNegative(l, {"Price", "AllowanceCharge", "BaseAmount"})
                                      : anyNotNegative(l, {"SpecifiedLineTradeAgreement",
                                                           "GrossPriceProductTradePrice", "ChargeAmount"});
             if (g && !ok) c.failNumbers(pathOf(g), "", textOf(g));
-        }
+        });
     });
     // UBL compares the dates; CII compares the texts of format 102, so that
     // another format where both dates are given fails.
@@ -530,7 +530,7 @@ void coreRules(Table& t) {
     // The elements must be there; empty they count.
     t.add("BR-54", "Jede {BG-32} muss einen {BT-160|Namen der Eigenschaft} und einen {BT-161} haben.",
           [](Check& c) {
-              for (const dom::Node& l : lineElements(c.doc)) {
+              eachLine(c.doc, [&](const dom::Node& l) {
                   auto test = [&](const dom::Node& p) {
                       const bool ok = c.doc.ubl ? (kid(p, "Name") && kid(p, "Value"))
                                                 : (kid(p, "Description") && kid(p, "Value"));
@@ -541,7 +541,7 @@ void coreRules(Table& t) {
                       eachAlong(l, {"Item", "AdditionalItemProperty"}, test);
                   else
                       eachAlong(l, {"SpecifiedTradeProduct", "ApplicableProductCharacteristic"}, test);
-              }
+              });
           });
     t.add("BR-55", "Jede {BG-3|vorausgegangene Rechnung} muss die {BT-25} enthalten.", [](Check& c) {
         if (c.doc.ubl) {
@@ -619,27 +619,27 @@ void coreRules(Table& t) {
     t.add("BR-63", "Die {BT-49|elektronische Adresse des Käufers} muss ein {BT-49-1} haben.",
           endpointScheme("AccountingCustomerParty", "BuyerTradeParty"));
     t.add("BR-64", "Die {BT-157} muss ein {BT-157-1} haben.", [](Check& c) {
-        for (const dom::Node& l : lineElements(c.doc)) {
+        eachLine(c.doc, [&](const dom::Node& l) {
             if (c.doc.ubl) {
                 eachAlong(l, {"Item", "StandardItemIdentification", "ID"}, [&](const dom::Node& id) {
                     if (!id.attribute("schemeID")) c.fail(pathOf(id));
                     return true;
                 });
-                continue;
+                return;
             }
             const dom::Node id = first(l, {"SpecifiedTradeProduct", "GlobalID"});
             if (id && !filled(id.attribute("schemeID"))) c.fail(pathOf(id));
-        }
+        });
     });
     t.add("BR-65", "Die {BT-158} muss ein {BT-158-1} haben.", [](Check& c) {
-        for (const dom::Node& l : lineElements(c.doc)) {
+        eachLine(c.doc, [&](const dom::Node& l) {
             if (c.doc.ubl) {
                 eachAlong(l, {"Item", "CommodityClassification", "ItemClassificationCode"},
                           [&](const dom::Node& code) {
                               if (!code.attribute("listID")) c.fail(pathOf(code));
                               return true;
                           });
-                continue;
+                return;
             }
             eachAlong(l, {"SpecifiedTradeProduct", "DesignatedProductClassification"},
                       [&](const dom::Node& cl) {
@@ -647,7 +647,7 @@ void coreRules(Table& t) {
                           if (code && !filled(code.attribute("listID"))) c.fail(pathOf(code));
                           return true;
                       });
-        }
+        });
     });
 }
 

@@ -90,6 +90,17 @@ NodeList allowanceCharges(const Doc& d, bool charge, bool lines);
 // header's ram:ApplicableTradeTax but those of VAT with category L, M or O,
 // which the rules of those categories take first.
 NodeList breakdownContexts(const Doc& d);
+// Each line element without copying the list (UBL: those of the index, in
+// document order; CII: the transaction's line items).
+template <class F> void eachLine(const Doc& d, F&& fn) {
+    if (d.ubl) {
+        for (const char* name : {"InvoiceLine", "CreditNoteLine"})
+            for (const dom::Node& l : d.elements(name)) fn(l);
+        return;
+    }
+    eachKid(MainParts(d).trade, "IncludedSupplyChainTradeLineItem", fn);
+}
+
 // Whether a text is a code of `list` as the statements test it: normalize-space()
 // of it has no space and stands in the list (so an empty one does not).
 bool codeListed(Codes list, std::string_view text);
