@@ -321,7 +321,11 @@ void syntaxCounts(Table& t) {
         "CII-DT-097", "Ein Datum im Format 102 muss als JJJJMMTT geschrieben sein (CII).",
         [](Check& c) {
             each(c.doc, "DateTimeString", [&](const dom::Node& n) {
-                if (n.localName() != "DateTimeString" || n.attribute("format").value_or("") != "102") return;
+                // the unqualified data type's dates only (not the qualified one of a referenced invoice)
+                if (n.localName() != "DateTimeString" ||
+                    n.namespaceURI() != "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100" ||
+                    n.attribute("format").value_or("") != "102")
+                    return;
                 const std::string v = trimmed(textOf(n));
                 bool ok = v.size() == 8 &&
                           std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });

@@ -245,6 +245,17 @@ TEST(Statements, CodesAndTextsAsWritten) {
            "</ram:TypeCode></ram:AdditionalReferencedDocument></ram:ApplicableHeaderTradeAgreement>"}},
          "CII-DT-015",
          true},
+        {"CII date of the qualified data type is not read as a date of format 102",
+         &c,
+         {{"xmlns:udt=",
+           "xmlns:qdt=\"urn:un:unece:uncefact:data:standard:QualifiedDataType:100\" xmlns:udt="},
+          {"<ram:SpecifiedTradePaymentTerms>",
+           "<ram:InvoiceReferencedDocument><ram:IssuerAssignedID>R-1</"
+           "ram:IssuerAssignedID><ram:FormattedIssueDateTime><qdt:DateTimeString "
+           "format=\"102\"></qdt:DateTimeString></ram:FormattedIssueDateTime></"
+           "ram:InvoiceReferencedDocument><ram:SpecifiedTradePaymentTerms>"}},
+         "CII-DT-097",
+         false},
         {"CII tax point codes that differ only in spaces are two values",
          &c,
          {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S",
