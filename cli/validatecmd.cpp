@@ -229,12 +229,15 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
 
     // The files are checked on all cores as the walk finds them; the reports
     // are written in the walk's order as soon as each one's predecessors are out.
+    // One file: its schema pass beside it; many: each worker's own after it.
+    const auto schemaWhere =
+        folders || args.size() > 1 ? validate::SchemaRun::Where::OnTake : validate::SchemaRun::Where::Beside;
     FileWalk walk(std::move(args));
-    auto check = [asJson](const FileWalk::Entry& entry) {
+    auto check = [asJson, schemaWhere](const FileWalk::Entry& entry) {
         FileVerdict v;
         if (entry.folderProblem.empty()) {
             try {
-                v = validateFile(entry.path);
+                v = validateFile(entry.path, nullptr, schemaWhere);
             } catch (const std::exception& e) {
                 // one file's failure (memory) ends neither the walk nor the pool
                 v = FileVerdict();

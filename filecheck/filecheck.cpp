@@ -15,7 +15,8 @@ void addPdfCheck(FileVerdict& v, const std::string& file, const terms::TermList&
 
 } // namespace
 
-FileVerdict validateFile(const std::string& file, terms::TermList* terms) {
+FileVerdict validateFile(const std::string& file, terms::TermList* terms,
+                         validate::SchemaRun::Where schemaWhere) {
     FileVerdict v;
     v.file = file;
     std::string error;
@@ -25,12 +26,13 @@ FileVerdict validateFile(const std::string& file, terms::TermList* terms) {
         v.error = std::string(ER_MSG_KEIN_FORMAT) + file + "\n" + error;
         return v;
     }
-    // The schema check reads the same bytes on a thread of its own while the
-    // document is loaded and its rules run.
+    // The schema check reads the same bytes, on a thread of its own while the
+    // document is loaded and its rules run, or after them.
     validate::SchemaRun schema;
     const std::shared_ptr<dom::Document> doc = xmlvaLoadDocument(
         file, error, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-            schema = xml ? validate::SchemaRun::ofBytes(xml) : validate::SchemaRun::ofFile(f);
+            schema = xml ? validate::SchemaRun::ofBytes(xml, nullptr, schemaWhere)
+                         : validate::SchemaRun::ofFile(f, nullptr, schemaWhere);
         });
     if (!doc) {
         v.error = std::string(ER_MSG_KEIN_FORMAT) + file + (error.empty() ? "" : "\n" + error);

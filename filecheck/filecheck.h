@@ -5,6 +5,7 @@
 
 #include "pdfcheck/pdffile.h"
 #include "terms/termlist.h"
+#include "validate/schema.h"
 #include "validate/validate.h"
 
 #include <optional>
@@ -26,4 +27,7 @@ struct FileVerdict {
 // Loads a file (XML, or a PDF through its invoice attachment) and checks it.
 // `terms`, when given, receives the terms read from it (an invoice whose root
 // is one of ours, ZUGFeRD 1.0 included; left as it is otherwise).
-FileVerdict validateFile(const std::string& file, terms::TermList* terms = nullptr);
+// `schemaWhere`: the schema pass beside the loading on a thread of its own
+// (one file), or after it on the same thread (a pool of files fills the cores).
+FileVerdict validateFile(const std::string& file, terms::TermList* terms = nullptr,
+                         validate::SchemaRun::Where schemaWhere = validate::SchemaRun::Where::Beside);

@@ -6,6 +6,7 @@
 
 #include <libxml/xmlerror.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -196,19 +197,26 @@ dom::StopQuery stopQuery(std::shared_ptr<std::atomic<bool>> own, const std::atom
 
 } // namespace
 
-SchemaRun SchemaRun::ofFile(const std::string& path, const std::atomic<bool>* cancel) {
+namespace {
+std::launch launchOf(SchemaRun::Where where) {
+    return where == SchemaRun::Where::Beside ? std::launch::async : std::launch::deferred;
+}
+} // namespace
+
+SchemaRun SchemaRun::ofFile(const std::string& path, const std::atomic<bool>* cancel, Where where) {
     SchemaRun r;
     r.stop_ = std::make_shared<std::atomic<bool>>(false);
-    r.future_ = std::async(std::launch::async, [path, q = stopQuery(r.stop_, cancel)] {
+    r.future_ = std::async(launchOf(where), [path, q = stopQuery(r.stop_, cancel)] {
         return dom::checkSchemaFile(path, schemaChooser(), q);
     });
     return r;
 }
 
-SchemaRun SchemaRun::ofBytes(std::shared_ptr<const std::string> bytes, const std::atomic<bool>* cancel) {
+SchemaRun SchemaRun::ofBytes(std::shared_ptr<const std::string> bytes, const std::atomic<bool>* cancel,
+                             Where where) {
     SchemaRun r;
     r.stop_ = std::make_shared<std::atomic<bool>>(false);
-    r.future_ = std::async(std::launch::async, [bytes, q = stopQuery(r.stop_, cancel)] {
+    r.future_ = std::async(launchOf(where), [bytes, q = stopQuery(r.stop_, cancel)] {
         return dom::checkSchemaMemory(*bytes, schemaChooser(), q);
     });
     return r;
@@ -216,6 +224,11 @@ SchemaRun SchemaRun::ofBytes(std::shared_ptr<const std::string> bytes, const std
 
 void SchemaRun::stop() {
     if (!future_.valid()) return;
+    // One to run on taking that was not taken is not run at all.
+    if (future_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+        future_ = {};
+        return;
+    }
     stop_->store(true);
     future_.wait();
 }

@@ -36,9 +36,14 @@ class SchemaRun {
     // A run not taken is stopped and waited for (a file the loading refused
     // is not read to its end).
     ~SchemaRun();
-    static SchemaRun ofFile(const std::string& path, const std::atomic<bool>* cancel = nullptr);
+    // Beside: on a thread of its own, at once. OnTake: on the thread that
+    // takes it, when it does (many files at once already fill the cores; a
+    // thread for each would only cost its start).
+    enum class Where { Beside, OnTake };
+    static SchemaRun ofFile(const std::string& path, const std::atomic<bool>* cancel = nullptr,
+                            Where where = Where::Beside);
     static SchemaRun ofBytes(std::shared_ptr<const std::string> bytes,
-                             const std::atomic<bool>* cancel = nullptr);
+                             const std::atomic<bool>* cancel = nullptr, Where where = Where::Beside);
     bool started() const { return future_.valid(); }
     // Waits for the check; once only.
     dom::SchemaOutcome take();
