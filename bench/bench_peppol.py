@@ -9,8 +9,7 @@ invoices naming Peppol BIS get its rules; and the Peppol examples with a copy of
 the Peppol identifiers (as scripts/xdiff --peppol makes them), where all do. Prints the median wall time of
 each side and the ratio on/off beside its limit (1.3). Default program: build/bin/tarvolinmesko-cli (make build).
 """
-import importlib.machinery
-import importlib.util
+import importlib.machinery, types
 import os
 import statistics
 import subprocess
@@ -27,9 +26,10 @@ LIMIT = 1.3
 
 
 def xdiff():
+    # scripts/xdiff has no .py ending: loaded by its path as a module
     loader = importlib.machinery.SourceFileLoader('xdiff', os.path.join(REPO, 'scripts', 'xdiff'))
-    spec = importlib.util.spec_from_loader('xdiff', loader)
-    mod = importlib.util.module_from_spec(spec)
+    mod = types.ModuleType('xdiff')
+    mod.__file__ = loader.path
     loader.exec_module(mod)
     return mod
 
