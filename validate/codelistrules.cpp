@@ -97,19 +97,8 @@ void codeListRules(Table& t) {
                "currencyID",
                Codes::Currency,
                [](const Doc&, const dom::Node& n) {
-                   static const std::set<std::string_view> names = {"Amount",
-                                                                    "BaseAmount",
-                                                                    "PriceAmount",
-                                                                    "TaxAmount",
-                                                                    "TaxableAmount",
-                                                                    "LineExtensionAmount",
-                                                                    "TaxExclusiveAmount",
-                                                                    "TaxInclusiveAmount",
-                                                                    "AllowanceTotalAmount",
-                                                                    "ChargeTotalAmount",
-                                                                    "PrepaidAmount",
-                                                                    "PayableRoundingAmount",
-                                                                    "PayableAmount"};
+                   static const std::set<std::string_view> names(std::begin(kUblAmounts),
+                                                                 std::end(kUblAmounts));
                    return names.count(n.localName()) > 0;
                }});
     codeAt(t, {"BR-CL-03",

@@ -865,19 +865,7 @@ struct Ubl {
 
     // ---- code lists and formats, one group
     void codeLists() {
-        static const std::string_view amounts[] = {"Amount",
-                                                   "BaseAmount",
-                                                   "PriceAmount",
-                                                   "TaxAmount",
-                                                   "TaxableAmount",
-                                                   "LineExtensionAmount",
-                                                   "TaxExclusiveAmount",
-                                                   "TaxInclusiveAmount",
-                                                   "AllowanceTotalAmount",
-                                                   "ChargeTotalAmount",
-                                                   "PrepaidAmount",
-                                                   "PayableRoundingAmount",
-                                                   "PayableAmount"};
+        const auto& amounts = kUblAmounts;
         static const std::string_view dates[] = {"IssueDate", "DueDate", "TaxPointDate",
                                                  "StartDate", "EndDate", "ActualDeliveryDate"};
         static const std::pair<std::string_view, std::string_view> exemptions[] = {

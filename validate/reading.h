@@ -14,6 +14,22 @@
 
 namespace validate::detail {
 
+// The UBL amount elements the official rules name one by one (BR-CL-03,
+// PEPPOL-EN16931-CL007): their currencyID is a currency code.
+inline constexpr std::string_view kUblAmounts[] = {"Amount",
+                                                   "BaseAmount",
+                                                   "PriceAmount",
+                                                   "TaxAmount",
+                                                   "TaxableAmount",
+                                                   "LineExtensionAmount",
+                                                   "TaxExclusiveAmount",
+                                                   "TaxInclusiveAmount",
+                                                   "AllowanceTotalAmount",
+                                                   "ChargeTotalAmount",
+                                                   "PrepaidAmount",
+                                                   "PayableRoundingAmount",
+                                                   "PayableAmount"};
+
 // Whether a group holds that term; where a term stands ("" for none).
 bool has(const Entry* g, std::string_view id);
 std::string pathOf(const Entry* e);
