@@ -240,21 +240,10 @@ struct Ubl {
 
     bool currencyContext(const Node& n) const {
         if (n.namespaceURI() != kCbc) return false;
-        static const std::string_view names[] = {"Amount",
-                                                 "BaseAmount",
-                                                 "PriceAmount",
-                                                 "TaxableAmount",
-                                                 "LineExtensionAmount",
-                                                 "TaxExclusiveAmount",
-                                                 "TaxInclusiveAmount",
-                                                 "AllowanceTotalAmount",
-                                                 "ChargeTotalAmount",
-                                                 "PrepaidAmount",
-                                                 "PayableRoundingAmount",
-                                                 "PayableAmount"};
         const std::string_view l = n.localName();
-        for (std::string_view x : names)
-            if (l == x) return true;
+        // every named amount but cbc:TaxAmount, whose context is narrower (below)
+        for (std::string_view x : kUblAmounts)
+            if (x != "TaxAmount" && l == x) return true;
         if (l != "TaxAmount") return false;
         const Node p = parentOf(n);
         return p && (isCac(p, "TaxSubtotal") || (isCac(p, "TaxTotal") && !ch(p, "TaxSubtotal").empty()));
