@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 using json = nlohmann::ordered_json;
@@ -232,6 +233,7 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     // One file: its schema pass beside it; many: each worker's own after it.
     const auto schemaWhere =
         folders || args.size() > 1 ? validate::SchemaRun::Where::OnTake : validate::SchemaRun::Where::Beside;
+    const size_t nFiles = args.size();
     FileWalk walk(std::move(args));
     auto check = [asJson, schemaWhere](const FileWalk::Entry& entry) {
         FileVerdict v;
@@ -270,20 +272,27 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
         if (shown) err << "\r\033[K" << std::flush;
         shown = false;
     };
-    forEachInOrder<Slot>(walk, check, [&](Slot&& s) {
-        ++written;
-        if (sameTerminal) wipe();
-        out << s.text;
-        out.flush();
-        allValid = allValid && s.tally.valid;
-        summary.add(s.tally);
-        const auto now = std::chrono::steady_clock::now();
-        if (progress && now - lastShown >= std::chrono::milliseconds(100)) {
-            err << "\r\033[K" << count(int(written), "Datei geprüft …", "Dateien geprüft …") << std::flush;
-            shown = true;
-            lastShown = now;
-        }
-    });
+    // Files named one by one need no more workers than there are files.
+    const unsigned workers =
+        folders ? 0u : unsigned(std::min<size_t>(nFiles, std::max(1u, std::thread::hardware_concurrency())));
+    forEachInOrder<Slot>(
+        walk, check,
+        [&](Slot&& s) {
+            ++written;
+            if (sameTerminal) wipe();
+            out << s.text;
+            out.flush();
+            allValid = allValid && s.tally.valid;
+            summary.add(s.tally);
+            const auto now = std::chrono::steady_clock::now();
+            if (progress && now - lastShown >= std::chrono::milliseconds(100)) {
+                err << "\r\033[K" << count(int(written), "Datei geprüft …", "Dateien geprüft …")
+                    << std::flush;
+                shown = true;
+                lastShown = now;
+            }
+        },
+        workers);
     wipe();
     if (!folders) return allValid ? 0 : 1;
 

@@ -42,7 +42,9 @@ struct Compiled {
 };
 
 Compiled& compiled(size_t i) {
-    static Compiled all[kSchemaCount];
+    // Kept to the end of the process and never freed: freeing a compiled
+    // schema takes longer than a small invoice's check.
+    static Compiled* const all = new Compiled[kSchemaCount];
     Compiled& c = all[i];
     std::call_once(c.once, [&] {
         c.schema = dom::Schema::compile(schemaFolder() + "/" + std::string(kSchemaFiles[i].file), c.error);
