@@ -230,14 +230,17 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
 
     // The files are checked on all cores as the walk finds them; the reports
     // are written in the walk's order as soon as each one's predecessors are out.
-    // One file: its schema pass beside it; many: each worker's own after it.
-    const auto schemaWhere =
-        folders || args.size() > 1 ? validate::SchemaRun::Where::OnTake : validate::SchemaRun::Where::Beside;
+    // One file: its schema pass beside it; many: each worker's own after it,
+    // but beside a large file, which would otherwise be the last to end.
+    const bool many = folders || args.size() > 1;
     const size_t nFiles = args.size();
     FileWalk walk(std::move(args));
-    auto check = [asJson, schemaWhere](const FileWalk::Entry& entry) {
+    auto check = [asJson, many](const FileWalk::Entry& entry) {
         FileVerdict v;
         if (entry.folderProblem.empty()) {
+            constexpr uintmax_t kLarge = 256 * 1024;
+            const auto schemaWhere = many && entry.size < kLarge ? validate::SchemaRun::Where::OnTake
+                                                                 : validate::SchemaRun::Where::Beside;
             try {
                 v = validateFile(entry.path, nullptr, schemaWhere);
             } catch (const std::exception& e) {

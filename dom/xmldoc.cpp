@@ -157,6 +157,58 @@ void detail::initLibxml() {
 }
 
 namespace {
+
+// The contexts a thread keeps, one per use; freed when the thread ends.
+struct KeptParsers {
+    xmlParserCtxtPtr ctxt[2] = {nullptr, nullptr};
+    bool lent[2] = {false, false};
+    ~KeptParsers() {
+        for (xmlParserCtxtPtr c : ctxt)
+            if (c) xmlFreeParserCtxt(c);
+    }
+};
+thread_local KeptParsers t_kept;
+
+} // namespace
+
+detail::ParserLease::ParserLease(ParserUse use, size_t documentBytes) {
+    initLibxml();
+    const int k = use == ParserUse::Document ? 0 : 1;
+    if (documentBytes <= kMaxKeptBytes && !t_kept.lent[k]) {
+        xmlParserCtxtPtr& c = t_kept.ctxt[k];
+        if (c && xmlDictGetUsage(c->dict) > kMaxDictionaryBytes) {
+            xmlFreeParserCtxt(c);
+            c = nullptr;
+        }
+        if (!c) c = xmlNewParserCtxt();
+        if (c) {
+            // As a new context: the default handlers, no namespace in scope
+            // (a document that stopped early leaves its own on the stack,
+            // which xmlCtxtReset does not clear), no document type's name.
+            xmlSAXVersion(c->sax, 2);
+            c->nsNr = 0;
+            c->intSubName = nullptr;
+            c->_private = nullptr;
+            t_kept.lent[k] = true;
+            kept_ = k;
+            ctxt_ = c;
+            return;
+        }
+    }
+    ctxt_ = xmlNewParserCtxt();
+}
+
+detail::ParserLease::~ParserLease() {
+    if (kept_ < 0) {
+        if (ctxt_) xmlFreeParserCtxt(ctxt_);
+        return;
+    }
+    xmlCtxtReset(ctxt_);
+    ctxt_->nsNr = 0;
+    t_kept.lent[kept_] = false;
+}
+
+namespace {
 using detail::initLibxml;
 
 bool isXmlBlank(std::string_view s) {
@@ -402,8 +454,8 @@ int closeSource(void*) {
 
 std::shared_ptr<Document> parse(Source& src, LoadError& err,
                                 Document* (*make)(std::unique_ptr<Document::Store>)) {
-    initLibxml();
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    const detail::ParserLease lease(detail::ParserUse::Document, src.size);
+    xmlParserCtxtPtr ctxt = lease.get();
     if (!ctxt) {
         err.message = "Kein Speicher für den XML-Parser.";
         return nullptr;
@@ -438,14 +490,14 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
 
     // Entities of the internal subset are replaced; nothing external is loaded
     // (the entity loader refuses), no DTD is fetched, no network is used.
-    const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    const int options =
+        XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_NODICT;
     xmlDocPtr d = xmlCtxtReadIO(ctxt, readSource, closeSource, &src, nullptr, nullptr, options);
     const bool wellFormed = ctxt->wellFormed != 0;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     g_state = savedState;
     g_builder = savedBuilder;
     if (d) xmlFreeDoc(d); // only the document type declaration's entities
-    xmlFreeParserCtxt(ctxt);
 
     if (wellFormed && state.nsError.empty() && !state.askedExternal && !builder.failed() &&
         store->nodes[0].first != kNil) {

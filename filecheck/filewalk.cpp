@@ -120,14 +120,15 @@ bool FileWalk::next(Entry& e) {
                 ++skipped_;
                 continue;
             }
-            e = {std::move(path), {}};
+            e = {std::move(path), {}, uintmax_t(st.st_size)};
             return true;
         }
         if (arg_ == args_.size()) return false;
         const std::string& a = args_[arg_++];
         struct stat st {};
         if (!isFolder(a, st)) {
-            e = {a, {}}; // a file as given is checked, whatever its name
+            // a file as given is checked, whatever its name
+            e = {a, {}, S_ISREG(st.st_mode) ? uintmax_t(st.st_size) : 0};
             return true;
         }
         Level top;

@@ -3,6 +3,7 @@
 // so a folder of any size costs little memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -16,6 +17,7 @@ class FileWalk {
     struct Entry {
         std::string path;
         std::string folderProblem; // German: a folder that cannot be listed
+        uintmax_t size = 0;        // bytes of a regular file, as the walk found it
     };
 
     // `recursive` false: a folder's own files only, its subfolders passed over.
