@@ -9,6 +9,9 @@
 #
 #   bench/bench_validate.sh [PATH/TO/tarvolinmesko-cli] [ubl|cii] [LINES...]
 #   FOLDER=DIR bench/bench_validate.sh ...   the folder of the second part
+#   FOLDER_ONLY=1 bench/bench_validate.sh ... only the folder part
+#   SHARED=DIR bench/bench_validate.sh ...   the shared folder (corpus, official
+#                                            artefacts; default ../shared beside the checkout)
 #
 # Default program: build/bin/tarvolinmesko-cli (a Release build: make build).
 set -eu
@@ -18,7 +21,8 @@ syntax=${2:-ubl}
 [ $# -ge 2 ] && shift 2 || shift $#
 sizes=${*:-"1000 10000 100000"}
 runs=${RUNS:-3}
-folder=${FOLDER:-"$here/../../shared/corpus/cii"}
+shared=${SHARED:-"$here/../../shared"}
+folder=${FOLDER:-"$shared/corpus/cii"}
 
 [ -x "$cli" ] || { echo "Programm nicht gefunden: $cli (erst: make build)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time fehlt (Paket time)" >&2; exit 2; }
@@ -52,7 +56,8 @@ best() {
 
 # One small invoice of each syntax in a fresh process: the whole call, the
 # schema compiled on the way, against `fields` on the same file.
-for small in ubl cii; do
+[ -n "${FOLDER_ONLY:-}" ] && sizes=""
+[ -n "${FOLDER_ONLY:-}" ] || for small in ubl cii; do
     xml="$work/small-$small.xml"
     python3 "$here/geninvoice.py" 10 --syntax "$small" -o "$xml"
     set -- $(best 20 "$cli" fields "$xml") $(best 20 "$cli" validate "$xml")
@@ -60,7 +65,7 @@ for small in ubl cii; do
         printf "small %s invoice (10 lines), fresh process: fields %.4f s | validate %.4f s | %.1f× (goal: at most 0.1 s and 6×)\n", s, fw, vw, vw / fw }'
 done
 
-printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
+[ -n "$sizes" ] && printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
     "validate s / MB" "terms/fields" "valid./fields" "peak/file (terms, validate)"
 for n in $sizes; do
     xml="$work/invoice-$n.xml"
@@ -81,7 +86,7 @@ if [ -d "$folder" ]; then
     set -- $(best 10 "$cli" validate $files)
     ours=$1
     saxon=/usr/share/java/Saxon-HE.jar
-    xsl="$here/../../shared/validation/cen/EN16931-CII-validation.xslt"
+    xsl="$shared/validation/cen/EN16931-CII-validation.xslt"
     if command -v java >/dev/null && [ -f "$saxon" ] && [ -f "$xsl" ]; then
         mkdir -p "$work/src" "$work/out"
         for f in $files; do ln -s "$f" "$work/src/"; done

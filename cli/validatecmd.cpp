@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <ostream>
 #include <set>
@@ -234,6 +235,10 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     // but beside a large file, which would otherwise be the last to end.
     const bool many = folders || args.size() > 1;
     const size_t nFiles = args.size();
+    // Each worker's heap grows by 4 MB at a time (pages are taken only when
+    // used), not by what each allocation lacks: growing a heap holds up every
+    // thread's page faults for a moment, a thousand times in a folder.
+    if (many) ::mallopt(M_TOP_PAD, 4 << 20);
     FileWalk walk(std::move(args));
     auto check = [asJson, many](const FileWalk::Entry& entry) {
         FileVerdict v;
@@ -242,7 +247,8 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
             const auto schemaWhere = many && entry.size < kLarge ? validate::SchemaRun::Where::OnTake
                                                                  : validate::SchemaRun::Where::Beside;
             try {
-                v = validateFile(entry.path, nullptr, schemaWhere);
+                v = validateFile(entry.path, nullptr, schemaWhere,
+                                 many ? FileRead::Whole : FileRead::Streamed);
             } catch (const std::exception& e) {
                 // one file's failure (memory) ends neither the walk nor the pool
                 v = FileVerdict();

@@ -326,7 +326,8 @@ struct SchemaPass {
         }
         e.message = std::move(msg);
         e.ordinal = p->current.ordinal;
-        if (p->current.prefix) e.element = std::string(reinterpret_cast<const char*>(p->current.prefix)) + ":";
+        if (p->current.prefix)
+            e.element = std::string(reinterpret_cast<const char*>(p->current.prefix)) + ":";
         if (p->current.local) e.element += reinterpret_cast<const char*>(p->current.local);
         e.line = xmlSAX2GetLineNumber(p->ctxt);
         e.column = xmlSAX2GetColumnNumber(p->ctxt);
@@ -340,7 +341,7 @@ struct Reader {
     int fd = -1;
     const char* data = nullptr;
     size_t left = 0;
-    size_t size = 0; // bytes in all
+    size_t size = 0;                     // bytes in all
     detail::AttributeCounter attributes; // stops the parse at an element with too many
 };
 

@@ -182,12 +182,9 @@ detail::ParserLease::ParserLease(ParserUse use, size_t documentBytes) {
         }
         if (!c) c = xmlNewParserCtxt();
         if (c) {
-            // As a new context: the default handlers, no namespace in scope
-            // (a document that stopped early leaves its own on the stack,
-            // which xmlCtxtReset does not clear), no document type's name.
+            // The handlers of a new context (each use sets its own);
+            // xmlCtxtReset, at the end of the last lease, cleared the rest.
             xmlSAXVersion(c->sax, 2);
-            c->nsNr = 0;
-            c->intSubName = nullptr;
             c->_private = nullptr;
             t_kept.lent[k] = true;
             kept_ = k;
@@ -204,7 +201,6 @@ detail::ParserLease::~ParserLease() {
         return;
     }
     xmlCtxtReset(ctxt_);
-    ctxt_->nsNr = 0;
     t_kept.lent[kept_] = false;
 }
 
@@ -942,33 +938,66 @@ Node Document::node() const {
     return Node(shared_from_this(), 0);
 }
 
-std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError& err) {
+namespace {
+
+// A file opened for loading, with its size; or none, with `err` filled.
+fileio::Fd openToLoad(const std::string& path, LoadError& err, size_t& size) {
     // Only a regular file is opened: a folder, pipe or device is refused
     // with what it is, and nothing blocks.
-    const fileio::Fd fd = fileio::openForReading(path, err.message);
-    if (!fd) return nullptr;
+    fileio::Fd fd = fileio::openForReading(path, err.message);
+    if (!fd) return fd;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || st.st_size < 0) {
         err.message = "Die Datei kann nicht gelesen werden.";
-        return nullptr;
+        return fileio::Fd();
     }
     // An invoice, attachments included, stays far below this; a larger file is
     // refused before it is read, so memory and time stay bounded.
-    const auto size = static_cast<unsigned long long>(st.st_size);
-    if (size > kMaxFileSize) {
-        const unsigned long long shown = size / (1024 * 1024);
+    const auto bytes = static_cast<unsigned long long>(st.st_size);
+    if (bytes > kMaxFileSize) {
+        const unsigned long long shown = bytes / (1024 * 1024);
         err.message = "Die Datei ist zu groß (" + std::to_string(shown) + " MB); gelesen werden höchstens " +
                       std::to_string(kMaxFileSize / (1024 * 1024)) + " MB.";
-        return nullptr;
+        return fileio::Fd();
     }
-    if (size == 0) {
+    if (bytes == 0) {
         err.message = "Die Datei ist leer.";
-        return nullptr;
+        return fileio::Fd();
     }
+    size = size_t(bytes);
+    return fd;
+}
+
+} // namespace
+
+std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError& err) {
+    size_t size = 0;
+    const fileio::Fd fd = openToLoad(path, err, size);
+    if (!fd) return nullptr;
     Source src;
     src.fd = fd.get();
-    src.size = size_t(size);
+    src.size = size;
     return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
+}
+
+std::shared_ptr<const std::string> Document::readFile(const std::string& path, LoadError& err) {
+    size_t size = 0;
+    const fileio::Fd fd = openToLoad(path, err, size);
+    if (!fd) return nullptr;
+    auto bytes = std::make_shared<std::string>(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd.get(), bytes->data() + got, size - got);
+        if (n == 0) break; // shorter than it was a moment ago
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err.message = fileio::failure("Die Datei kann nicht gelesen werden", errno);
+            return nullptr;
+        }
+        got += size_t(n);
+    }
+    bytes->resize(got);
+    return bytes;
 }
 
 std::vector<Node> Document::elementsByOrdinal(const std::vector<uint32_t>& ordinals) const {

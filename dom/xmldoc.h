@@ -181,6 +181,9 @@ class Document : public std::enable_shared_from_this<Document> {
     // failure returns null and fills `err`.
     static std::shared_ptr<Document> loadFile(const std::string& path, LoadError& err);
     static std::shared_ptr<Document> loadMemory(std::string_view bytes, LoadError& err);
+    // The bytes of a file, read at once, with loadFile's refusals and their
+    // words (not a regular file, too large, empty). Null on failure.
+    static std::shared_ptr<const std::string> readFile(const std::string& path, LoadError& err);
 
     // The document node; its children are the root element and the comments,
     // processing instructions and document type around it.

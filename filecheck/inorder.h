@@ -62,9 +62,10 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
         // The largest entry read ahead goes first when it is large beside
         // the others (four times their mean, at least 64 KiB).
         if (earlyRunning < early && pending.size() > 1) {
-            auto largest = std::max_element(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-                return a.entry.size < b.entry.size;
-            });
+            auto largest =
+                std::max_element(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+                    return a.entry.size < b.entry.size;
+                });
             const uintmax_t mean = pendingBytes / pending.size();
             if (largest != pending.begin() && largest->entry.size >= 64 * 1024 &&
                 largest->entry.size >= 4 * mean) {
@@ -88,7 +89,8 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
             {
                 std::unique_lock<std::mutex> lock(m);
                 bool got = false;
-                room.wait(lock, [&] { return (got = choose(next, isEarly)) || (walkDone && pending.empty()); });
+                room.wait(lock,
+                          [&] { return (got = choose(next, isEarly)) || (walkDone && pending.empty()); });
                 if (!got) {
                     room.notify_all(); // the others see the end too
                     finished.notify_one();

@@ -126,6 +126,37 @@ TEST(Schema, ErrorsBecomeGermanFindingsWithTheirPlace) {
     }
 }
 
+TEST(Schema, OneThreadChecksDocumentAfterDocumentEachAsTheFirst) {
+    // Passes made on taking run on this thread, with the parser and validator
+    // it keeps; passes beside run on a new thread each. A pass that ended
+    // early (a file cut off inside elements and a namespace declaration)
+    // leaves nothing behind: each outcome is the one of a new thread.
+    auto pass = [](const std::string& xml, validate::SchemaRun::Where where) {
+        validate::SchemaRun run =
+            validate::SchemaRun::ofBytes(std::make_shared<const std::string>(xml), nullptr, where);
+        const dom::SchemaOutcome o = run.take();
+        std::string s = std::to_string(o.checked) + " " + o.failure + " " + std::to_string(o.errorCount);
+        for (const dom::SchemaError& e : o.errors)
+            s += "\n" + std::to_string(e.code) + " " + e.element + " " + std::to_string(e.ordinal) + " " +
+                 std::to_string(e.line) + ":" + std::to_string(e.column) + " " + e.message;
+        return s;
+    };
+    const std::string type = "<ram:TypeCode>380</ram:TypeCode>";
+    const std::string wrong = replaced(vtest::kCii, type, type + "<ram:Colour>rot</ram:Colour>");
+    const std::string declaring = replaced(vtest::kCii, type, type + "<ram:Note xmlns:zz='urn:zz'><zz:A>");
+    const std::string cut = declaring.substr(0, declaring.find("<zz:A>") + 6);
+    const std::string undeclared = replaced(vtest::kCii, type, type + "<zz:A/>");
+    const std::string* sequence[] = {&wrong, &cut, &undeclared, &vtest::kCii, &cut, &vtest::kUbl, &wrong};
+    for (const std::string* xml : sequence) {
+        const std::string here = pass(*xml, validate::SchemaRun::Where::OnTake);
+        EXPECT_EQ(here, pass(*xml, validate::SchemaRun::Where::Beside));
+    }
+    EXPECT_NE(pass(wrong, validate::SchemaRun::Where::OnTake).find("ram:Colour"), std::string::npos);
+    EXPECT_EQ(
+        pass(cut, validate::SchemaRun::Where::OnTake).rfind("0 Die Datei ist kein wohlgeformtes XML.", 0),
+        0u);
+}
+
 TEST(Schema, PrefixesAsTheDocumentWritesThem) {
     // The same invoice with its own prefixes: expected names in them.
     std::string xml = vtest::kUbl;
