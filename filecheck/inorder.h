@@ -45,10 +45,11 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
     size_t read = 0, issued = 0, written = 0;
     bool walkDone = false;
 
-    // Under the lock: the walk read ahead, and the entry to work on next
-    // (false: none may be taken now).
+    // Under the lock: the walk read on, a few entries at a time (the others
+    // wait meanwhile), and the entry to work on next (false: none may be
+    // taken now).
     auto choose = [&](Pending& out, bool& isEarly) {
-        while (!walkDone && read < written + ahead) {
+        for (size_t n = 0; n < 16 && !walkDone && read < written + ahead; ++n) {
             FileWalk::Entry e;
             if (!walk.next(e)) {
                 walkDone = true;
