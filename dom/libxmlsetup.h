@@ -16,6 +16,23 @@ void initLibxml();
 // it instead: a schema being compiled reads its own files through it.
 extern thread_local xmlParserInputPtr (*t_schemaFileLoader)(const char* url, xmlParserCtxtPtr ctxt);
 
+class AttributeCounter;
+
+// What a parse hands on besides building the document: a schema pass made
+// on the way. `pass` becomes the context's private data, which the handlers
+// read; `begin` comes before the parse, `finish` after it (with `out`).
+struct ParseTap {
+    void* pass = nullptr;
+    startElementNsSAX2Func start = nullptr;
+    endElementNsSAX2Func end = nullptr;
+    charactersSAXFunc text = nullptr;
+    cdataBlockSAXFunc cdata = nullptr;
+    void (*begin)(void* pass, xmlParserCtxtPtr ctxt) = nullptr;
+    void (*finish)(void* pass, xmlParserCtxtPtr ctxt, const AttributeCounter& attributes,
+                   void* out) = nullptr;
+    void* out = nullptr;
+};
+
 // A parser context for one document, lent by the thread: the one it keeps
 // for `use`, else a new one. Making and freeing a context takes libxml2's
 // process-wide dictionary lock, which threads checking many files at once

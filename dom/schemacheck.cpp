@@ -366,6 +366,25 @@ int closeInput(void*) {
     return 0;
 }
 
+// The outcome once the parse is over: a validator still plugged in (a
+// document that ended early) is let go here, while the parser's names are
+// still there; what it reports then is dropped.
+SchemaOutcome conclude(SchemaPass& pass, bool wellFormed, const detail::AttributeCounter& attributes) {
+    const auto state = pass.state;
+    if (pass.plug) pass.finish();
+    pass.ctxt = nullptr;
+    if (state == SchemaPass::Done && wellFormed && !pass.stop) {
+        pass.out.checked = true;
+    } else if (state != SchemaPass::Waiting || !wellFormed || pass.stop) {
+        pass.out.failure = pass.stop               ? "Die Prüfung wurde abgebrochen."
+                           : attributes.exceeded() ? attributes.message()
+                                                   : "Die Datei ist kein wohlgeformtes XML.";
+        pass.out.errors.clear();
+        pass.out.errorCount = 0;
+    }
+    return std::move(pass.out);
+}
+
 SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const StopQuery& stopped) {
     SchemaPass pass;
     pass.choose = &choose;
@@ -397,25 +416,40 @@ SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const StopQuery& 
     const bool wellFormed = ctxt->wellFormed != 0 && !ctxt->disableSAX;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (d) xmlFreeDoc(d);
-    const auto state = pass.state;
-    // A validator still plugged in (a document that ended early) is let go
-    // here, while the parser's names are still there; what it reports then
-    // is dropped below.
-    if (pass.plug) pass.finish();
-    pass.ctxt = nullptr;
-    if (state == SchemaPass::Done && wellFormed && !pass.stop) {
-        pass.out.checked = true;
-    } else if (state != SchemaPass::Waiting || !wellFormed || pass.stop) {
-        pass.out.failure = pass.stop                      ? "Die Prüfung wurde abgebrochen."
-                           : reader.attributes.exceeded() ? reader.attributes.message()
-                                                          : "Die Datei ist kein wohlgeformtes XML.";
-        pass.out.errors.clear();
-        pass.out.errorCount = 0;
-    }
-    return std::move(pass.out);
+    return conclude(pass, wellFormed, reader.attributes);
+}
+
+const StopQuery kNeverStopped;
+
+void alongStart(void* pass, xmlParserCtxtPtr ctxt) {
+    static_cast<SchemaPass*>(pass)->ctxt = ctxt;
+}
+
+void alongEnd(void* pass, xmlParserCtxtPtr ctxt, const detail::AttributeCounter& attributes, void* out) {
+    const bool wellFormed = ctxt->wellFormed != 0 && !ctxt->disableSAX;
+    *static_cast<SchemaOutcome*>(out) = conclude(*static_cast<SchemaPass*>(pass), wellFormed, attributes);
 }
 
 } // namespace
+
+SchemaAlong::SchemaAlong(SchemaChooser choose) : choose_(std::move(choose)), pass_(new SchemaPass) {
+    pass_->choose = &choose_;
+    pass_->stopped = &kNeverStopped;
+    tap_.pass = pass_.get();
+    tap_.start = SchemaPass::onStart;
+    tap_.end = SchemaPass::onEnd;
+    tap_.text = SchemaPass::onText;
+    tap_.cdata = SchemaPass::onCData;
+    tap_.begin = alongStart;
+    tap_.finish = alongEnd;
+    tap_.out = &outcome_;
+}
+
+SchemaAlong::~SchemaAlong() = default;
+
+SchemaOutcome SchemaAlong::take() {
+    return std::move(outcome_);
+}
 
 SchemaOutcome checkSchemaFile(const std::string& path, const SchemaChooser& choose,
                               const StopQuery& stopped) {

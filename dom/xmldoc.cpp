@@ -2,6 +2,7 @@
 
 #include "dom/attrlimit.h"
 #include "dom/libxmlsetup.h"
+#include "dom/schemacheck.h"
 #include "fileio/fileio.h"
 
 #include <libxml/SAX2.h>
@@ -374,28 +375,33 @@ class Builder {
 };
 
 thread_local Builder* g_builder = nullptr;
+thread_local const detail::ParseTap* g_tap = nullptr;
 
 xmlParserCtxtPtr ctxtOf(void* ctx) {
     return static_cast<xmlParserCtxtPtr>(ctx);
 }
 
-void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
-                      const xmlChar**, int nbAttr, int, const xmlChar** attributes) {
+void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                      int nbNs, const xmlChar** ns, int nbAttr, int nbDefaulted, const xmlChar** attributes) {
     if (g_builder) g_builder->startElement(ctxtOf(ctx), localname, prefix, uri, nbAttr, attributes);
+    if (g_tap) g_tap->start(ctx, localname, prefix, uri, nbNs, ns, nbAttr, nbDefaulted, attributes);
 }
 
-void onEndElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*) {
+void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
     if (g_builder) g_builder->endElement();
+    if (g_tap) g_tap->end(ctx, localname, prefix, uri);
 }
 
 void onCharacters(void* ctx, const xmlChar* ch, int len) {
     if (g_builder) g_builder->characters(ctxtOf(ctx), ch, len);
+    if (g_tap) g_tap->text(ctx, ch, len);
 }
 
 void onCData(void* ctx, const xmlChar* value, int len) {
     if (g_builder && len >= 0)
         g_builder->valueNode(ctxtOf(ctx), NodeKind::CData,
                              std::string_view(reinterpret_cast<const char*>(value), size_t(len)));
+    if (g_tap) g_tap->cdata(ctx, value, len);
 }
 
 // Comments and processing instructions inside the document type declaration
@@ -449,7 +455,8 @@ int closeSource(void*) {
 }
 
 std::shared_ptr<Document> parse(Source& src, LoadError& err,
-                                Document* (*make)(std::unique_ptr<Document::Store>)) {
+                                Document* (*make)(std::unique_ptr<Document::Store>),
+                                const detail::ParseTap* tap = nullptr) {
     const detail::ParserLease lease(detail::ParserUse::Document, src.size);
     xmlParserCtxtPtr ctxt = lease.get();
     if (!ctxt) {
@@ -480,8 +487,14 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
     ParseState state;
     ParseState* savedState = g_state;
     Builder* savedBuilder = g_builder;
+    const detail::ParseTap* savedTap = g_tap;
     g_state = &state;
     g_builder = &builder;
+    g_tap = tap;
+    if (tap) {
+        ctxt->_private = tap->pass;
+        tap->begin(tap->pass, ctxt);
+    }
     xmlSetStructuredErrorFunc(&state, collectError);
 
     // Entities of the internal subset are replaced; nothing external is loaded
@@ -493,7 +506,9 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     g_state = savedState;
     g_builder = savedBuilder;
+    g_tap = savedTap;
     if (d) xmlFreeDoc(d); // only the document type declaration's entities
+    if (tap) tap->finish(tap->pass, ctxt, src.attributes, tap->out);
 
     if (wellFormed && state.nsError.empty() && !state.askedExternal && !builder.failed() &&
         store->nodes[0].first != kNil) {
@@ -1018,6 +1033,19 @@ std::vector<Node> Document::elementsByOrdinal(const std::vector<uint32_t>& ordin
         while (k < order.size() && ordinals[order[k]] == seen) out[order[k++]] = Node(self, i);
     }
     return out;
+}
+
+std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err, SchemaAlong& schema) {
+    if (bytes.empty()) {
+        err.message = "Die Datei ist leer.";
+        return nullptr;
+    }
+    Source src;
+    src.data = bytes.data();
+    src.left = bytes.size();
+    src.size = bytes.size();
+    return parse(
+        src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); }, &schema.tap());
 }
 
 std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {

@@ -11,9 +11,11 @@ namespace {
 
 // An XML file's document made of its bytes, as xmlvaLoadDocument makes it of
 // the file: an envelope taken off, a ZUGFeRD 1.0 invoice renamed.
-std::shared_ptr<dom::Document> loadXml(const std::string& bytes, std::string& error) {
+std::shared_ptr<dom::Document> loadXml(const std::string& bytes, std::string& error,
+                                       dom::SchemaAlong* schema) {
     dom::LoadError err;
-    std::shared_ptr<dom::Document> doc = dom::Document::loadMemory(bytes, err);
+    std::shared_ptr<dom::Document> doc =
+        schema ? dom::Document::loadMemory(bytes, err, *schema) : dom::Document::loadMemory(bytes, err);
     if (!doc) {
         error = err.message;
         return nullptr;
@@ -58,9 +60,14 @@ FileVerdict validateFile(const std::string& file, terms::TermList* terms,
     // document is loaded and its rules run, or after them.
     validate::SchemaRun schema;
     std::shared_ptr<dom::Document> doc;
-    if (bytes) {
+    if (bytes && schemaWhere == validate::SchemaRun::Where::OnTake) {
+        // After the loading on the same thread anyway: on the way of its parse.
+        dom::SchemaAlong along(validate::schemaChooser());
+        doc = loadXml(*bytes, error, &along);
+        schema = validate::SchemaRun::ofOutcome(along.take());
+    } else if (bytes) {
         schema = validate::SchemaRun::ofBytes(bytes, nullptr, schemaWhere);
-        doc = loadXml(*bytes, error);
+        doc = loadXml(*bytes, error, nullptr);
     } else {
         doc = xmlvaLoadDocument(file, error,
                                 [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
