@@ -10,6 +10,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -219,7 +220,13 @@ struct SchemaPass {
         xmlSchemaFreeValidCtxt(v);
     }
 
+    static std::atomic<bool>& seen() {
+        static std::atomic<bool> any{false};
+        return any;
+    }
+
     void begin(const std::shared_ptr<const Schema>& s) {
+        seen().store(true, std::memory_order_relaxed);
         schema = s;
         vctxt = borrow(s);
         if (!vctxt) return;
@@ -446,6 +453,10 @@ SchemaAlong::SchemaAlong(SchemaChooser choose) : choose_(std::move(choose)), pas
 }
 
 SchemaAlong::~SchemaAlong() = default;
+
+bool SchemaAlong::schemaSeen() {
+    return SchemaPass::seen().load(std::memory_order_relaxed);
+}
 
 SchemaOutcome SchemaAlong::take() {
     return std::move(outcome_);

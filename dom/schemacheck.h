@@ -75,6 +75,10 @@ class SchemaAlong {
     // After the loading: what checkSchemaMemory of the same bytes gives.
     SchemaOutcome take();
     const detail::ParseTap& tap() const { return tap_; }
+    // Whether a pass of this process has had a schema chosen yet: until then
+    // one may still be compiled, which a parse with a check on the way would
+    // wait for before any of its work, a pass after the rules only after them.
+    static bool schemaSeen();
 
   private:
     SchemaChooser choose_;

@@ -60,8 +60,10 @@ FileVerdict validateFile(const std::string& file, terms::TermList* terms,
     // document is loaded and its rules run, or after them.
     validate::SchemaRun schema;
     std::shared_ptr<dom::Document> doc;
-    if (bytes && schemaWhere == validate::SchemaRun::Where::OnTake) {
-        // After the loading on the same thread anyway: on the way of its parse.
+    if (bytes && schemaWhere == validate::SchemaRun::Where::OnTake && dom::SchemaAlong::schemaSeen()) {
+        // After the loading on the same thread anyway: on the way of its parse
+        // (once a schema is there: the first files of a call run their rules
+        // while it is compiled).
         dom::SchemaAlong along(validate::schemaChooser());
         doc = loadXml(*bytes, error, &along);
         schema = validate::SchemaRun::ofOutcome(along.take());
