@@ -45,11 +45,13 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
     size_t read = 0, issued = 0, written = 0;
     bool walkDone = false;
 
-    // Under the lock: the walk read on, a few entries at a time (the others
-    // wait meanwhile), and the entry to work on next (false: none may be
-    // taken now).
+    // Under the lock: the walk read on (the others wait meanwhile): at first
+    // as far ahead as it may be, so that the largest files are known from the
+    // start, then a few entries at a time; and the entry to work on next
+    // (false: none may be taken now).
     auto choose = [&](Pending& out, bool& isEarly) {
-        for (size_t n = 0; n < 16 && !walkDone && read < written + ahead; ++n) {
+        const size_t batch = read == 0 ? ahead : 16;
+        for (size_t n = 0; n < batch && !walkDone && read < written + ahead; ++n) {
             FileWalk::Entry e;
             if (!walk.next(e)) {
                 walkDone = true;
