@@ -343,7 +343,19 @@ void syntaxCounts(Table& t) {
     for (const char* a : unused) {
         char id[24];
         std::snprintf(id, sizeof id, "UBL-DT-%02d", dt++);
-        if (!*a) continue; // "name" is allowed on the payment means code only
+        if (!*a) {
+            // "name" is allowed on the payment means code only
+            t.add(
+                id, "Das Attribut „name“ sollte nur beim Code der Zahlungsart verwendet werden (UBL).",
+                [](Check& c) {
+                    each(c.doc, "@", [&](const dom::Node& n) {
+                        if (hasAttr(n, "name") && n.localName() != "PaymentMeansCode")
+                            c.fail(pathOf(n) + "/@name");
+                    });
+                },
+                Only::UBL, Sev::Warning);
+            continue;
+        }
         const std::string attr = a;
         t.add(
             id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
@@ -551,36 +563,6 @@ void ciiDataTypes(Table& t) {
             });
         },
         Only::CII);
-}
-
-// Whatever the file holds beyond the terms ("Weitere Angaben") is one
-// warning each, in place of the binding's many rules on elements that
-// should not be present.
-void extras(Table& t) {
-    const char* text = "Die Angabe gehört zu keinem Geschäftsbegriff der EN 16931 (in „Alle Angaben“ unter "
-                       "„Weitere Angaben“) und sollte nicht vorkommen.";
-    for (const Only only : {Only::UBL, Only::CII})
-        t.add(
-            only == Only::UBL ? "UBL-CR" : "CII-SR", text,
-            [](Check& c) {
-                for (const terms::ExtraEntry& x : c.doc.list->extras) {
-                    // the attributes UBL does not use have warnings of their own
-                    const size_t at = x.path.rfind("/@");
-                    const std::string attr = at == std::string::npos
-                                                 ? (x.path.starts_with("@") ? x.path.substr(1) : "")
-                                                 : x.path.substr(at + 2);
-                    // CII states none of its warnings on attributes; neither binding on the
-                    // schema instance's or XML's own attributes
-                    if (!attr.empty() && (!c.doc.ubl || attr.starts_with("xsi:") || attr.starts_with("xml:")))
-                        continue;
-                    if (c.doc.ubl && !attr.empty() &&
-                        std::any_of(std::begin(kUnusedUblAttributes), std::end(kUnusedUblAttributes),
-                                    [&](const char* a) { return *a && attr == a; }))
-                        continue;
-                    c.fail(x.path, "", x.value);
-                }
-            },
-            only, Sev::Warning);
 }
 
 // Syntax rules that compare values rather than count elements.
@@ -791,7 +773,6 @@ void syntaxRules(Table& t) {
     syntaxCounts(t);
     syntaxValues(t);
     ciiDataTypes(t);
-    extras(t);
 }
 
 } // namespace validate::detail
