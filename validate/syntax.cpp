@@ -20,6 +20,32 @@ bool hasAttr(const dom::Node& n, std::string_view name) {
 
 NodeList descend(const dom::Node& n, std::string_view place);
 
+// The first code point of each run of ten decimal digits (Unicode 15.1, Nd).
+const char32_t kDigitZeros[] = {
+    0x0030,  0x0660,  0x06F0,  0x07C0,  0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6,
+    0x0C66,  0x0CE6,  0x0D66,  0x0DE6,  0x0E50,  0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,
+    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
+    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066,
+    0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0,
+    0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
+    0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0};
+
+// Whether the UTF-8 text has a decimal digit (\d of XPath) at `at`; steps past it.
+bool unicodeDigit(std::string_view s, size_t& at) {
+    if (at >= s.size()) return false;
+    const unsigned char b = static_cast<unsigned char>(s[at]);
+    const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (!len || at + len > s.size()) return false;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
+    for (const char32_t zero : kDigitZeros)
+        if (cp >= zero && cp < zero + 10) {
+            at += len;
+            return true;
+        }
+    return false;
+}
+
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
 NodeList contexts(const Doc& d, std::string_view place) {
     if (place.starts_with("//")) return d.elements(place.substr(2));
@@ -326,11 +352,17 @@ void syntaxCounts(Table& t) {
                     n.namespaceURI() != "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100" ||
                     n.attribute("format").value_or("") != "102")
                     return;
+                // \s is space, tab, CR and LF; the year's \d any decimal digit of Unicode,
+                // month and day ASCII
                 const std::string v = trimmed(textOf(n));
-                bool ok = v.size() == 8 &&
-                          std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                size_t at = 0;
+                bool ok = true;
+                for (int k = 0; k < 4 && ok; ++k) ok = unicodeDigit(v, at);
+                const std::string md = ok ? v.substr(at) : std::string();
+                ok = ok && md.size() == 4 &&
+                     std::all_of(md.begin(), md.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
                 if (ok) {
-                    const int m = std::stoi(v.substr(4, 2)), d = std::stoi(v.substr(6, 2));
+                    const int m = std::stoi(md.substr(0, 2)), d = std::stoi(md.substr(2, 2));
                     ok = m >= 1 && m <= 12 && d >= 1 && d <= 31;
                 }
                 if (!ok) c.fail(pathOf(n), "", v);
