@@ -466,6 +466,36 @@ TEST(Statements, WarningsOnWhatTheStandardDoesNotUse) {
            "ram:Name>"}},
          "CII-SR-450",
          true},
+        {"CII two order references of type 50, the codes as written",
+         &c,
+         {{"</ram:ApplicableHeaderTradeAgreement>",
+           "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</"
+           "ram:IssuerAssignedID><ram:TypeCode>50</"
+           "ram:TypeCode></"
+           "ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>B</"
+           "ram:IssuerAssignedID><ram:TypeCode>50</ram:TypeCode></ram:AdditionalReferencedDocument></"
+           "ram:ApplicableHeaderTradeAgreement>"}},
+         "CII-SR-457",
+         true},
+        {"CII two references of type \" 50 \" are not of type 50",
+         &c,
+         {{"</ram:ApplicableHeaderTradeAgreement>",
+           "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID><ram:TypeCode> "
+           "50 </"
+           "ram:TypeCode></"
+           "ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>B</"
+           "ram:IssuerAssignedID><ram:TypeCode> 50 </ram:TypeCode></ram:AdditionalReferencedDocument></"
+           "ram:ApplicableHeaderTradeAgreement>"}},
+         "CII-SR-457",
+         false},
+        {"CII seller's person and department in two contacts",
+         &c,
+         {{"<ram:SellerTradeParty><ram:Name>Verlag KG</ram:Name>",
+           "<ram:SellerTradeParty><ram:Name>Verlag KG</ram:Name><ram:DefinedTradeContact><ram:PersonName>P</"
+           "ram:PersonName></ram:DefinedTradeContact><ram:DefinedTradeContact><ram:DepartmentName>D</"
+           "ram:DepartmentName></ram:DefinedTradeContact>"}},
+         "CII-SR-465",
+         true},
         {"CII gross price discount given as a charge",
          &c,
          {{"<ram:NetPriceProductTradePrice>",
