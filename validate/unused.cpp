@@ -1243,12 +1243,8 @@ class Places {
     void add(std::string id, std::string_view context, std::string_view path, Unless unless,
              const char* syntax) {
         const uint32_t rule = uint32_t(rules.size());
-        std::string shown =
-            std::string(context.starts_with("//") ? "…/" + std::string(context.substr(2)) : context);
-        shown += (shown.empty() ? "" : "/") +
-                 std::string(path.starts_with("//") ? "…/" + std::string(path.substr(2)) : std::string(path));
-        rules.push_back({std::move(id), "„" + shown +
-                                            "“ gehört zu keinem Geschäftsbegriff der EN 16931 und sollte "
+        rules.push_back({std::move(id), shown(context, path) +
+                                            " gehört zu keinem Geschäftsbegriff der EN 16931 und sollte "
                                             "nicht angegeben sein (" +
                                             syntax + ")."});
         std::string full(context);
@@ -1316,6 +1312,29 @@ class Places {
             const size_t from = f.begin, to = f.end;
             enter(c, from, to, false);
         }
+    }
+
+    // The place in the rule's text: its last two steps, "…" for a name's
+    // beginning left open, both kinds of line for "*Line".
+    static std::string shown(std::string_view context, std::string_view path) {
+        std::string full(context.starts_with("//") ? context.substr(2) : context);
+        if (!full.empty()) full += '/';
+        full += path.starts_with("//") ? path.substr(2) : path;
+        std::vector<std::string> steps = split(full);
+        if (steps.size() > 2) steps.erase(steps.begin(), steps.end() - 2);
+        std::string one, other;
+        for (const std::string& st : steps) {
+            const std::string sep = one.empty() ? "" : "/";
+            if (st == "*Line") {
+                one += sep + "InvoiceLine";
+                other += sep + "CreditNoteLine";
+            } else {
+                const std::string name = st[0] == '*' ? "…" + st.substr(1) : st;
+                one += sep + name;
+                other += sep + name;
+            }
+        }
+        return "„" + one + "“" + (other != one ? " bzw. „" + other + "“" : "");
     }
 
   private:
