@@ -272,6 +272,7 @@ struct SchemaPass {
             }
         }
         if (p->state != Active) return;
+        p->releaseText(); // the parent's
         p->current = p->open.back();
         p->vsax->startElementNs(p->vdata, local, prefix, uri, nbNs, ns, nbAttr, nbDefaulted, attrs);
     }
@@ -282,23 +283,48 @@ struct SchemaPass {
         const int depth = int(p->open.size()) - 1;
         if (p->state == Active) {
             p->current = p->open.back();
+            p->releaseText();
             p->vsax->endElementNs(p->vdata, local, prefix, uri);
             if (depth == p->activeDepth) p->finish();
         }
         p->open.pop_back();
     }
 
+    // Text comes in pieces (as the parser's buffer holds it), and the
+    // validator appends each to the text before it, measuring that anew each
+    // time: a long value (an attachment) costs the square of its length. So
+    // once a piece with more than white space went in without an error (the
+    // element takes text), the following pieces are held and go in as one
+    // before the next event. An element that refuses text still gets each
+    // piece, and reports each as before.
+    std::string heldText;
+    bool holdText = false;
+
+    void releaseText() {
+        holdText = false;
+        if (heldText.empty()) return;
+        vsax->characters(vdata, reinterpret_cast<const xmlChar*>(heldText.data()), int(heldText.size()));
+        heldText.clear();
+    }
+
     static void onText(void* ctx, const xmlChar* ch, int len) {
         SchemaPass* p = of(ctx);
         if (p->state != Active || p->open.empty()) return;
         p->current = p->open.back();
+        if (p->holdText) {
+            p->heldText.append(reinterpret_cast<const char*>(ch), size_t(std::max(0, len)));
+            return;
+        }
+        const size_t errors = p->out.errorCount;
         p->vsax->characters(p->vdata, ch, len);
+        if (p->out.errorCount == errors && !isBlank(ch, len)) p->holdText = true;
     }
 
     static void onCData(void* ctx, const xmlChar* ch, int len) {
         SchemaPass* p = of(ctx);
         if (p->state != Active || p->open.empty()) return;
         p->current = p->open.back();
+        p->releaseText();
         p->vsax->cdataBlock(p->vdata, ch, len);
     }
 
