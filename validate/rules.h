@@ -84,7 +84,10 @@ struct Doc {
     const Entry *seller = nullptr, *buyer = nullptr, *payee = nullptr, *taxRep = nullptr, *delivery = nullptr,
                 *payment = nullptr, *totals = nullptr;
     std::vector<const Entry*> lines, allowances, charges, vat;
-    std::map<std::string, std::vector<const Entry*>, std::less<>> byId; // every occurrence, in order
+    // Every occurrence of a term, in order, by its id: found on first ask
+    // (the rules ask for few; a list of all would hold each line's terms).
+    mutable std::map<std::string, std::vector<const Entry*>, std::less<>> byId;
+    mutable std::mutex byIdMutex;
     // Elements of the kinds the rules look for, in document order: by local
     // name, "*Ending" for names that end so, "@" for those with attributes.
     std::map<std::string, NodeList, std::less<>> index;

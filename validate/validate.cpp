@@ -26,35 +26,12 @@ const std::vector<const Entry*> kNone;
 constexpr size_t kLinesForHelpers = 1000;
 constexpr size_t kMaxThreads = 4;
 
-// Each term's occurrences in `byId`, counted first so that every list gets
-// its room once; the lists are found by definition, not by name, for the
-// terms of many lines.
-using Lists = std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*>;
-
-void count(const Entry& g, std::unordered_map<const terms::TermDef*, size_t>& counts) {
+// Each occurrence of the term `id` below `g`, in order.
+void collect(const Entry& g, std::string_view id, std::vector<const Entry*>& out) {
     for (const Entry& c : g.children) {
-        if (c.def) ++counts[c.def];
-        if (c.isGroup()) count(c, counts);
+        if (c.def && std::string_view(c.def->id) == id) out.push_back(&c);
+        if (c.isGroup()) collect(c, id, out);
     }
-}
-
-void fill(const Entry& g, Lists& lists) {
-    for (const Entry& c : g.children) {
-        if (c.def) lists[c.def]->push_back(&c);
-        if (c.isGroup()) fill(c, lists);
-    }
-}
-
-void index(const Entry& invoice, Doc& d) {
-    std::unordered_map<const terms::TermDef*, size_t> counts;
-    count(invoice, counts);
-    Lists lists;
-    for (const auto& [def, n] : counts) {
-        std::vector<const Entry*>& list = d.byId[def->id];
-        list.reserve(list.size() + n); // one id may stand for more than one definition
-        lists[def] = &list;
-    }
-    fill(invoice, lists);
 }
 
 } // namespace
@@ -66,8 +43,14 @@ const NodeList& Doc::elements(std::string_view key) const {
 }
 
 const std::vector<const Entry*>& Doc::all(std::string_view id) const {
+    if (!inv) return kNone;
+    const std::lock_guard<std::mutex> lock(byIdMutex);
     auto it = byId.find(id);
-    return it == byId.end() ? kNone : it->second;
+    if (it == byId.end()) {
+        it = byId.emplace(std::string(id), std::vector<const Entry*>()).first;
+        collect(*inv, id, it->second);
+    }
+    return it->second;
 }
 
 void Check::fail(std::string path, std::string expected, std::string found) {
@@ -362,7 +345,6 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.allowances = all(d.inv, "BG-20");
     d.charges = all(d.inv, "BG-21");
     d.vat = all(d.inv, "BG-23");
-    index(list.invoice, d);
     if (d.root) indexElements(d);
     const std::string_view specId = d.all("BT-24").empty() ? std::string_view() : val(d.all("BT-24").front());
     const Scenario scenario = scenarioFor(d.ubl, specId);
