@@ -20,7 +20,14 @@ struct SiblingIndex {
     };
     // by the parent's node number: its element children, by node number
     std::unordered_map<uint32_t, std::vector<Child>> parents;
+    // by the parent's node number: how often it was asked before it got its list
+    std::unordered_map<uint32_t, uint32_t> asked;
 };
+
+// A parent's first places are counted along its children: its list (which
+// for the root of a large invoice holds every line) is made only for a
+// parent asked about often.
+constexpr uint32_t kCountedPlaces = 16;
 
 // What one validation finds once and asks for many times (see PathScope).
 struct ScopeCache {
@@ -54,6 +61,16 @@ void scanned(const dom::Node& n, size_t count) {
 std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
     SiblingIndex local;
     SiblingIndex& idx = tlScope ? tlScope->siblings : local;
+    if (tlScope && !idx.parents.count(p.index()) && ++idx.asked[p.index()] <= kCountedPlaces) {
+        const uint32_t name = cur.nameId();
+        uint32_t pos = 0, same = 0;
+        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
+            if (c.isElement() && c.nameId() == name) {
+                ++same;
+                if (c == cur) pos = same;
+            }
+        return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
+    }
     auto [it, fresh] = idx.parents.try_emplace(p.index());
     std::vector<SiblingIndex::Child>& kids = it->second;
     if (fresh) {
