@@ -195,7 +195,7 @@ class Builder {
         if (i == kNil) return stop(ctxt);
         Rec& r = s_.nodes[i];
         r.name = intern(prefix, local, uri);
-        r.line = uint32_t(std::max(0, xmlSAX2GetLineNumber(ctxt)));
+        r.line = std::min(uint32_t(std::max(0, xmlSAX2GetLineNumber(ctxt))), detail::kMaxLine);
         r.off = uint32_t(s_.attrs.size());
         r.len = uint32_t(std::max(0, nbAttr));
         for (int k = 0; k < nbAttr; ++k) {
