@@ -140,6 +140,9 @@ struct Rule {
     std::function<void(Check&)> run;
     bool xrechnung = false; // only for an XRechnung (BT-24)
     bool peppol = false;    // only for a Peppol BIS 3.0 invoice
+    // Reads what is made once for a family (the VAT facts): run after the
+    // other rules, on several threads, so that none waits for it to be made.
+    bool late = false;
 };
 
 const std::vector<Rule>& rules();
@@ -149,6 +152,9 @@ void xrechnungRules(std::vector<Rule>& rows);
 
 // A rule of EN 16931 that this invoice's kind of XRechnung replaces.
 bool supersededInXRechnung(const Doc& d, std::string_view rule);
+
+// Makes what the VAT rules read, which the first of them makes otherwise.
+void prepareVatFacts(const Doc& d);
 
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);

@@ -366,16 +366,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // table's order however the rules were shared out.
     const std::vector<Rule>& table = rules();
     std::vector<std::vector<Check::Hit>> hits(table.size());
+    // The order they run in: the late ones after the others.
+    std::vector<uint32_t> order;
+    order.reserve(table.size());
+    for (const bool late : {false, true})
+        for (uint32_t i = 0; i < table.size(); ++i)
+            if (table[i].late == late) order.push_back(i);
     std::atomic<size_t> next{0};
     std::atomic<bool> cancelled{false};
     auto work = [&] {
         const PathScope places;
         const MembersScope members;
-        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < table.size();) {
+        for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < order.size();) {
             if (cancel && cancel->load(std::memory_order_relaxed)) {
                 cancelled = true;
                 break;
             }
+            const size_t i = order[k];
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
@@ -400,7 +407,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
                     work();
                 } catch (...) {
                     failed[k] = std::current_exception();
-                    next = table.size(); // the others stop too
+                    next = order.size(); // the others stop too
                 }
             });
         } catch (const std::system_error&) {
@@ -409,10 +416,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     }
     std::exception_ptr mine;
     try {
+        // while the helpers take the first rules, this thread makes what the late ones read
+        if (!threads.empty()) prepareVatFacts(d);
         work();
     } catch (...) {
         mine = std::current_exception();
-        next = table.size();
+        next = order.size();
     }
     for (std::thread& t : threads) t.join();
     if (mine) std::rethrow_exception(mine);

@@ -1117,8 +1117,14 @@ void vatExtras(Table& t) {
 } // namespace
 
 void vatRules(Table& t) {
+    const size_t first = t.rows.size();
     for (const VatFamily& f : kVatFamilies) vatFamily(t, f);
     vatExtras(t);
+    for (size_t i = first; i < t.rows.size(); ++i) t.rows[i].late = true;
+}
+
+void prepareVatFacts(const Doc& d) {
+    facts(d);
 }
 
 } // namespace validate::detail
