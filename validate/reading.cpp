@@ -262,18 +262,39 @@ void indexElements(Doc& d) {
     std::vector<NodeList*> ending;
     for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
     NodeList& attributed = d.index["@"];
+    // What an element of each name goes into, decided at its first one (a
+    // large invoice has millions of elements and a few dozen names).
+    struct Kind {
+        bool known = false;
+        NodeList* named = nullptr;
+        uint8_t endings = 0; // bit k: ends in endings[k]
+    };
+    std::vector<Kind> kinds(d.doc ? d.doc->nameCount() : 0);
+    std::unordered_set<const char*> attributeNames; // the names met, by their place (stored once each)
     walk(d.root, [&](const dom::Node& n) {
-        const std::string_view l = n.localName();
-        if (names.count(l)) {
-            auto it = d.index.find(l);
-            if (it == d.index.end()) it = d.index.emplace(std::string(l), NodeList()).first;
-            it->second.push_back(n);
+        const uint32_t id = n.nameId();
+        if (id >= kinds.size()) kinds.resize(id + 1);
+        Kind& kind = kinds[id];
+        if (!kind.known) {
+            kind.known = true;
+            const std::string_view l = n.localName();
+            if (names.count(l)) {
+                auto it = d.index.find(l);
+                if (it == d.index.end()) it = d.index.emplace(std::string(l), NodeList()).first;
+                kind.named = &it->second;
+            }
+            for (size_t k = 0; k < std::size(endings); ++k)
+                if (l.ends_with(endings[k])) kind.endings |= uint8_t(1u << k);
         }
-        for (size_t k = 0; k < std::size(endings); ++k)
-            if (l.ends_with(endings[k])) ending[k]->push_back(n);
+        if (kind.named) kind.named->push_back(n);
+        for (size_t k = 0; kind.endings >> k; ++k)
+            if (kind.endings & (1u << k)) ending[k]->push_back(n);
         const uint32_t count = n.attributeCount();
         if (count > 0) attributed.push_back(n);
-        for (uint32_t k = 0; k < count; ++k) d.attributeNames.insert(n.attributeName(k));
+        for (uint32_t k = 0; k < count; ++k) {
+            const std::string_view a = n.attributeName(k);
+            if (attributeNames.insert(a.data()).second) d.attributeNames.insert(a);
+        }
     });
 }
 
