@@ -432,7 +432,9 @@ dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local) {
     return out;
 }
 
-NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
+namespace {
+
+NodeList findAllowanceCharges(const Doc& d, bool charge, bool lines) {
     NodeList out;
     const MainParts m(d);
     std::function<bool(const dom::Node&)> take;
@@ -467,6 +469,15 @@ NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
         for (const dom::Node& l : m.lines())
             eachAlong(l, {"SpecifiedLineTradeSettlement", "SpecifiedTradeAllowanceCharge"}, take);
     return out;
+}
+
+} // namespace
+
+NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
+    const size_t k = (charge ? 1 : 0) + (lines ? 2 : 0);
+    std::call_once(d.allowanceChargesOnce[k],
+                   [&] { d.allowanceChargeLists[k] = findAllowanceCharges(d, charge, lines); });
+    return d.allowanceChargeLists[k];
 }
 
 NodeList breakdownContexts(const Doc& d) {

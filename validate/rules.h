@@ -99,6 +99,11 @@ struct Doc {
     mutable std::shared_ptr<const VatFacts> vatFacts;
     mutable std::once_flag vatRead;
 
+    // The allowances and charges of the document and of its lines (see
+    // allowanceCharges), found once each for the many rules that ask.
+    mutable std::once_flag allowanceChargesOnce[4];
+    mutable NodeList allowanceChargeLists[4];
+
     // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.
     bool xrechnung = false, xrExtension = false, xrCvd = false;
