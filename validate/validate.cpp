@@ -26,11 +26,11 @@ const std::vector<const Entry*> kNone;
 constexpr size_t kLinesForHelpers = 1000;
 constexpr size_t kMaxThreads = 4;
 
-// Each occurrence of the term `id` below `g`, in order.
-void collect(const Entry& g, std::string_view id, std::vector<const Entry*>& out) {
+// Each occurrence below `g` of one of the definitions `defs`, in order.
+void collect(const Entry& g, const std::vector<const terms::TermDef*>& defs, std::vector<const Entry*>& out) {
     for (const Entry& c : g.children) {
-        if (c.def && std::string_view(c.def->id) == id) out.push_back(&c);
-        if (c.isGroup()) collect(c, id, out);
+        if (c.def && std::find(defs.begin(), defs.end(), c.def) != defs.end()) out.push_back(&c);
+        if (c.isGroup()) collect(c, defs, out);
     }
 }
 
@@ -48,7 +48,11 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
     auto it = byId.find(id);
     if (it == byId.end()) {
         it = byId.emplace(std::string(id), std::vector<const Entry*>()).first;
-        collect(*inv, id, it->second);
+        // the definitions of that id (one id may stand for more than one), compared as such
+        std::vector<const terms::TermDef*> defs;
+        for (const terms::TermDef& t : terms::termTable())
+            if (std::string_view(t.id) == id) defs.push_back(&t);
+        if (!defs.empty()) collect(*inv, defs, it->second);
     }
     return it->second;
 }
