@@ -161,8 +161,10 @@ void xrechnungRules(std::vector<Rule>& rows);
 // A rule of EN 16931 that this invoice's kind of XRechnung replaces.
 bool supersededInXRechnung(const Doc& d, std::string_view rule);
 
-// Makes what the VAT rules read, which the first of them makes otherwise.
+// Makes what the VAT rules read, which the first of them makes otherwise;
+// the same for the warnings on unused places (their one walk).
 void prepareVatFacts(const Doc& d);
+void prepareUnusedPlaces(const Doc& d);
 
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);

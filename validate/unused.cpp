@@ -1259,7 +1259,9 @@ class Places {
     // Each hit: rule number, element, attribute ("" for the element).
     template <class F> void walk(const dom::Node& root, bool creditNote, F&& hit) const {
         std::vector<int32_t> tokenOf; // by name number; -2 not yet known
-        std::vector<uint32_t> act;    // the steps reached, per element of the walk
+        // by name number, known with its token: the steps of the name endings it has
+        std::vector<std::vector<uint32_t>> suffixesOf;
+        std::vector<uint32_t> act; // the steps reached, per element of the walk
         struct Frame {
             dom::Node child;
             size_t begin, end;
@@ -1268,10 +1270,17 @@ class Places {
         auto enter = [&](const dom::Node& n, size_t from, size_t to, bool isRoot) {
             const size_t begin = act.size();
             const uint32_t nid = n.nameId();
-            if (nid >= tokenOf.size()) tokenOf.resize(nid + 1, -2);
+            if (nid >= tokenOf.size()) {
+                tokenOf.resize(nid + 1, -2);
+                suffixesOf.resize(nid + 1);
+            }
             if (tokenOf[nid] == -2) {
                 const auto it = tokens_.find(std::string(n.localName()));
                 tokenOf[nid] = it == tokens_.end() ? -1 : int32_t(it->second);
+                for (const auto& [suffix, ramOnly, node] : suffixes_)
+                    if (n.localName().ends_with(suffix) &&
+                        (!ramOnly || dom::uriEquals(n.namespaceURI(), syntax::ram)))
+                        suffixesOf[nid].push_back(node);
             }
             const int32_t token = tokenOf[nid];
             if (isRoot) act.push_back(0);
@@ -1284,10 +1293,7 @@ class Places {
                 const auto it = anywhere_.find(uint32_t(token));
                 if (it != anywhere_.end()) act.push_back(it->second);
             }
-            for (const auto& [suffix, ramOnly, node] : suffixes_)
-                if (n.localName().ends_with(suffix) &&
-                    (!ramOnly || dom::uriEquals(n.namespaceURI(), syntax::ram)))
-                    act.push_back(node);
+            for (const uint32_t node : suffixesOf[nid]) act.push_back(node);
             for (const auto& [rule, attr] : anyAttribute_)
                 if (hasAttribute(n, attr)) hit(rule, n, attr);
             for (size_t i = begin; i < act.size(); ++i)
@@ -1573,6 +1579,10 @@ void notBoth(Table& t, const char* id, const char* text, const char* context, co
 
 } // namespace
 
+void prepareUnusedPlaces(const Doc& d) {
+    hitsOf(d);
+}
+
 void unusedRules(Table& t) {
     for (const bool ubl : {true, false}) {
         const Places& p = placesOf(ubl);
@@ -1583,6 +1593,8 @@ void unusedRules(Table& t) {
                     for (const Check::Hit& h : hitsOf(c.doc).by[k]) c.hits.push_back(h);
                 },
                 ubl ? Only::UBL : Only::CII, Sev::Warning);
+        // they read the one walk: after the others, which do not wait for it
+        for (size_t i = t.rows.size() - p.rules.size(); i < t.rows.size(); ++i) t.rows[i].late = true;
     }
     // UBL: a version other than 2.1 (compared as written)
     t.add(

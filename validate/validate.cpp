@@ -370,12 +370,22 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // table's order however the rules were shared out.
     const std::vector<Rule>& table = rules();
     std::vector<std::vector<Check::Hit>> hits(table.size());
-    // The order they run in: the late ones after the others.
-    std::vector<uint32_t> order;
-    order.reserve(table.size());
+    // A large invoice is checked on more than one core: the rules only read
+    // the document and the terms.
+    const size_t helpers =
+        d.lines.size() >= kLinesForHelpers
+            ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
+            : 0;
+    // The order they run in: on several threads, first what the late ones
+    // read, made on two of them side by side (kMakeVat, kMakeUnused), while
+    // the others take the first rules; the late ones after all others.
+    constexpr int32_t kMakeVat = -1, kMakeUnused = -2;
+    std::vector<int32_t> order;
+    order.reserve(table.size() + 2);
+    if (helpers > 0) order.insert(order.end(), {kMakeVat, kMakeUnused});
     for (const bool late : {false, true})
         for (uint32_t i = 0; i < table.size(); ++i)
-            if (table[i].late == late) order.push_back(i);
+            if (table[i].late == late) order.push_back(int32_t(i));
     std::atomic<size_t> next{0};
     std::atomic<bool> cancelled{false};
     auto work = [&] {
@@ -386,7 +396,11 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
                 cancelled = true;
                 break;
             }
-            const size_t i = order[k];
+            if (order[k] < 0) {
+                (order[k] == kMakeVat ? prepareVatFacts : prepareUnusedPlaces)(d);
+                continue;
+            }
+            const size_t i = size_t(order[k]);
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
@@ -396,12 +410,6 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             hits[i] = std::move(c.hits);
         }
     };
-    // A large invoice is checked on more than one core: the rules only read
-    // the document and the terms.
-    const size_t helpers =
-        d.lines.size() >= kLinesForHelpers
-            ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
-            : 0;
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failed(helpers);
     for (size_t k = 0; k < helpers; ++k) {
@@ -420,8 +428,6 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     }
     std::exception_ptr mine;
     try {
-        // while the helpers take the first rules, this thread makes what the late ones read
-        if (!threads.empty()) prepareVatFacts(d);
         work();
     } catch (...) {
         mine = std::current_exception();
