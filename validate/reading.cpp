@@ -67,7 +67,7 @@ std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node
         for (dom::Node c = p.firstChild(); c; c.toNextSibling())
             if (c.isElement() && c.nameId() == name) {
                 ++same;
-                if (c == cur) pos = same;
+                if (c.index() == cur.index()) pos = same;
             }
         return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
     }

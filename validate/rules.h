@@ -148,8 +148,9 @@ struct Rule {
     std::function<void(Check&)> run;
     bool xrechnung = false; // only for an XRechnung (BT-24)
     bool peppol = false;    // only for a Peppol BIS 3.0 invoice
-    // Reads what is made once for a family (the VAT facts): run after the
-    // other rules, on several threads, so that none waits for it to be made.
+    // Reads what is made once for a family (the VAT facts, the walk of the
+    // unused places): run after the other rules, on several threads, so that
+    // none waits for it to be made.
     bool late = false;
 };
 
