@@ -5,6 +5,7 @@
 
 #include "syntax/syntax.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -1502,15 +1503,26 @@ const Hits& hitsOf(const Doc& d) {
 }
 
 // Elements along a path of local names from `n` ("A/B").
-NodeList below(const dom::Node& n, std::string_view path) {
-    std::vector<std::string_view> steps;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        steps.push_back(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+// The steps of such a path, split once for each path (the rules ask below
+// each line for the same few).
+const std::vector<std::string_view>& stepsOf(std::string_view path) {
+    thread_local std::map<std::string, std::vector<std::string_view>, std::less<>> known;
+    auto it = known.find(path);
+    if (it == known.end()) {
+        it = known.emplace(std::string(path), std::vector<std::string_view>()).first;
+        std::string_view rest = it->first; // the map's key stays where it is
+        while (!rest.empty()) {
+            const size_t slash = rest.find('/');
+            it->second.push_back(rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        }
     }
+    return it->second;
+}
+
+NodeList below(const dom::Node& n, std::string_view path) {
     NodeList out;
-    eachAlong(n, steps, [&](const dom::Node& e) {
+    eachAlong(n, stepsOf(path), [&](const dom::Node& e) {
         out.push_back(e);
         return true;
     });
@@ -1518,7 +1530,9 @@ NodeList below(const dom::Node& n, std::string_view path) {
 }
 
 size_t countBelow(const dom::Node& n, std::string_view path) {
-    return below(n, path).size();
+    size_t k = 0;
+    eachAlong(n, stepsOf(path), [&](const dom::Node&) { return ++k, true; });
+    return k;
 }
 
 // The statements limit a number below each context (CII): more than `max`
