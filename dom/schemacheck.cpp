@@ -2,6 +2,7 @@
 
 #include "dom/attrlimit.h"
 
+#include "dom/compileheap.h"
 #include "dom/libxmlsetup.h"
 #include "fileio/fileio.h"
 
@@ -114,12 +115,15 @@ std::shared_ptr<const Schema> Schema::compile(const std::string& path, std::stri
     detail::t_schemaFileLoader = loadSchemaFile;
     std::string first;
     xmlSetStructuredErrorFunc(nullptr, ignoreError);
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(file.c_str());
     xmlSchemaPtr compiled = nullptr;
-    if (pc) {
-        xmlSchemaSetParserStructuredErrors(pc, collectCompileError, &first);
-        compiled = xmlSchemaParse(pc);
-        xmlSchemaFreeParserCtxt(pc);
+    {
+        const detail::CompileHeapScope heap;
+        xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(file.c_str());
+        if (pc) {
+            xmlSchemaSetParserStructuredErrors(pc, collectCompileError, &first);
+            compiled = xmlSchemaParse(pc);
+            xmlSchemaFreeParserCtxt(pc);
+        }
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     detail::t_schemaFileLoader = nullptr;
