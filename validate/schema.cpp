@@ -41,23 +41,43 @@ struct Compiled {
     std::string error;
 };
 
-Compiled& compiled(size_t i) {
-    // Kept to the end of the process and never freed: freeing a compiled
-    // schema takes longer than a small invoice's check.
-    static Compiled* const all = new Compiled[kSchemaCount];
-    Compiled& c = all[i];
-    std::call_once(c.once, [&] {
-        c.schema = dom::Schema::compile(schemaFolder() + "/" + std::string(kSchemaFiles[i].file), c.error);
-    });
-    return c;
-}
-
 std::string exeFolder() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
     buf[n] = 0;
     return fs::path(buf).parent_path().string();
+}
+
+// The compact copies made at build time (share/tarvolinmesko/schemas-compact
+// beside the program's bin/), when made from the files of `originals`.
+std::string compactCopies(const std::string& originals) {
+    const std::string exe = exeFolder();
+    if (exe.empty()) return {};
+    std::error_code ec;
+    const fs::path folder =
+        fs::weakly_canonical(fs::path(exe) / ".." / "share" / "tarvolinmesko" / "schemas-compact", ec);
+    if (ec || !dom::compactCopiesMatch(folder.string(), originals)) return {};
+    return folder.string();
+}
+
+Compiled& compiled(size_t i) {
+    // Kept to the end of the process and never freed: freeing a compiled
+    // schema takes longer than a small invoice's check.
+    static Compiled* const all = new Compiled[kSchemaCount];
+    Compiled& c = all[i];
+    std::call_once(c.once, [&] {
+        const std::string folder = schemaFolder(), file = "/" + std::string(kSchemaFiles[i].file);
+        // The compact copy when there is one made from these files; the
+        // originals when there is none, or it does not compile.
+        if (const std::string compact = compactCopies(folder); !compact.empty()) {
+            std::string error;
+            c.schema = dom::Schema::compile(compact + file, error);
+            if (c.schema) return;
+        }
+        c.schema = dom::Schema::compile(folder + file, c.error);
+    });
+    return c;
 }
 
 // The names a schema expects, as the document would write them: "{uri}ID"
