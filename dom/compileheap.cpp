@@ -16,8 +16,8 @@ namespace {
 // One reserved range, cut into slices: each compile takes a slice of its own
 // and never gives it back. Only pages touched take memory.
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kSlice = size_t(64) << 20;
-constexpr size_t kSlices = 32;
+constexpr size_t kSlice = size_t(32) << 20;
+constexpr size_t kSlices = 16;
 
 // Chunks as glibc lays them out: a multiple of 16 bytes, the 8 bytes before
 // the block hold the chunk's size, the block is 16-aligned. Sizes up to 1 KiB
