@@ -156,11 +156,11 @@ namespace {
 
 // Tells a changed file from the one the copies were made from (not meant to
 // withstand forgery: whoever can change the originals can change the copies).
-// Read in pieces of a buffer kept for it, not into memory of the file's size.
+// Read in pieces, not into memory of the file's size.
 bool hashFile(const std::string& path, uint64_t& size, uint64_t& hash) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    thread_local std::vector<char> buffer(size_t(64) << 10);
+    std::vector<char> buffer(size_t(64) << 10);
     uint64_t h = 0x9E3779B97F4A7C15ull;
     size = 0;
     bool ok = true;
