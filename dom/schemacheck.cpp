@@ -111,6 +111,7 @@ void ignoreError(void*, xmlErrorPtr) {}
 } // namespace
 
 Schema::~Schema() {
+    // What the compile took from its own heap stays there (compileheap.h).
     if (schema_) xmlSchemaFree(static_cast<xmlSchemaPtr>(schema_));
 }
 
