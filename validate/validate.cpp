@@ -216,7 +216,7 @@ int Report::warnings() const {
 
 int Report::schemaErrors() const {
     return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
-        return f.rule == "XSD" && f.severity == Finding::Severity::Fatal;
+        return f.rule() == "XSD" && f.severity == Finding::Severity::Fatal;
     }));
 }
 
@@ -316,12 +316,11 @@ SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document&
         rep.ruleSets.insert(rep.ruleSets.begin(), "Schema");
     } else {
         // No verdict of the schema: said as a warning, after the fatal findings.
-        Finding f;
-        f.rule = "XSD";
+        Finding f("XSD",
+                  "Die Prüfung gegen das Schema war nicht möglich" +
+                      (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
+                                               : ": " + outcome.failure));
         f.severity = Finding::Severity::Warning;
-        f.text = "Die Prüfung gegen das Schema war nicht möglich" +
-                 (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
-                                          : ": " + outcome.failure);
         stage.first.clear();
         stage.last = std::move(f);
     }
@@ -441,12 +440,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // An XRechnung before 3.0: said first among the warnings.
     std::optional<Finding> older;
     if (const std::string version = olderXRechnung(specId); !version.empty()) {
-        Finding f;
-        f.rule = "XR-VERSION";
+        std::vector<std::string> ids;
+        std::string text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
+                                      "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+                                  &ids);
+        Finding f("XR-VERSION", std::move(text), std::move(ids));
         f.severity = Finding::Severity::Warning;
-        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
-                            "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
-                        &f.terms);
         f.path = d.all("BT-24").front()->path();
         f.found = std::string(specId);
         older = std::move(f);
@@ -464,21 +463,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         for (size_t i = 0; i < table.size(); ++i) {
             const Rule& r = table[i];
             if (hits[i].empty() || r.severity != kind) continue;
+            // the rule's id, text and terms once, for all its findings
             std::vector<std::string> ids;
-            const std::string text = expand(r.text, &ids);
+            std::string text = expand(r.text, &ids);
+            const auto about =
+                std::make_shared<const RuleText>(RuleText{r.id, std::move(text), std::move(ids)});
+            const bool superseded = supersededInXRechnung(d, r.id);
             for (Check::Hit& h : hits[i]) {
                 Finding f;
-                f.rule = r.id;
+                f.about = about;
                 f.severity = r.severity;
-                f.text = text;
-                f.terms = ids;
                 f.path = std::move(h.path);
                 f.expected = std::move(h.expected);
                 f.found = std::move(h.found);
                 f.numeric = h.numeric;
                 f.allDecimals = h.allDecimals;
                 f.xrechnung = r.xrechnung;
-                f.superseded = supersededInXRechnung(d, r.id);
+                f.superseded = superseded;
                 f.informative = scenario.bookingAid;
                 rep.findings.push_back(std::move(f));
             }

@@ -480,19 +480,23 @@ void TXMLViewer::addCheckTab(const std::string& file) {
         beside::run<Result>(
             this,
             [file, opened](const beside::StopFlag& stop) -> Result {
-                // The schema check reads the same bytes beside the loading and the rules.
-                validate::SchemaRun schema;
-                const std::shared_ptr<dom::Document> doc = reloadUnchanged(
-                    file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-                        schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
-                                     : validate::SchemaRun::ofFile(f, &stop);
-                    });
-                terms::ExtractOptions options;
-                options.keepEmptyGroups = true;
-                options.stop = &stop;
-                const terms::TermList list = terms::extractTerms(*doc, options);
-                auto report = std::make_shared<const validate::Report>(
-                    validate::validateDocument(*doc, list, &stop, &schema));
+                std::shared_ptr<const validate::Report> report;
+                {
+                    // The schema check reads the same bytes beside the loading and the rules.
+                    validate::SchemaRun schema;
+                    const std::shared_ptr<dom::Document> doc = reloadUnchanged(
+                        file, opened,
+                        [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+                            schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
+                                         : validate::SchemaRun::ofFile(f, &stop);
+                        });
+                    terms::ExtractOptions options;
+                    options.keepEmptyGroups = true;
+                    options.stop = &stop;
+                    const terms::TermList list = terms::extractTerms(*doc, options);
+                    report = std::make_shared<const validate::Report>(
+                        validate::validateDocument(*doc, list, &stop, &schema));
+                } // the document and its terms go before the rows are made
                 return Result{report, std::make_shared<FindingRows>(findingRows(report->findings, {}))};
             },
             [this](beside::Outcome<Result> out) {
@@ -511,7 +515,8 @@ void TXMLViewer::addCheckTab(const std::string& file) {
 void TXMLViewer::showCheck() {
     if (!checked_) return;
     std::shared_ptr<const validate::Report> shown = checked_;
-    if (pdfChecked_ && pdfChecked_->error.empty() && pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) {
+    if (pdfChecked_ && pdfChecked_->error.empty() &&
+        pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) {
         auto merged = std::make_shared<validate::Report>(*checked_);
         pdfcheck::addFindings(pdfChecked_->result, *merged);
         shown = std::move(merged);

@@ -113,13 +113,13 @@ validate::Report check(const std::string& xml) {
 
 std::string fired(const validate::Report& r) {
     std::string s;
-    for (const Finding& f : r.findings) s += " " + f.rule + (f.superseded ? "(ersetzt)" : "");
+    for (const Finding& f : r.findings) s += " " + f.rule() + (f.superseded ? "(ersetzt)" : "");
     return s;
 }
 
 bool has(const validate::Report& r, const std::string& rule) {
     return std::any_of(r.findings.begin(), r.findings.end(),
-                       [&](const Finding& f) { return f.rule == rule; });
+                       [&](const Finding& f) { return f.rule() == rule; });
 }
 
 } // namespace
@@ -142,7 +142,7 @@ TEST(XRechnung, OtherInvoicesAreCheckedByEn16931Alone) {
     EXPECT_TRUE(r.valid()) << fired(r);
     EXPECT_EQ(validate::verdictText(r), "Gültige E-Rechnung nach EN 16931");
     EXPECT_EQ(validate::rulesApplied(r), "EN 16931");
-    for (const Finding& f : r.findings) EXPECT_FALSE(f.xrechnung) << f.rule;
+    for (const Finding& f : r.findings) EXPECT_FALSE(f.xrechnung) << f.rule();
 }
 
 // An XRechnung before 3.0 is checked by EN 16931 and told that 3.0 is current.
@@ -174,7 +174,7 @@ TEST(XRechnung, AnOlderVersionIsNamedInAWarning) {
     EXPECT_EQ(validate::rulesApplied(r), "EN 16931");
     const auto named = [](const validate::Report& rep) -> const Finding* {
         for (const Finding& f : rep.findings)
-            if (f.rule == "XR-VERSION") return &f;
+            if (f.rule() == "XR-VERSION") return &f;
         return nullptr;
     };
     const Finding* w = named(r);
@@ -370,11 +370,11 @@ TEST(XRechnung, RuleCases) {
             EXPECT_FALSE(r.valid()) << k.rule;
         }
         for (const Finding& f : r.findings)
-            if (f.rule == k.rule) {
+            if (f.rule() == k.rule) {
                 EXPECT_TRUE(f.xrechnung);
                 EXPECT_EQ(f.severity, k.fatal ? Finding::Severity::Fatal : Finding::Severity::Warning)
                     << k.rule;
-                EXPECT_EQ(f.text.find('{'), std::string::npos) << f.text;
+                EXPECT_EQ(f.text().find('{'), std::string::npos) << f.text();
             }
     }
 }
@@ -388,7 +388,7 @@ TEST(XRechnung, TheExtensionAllowsItsOwnSchemesAndXml) {
     EXPECT_EQ(validate::verdictText(r), "Gültige XRechnung 3.0");
     // the EN 16931 rule is still reported, as replaced
     bool replaced = false;
-    for (const Finding& f : r.findings) replaced = replaced || (f.rule == "BR-CL-10" && f.superseded);
+    for (const Finding& f : r.findings) replaced = replaced || (f.rule() == "BR-CL-10" && f.superseded);
     EXPECT_TRUE(replaced) << fired(r);
     // a plain XRechnung does not allow XR01
     const validate::Report plain =

@@ -160,7 +160,7 @@ TEST_F(PdfTabTest, AnAttachmentWithAnotherAmountDueShowsInRed) {
         std::vector<const validate::Finding*> out;
         if (const validate::Report* r = v->checkView()->report())
             for (const validate::Finding& f : r->findings)
-                if (f.rule == "PDF") out.push_back(&f);
+                if (f.rule() == "PDF") out.push_back(&f);
         return out;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pdfFindings().empty(); }, 60000));
