@@ -70,16 +70,27 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
     return it == byId.end() ? kNone : it->second;
 }
 
+namespace {
+
+// A text of a hit at its size: the places of a large check, grown step by
+// step, would keep up to twice their room in each of its many findings.
+std::string fitted(std::string s) {
+    s.shrink_to_fit();
+    return s;
+}
+
+} // namespace
+
 void Check::fail(std::string path, std::string expected, std::string found) {
-    hits.push_back({std::move(path), std::move(expected), std::move(found)});
+    hits.push_back({fitted(std::move(path)), fitted(std::move(expected)), fitted(std::move(found))});
 }
 
 void Check::failNumbers(std::string path, std::string expected, std::string found) {
-    hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+    hits.push_back({fitted(std::move(path)), fitted(std::move(expected)), fitted(std::move(found)), true});
 }
 
 void Check::failDecimals(std::string path, std::string found) {
-    hits.push_back({std::move(path), {}, std::move(found), true, true});
+    hits.push_back({fitted(std::move(path)), {}, fitted(std::move(found)), true, true});
 }
 
 namespace {

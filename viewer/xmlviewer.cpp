@@ -47,6 +47,7 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <malloc.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -497,6 +498,8 @@ void TXMLViewer::addCheckTab(const std::string& file) {
                     report = std::make_shared<const validate::Report>(
                         validate::validateDocument(*doc, list, &stop, &schema));
                 } // the document and its terms go before the rows are made
+                // and their room, freed in pieces on the check's threads, back to the system
+                malloc_trim(0);
                 return Result{report, std::make_shared<FindingRows>(findingRows(report->findings, {}))};
             },
             [this](beside::Outcome<Result> out) {

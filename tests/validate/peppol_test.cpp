@@ -190,7 +190,7 @@ TEST(Peppol, RulesAsTheirStatementsRead) {
         if (*c.absent) {
             EXPECT_EQ(findingOf(r, c.absent), nullptr) << c.name << ": " << fired(r);
         }
-        EXPECT_FALSE(f->text.empty());
+        EXPECT_FALSE(f->text().empty());
     }
 }
 

@@ -203,9 +203,9 @@ TEST(Rules, SumsWithTheirValues) {
     EXPECT_EQ(f->expected, "200.00");
     EXPECT_EQ(f->found, "201");
     EXPECT_EQ(f->path, "cac:LegalMonetaryTotal/cbc:LineExtensionAmount");
-    EXPECT_EQ(f->terms, (std::vector<std::string>{"BT-106", "BT-131"}));
-    EXPECT_EQ(f->text, "Die Summe der Nettobeträge aller Positionen (BT-106) muss gleich der Summe der "
-                       "Nettobeträge der Positionen (BT-131) sein.");
+    EXPECT_EQ(f->terms(), (std::vector<std::string>{"BT-106", "BT-131"}));
+    EXPECT_EQ(f->text(), "Die Summe der Nettobeträge aller Positionen (BT-106) muss gleich der Summe der "
+                         "Nettobeträge der Positionen (BT-131) sein.");
     EXPECT_EQ(f->severity, Finding::Severity::Fatal);
 }
 

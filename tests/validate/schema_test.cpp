@@ -113,7 +113,8 @@ TEST(Schema, ErrorsBecomeGermanFindingsWithTheirPlace) {
         EXPECT_EQ(f.text().substr(0, k.sentence.size()), k.sentence) << f.text();
         EXPECT_EQ(f.path, k.path);
         EXPECT_EQ(f.line, lineOf(xml, k.lineOf));
-        EXPECT_NE(f.text().find("(Zeile " + std::to_string(f.line) + ", Spalte "), std::string::npos) << f.text();
+        EXPECT_NE(f.text().find("(Zeile " + std::to_string(f.line) + ", Spalte "), std::string::npos)
+            << f.text();
         // Invalid however the rules decide, and said so first.
         EXPECT_FALSE(got.report.valid());
         EXPECT_EQ(got.report.findings.front().rule(), "XSD");
@@ -136,7 +137,8 @@ TEST(Schema, PrefixesAsTheDocumentWritesThem) {
                    "<b:IssueDate>2024-05-02</b:IssueDate>\n <b:ID>R-1</b:ID>");
     const Checked got = check(xml);
     ASSERT_FALSE(got.schema.empty());
-    EXPECT_NE(got.schema.front().text().find("„b:IssueDate“"), std::string::npos) << got.schema.front().text();
+    EXPECT_NE(got.schema.front().text().find("„b:IssueDate“"), std::string::npos)
+        << got.schema.front().text();
     EXPECT_NE(got.schema.front().text().find("„b:ID“"), std::string::npos) << got.schema.front().text();
 }
 

@@ -180,9 +180,9 @@ TEST(XRechnung, AnOlderVersionIsNamedInAWarning) {
     const Finding* w = named(r);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->severity, Finding::Severity::Warning);
-    EXPECT_EQ(w->text, "Die Rechnung nennt als Spezifikationskennung (BT-24) XRechnung 2.1; aktuell ist "
-                       "XRechnung 3.0. Geprüft wurde nach EN 16931.");
-    EXPECT_EQ(w->terms, std::vector<std::string>{"BT-24"});
+    EXPECT_EQ(w->text(), "Die Rechnung nennt als Spezifikationskennung (BT-24) XRechnung 2.1; aktuell ist "
+                         "XRechnung 3.0. Geprüft wurde nach EN 16931.");
+    EXPECT_EQ(w->terms(), std::vector<std::string>{"BT-24"});
     EXPECT_EQ(validate::verdictText(r), "Gültige E-Rechnung nach EN 16931 (1 Warnung)");
     EXPECT_EQ(named(check(vtest::kCii)), nullptr);
 }

@@ -166,8 +166,8 @@ TEST_F(PdfTabTest, AnAttachmentWithAnotherAmountDueShowsInRed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pdfFindings().empty(); }, 60000));
     ASSERT_EQ(pdfFindings().size(), 1u);
     EXPECT_EQ(pdfFindings()[0]->severity, validate::Finding::Severity::Warning);
-    EXPECT_EQ(pdfFindings()[0]->text, "Zahlbetrag 147,65 € steht nicht im Text des PDF.");
-    EXPECT_EQ(pdfFindings()[0]->terms, std::vector<std::string>{"BT-115"});
+    EXPECT_EQ(pdfFindings()[0]->text(), "Zahlbetrag 147,65 € steht nicht im Text des PDF.");
+    EXPECT_EQ(pdfFindings()[0]->terms(), std::vector<std::string>{"BT-115"});
     EXPECT_GE(v->checkView()->report()->warnings(), 1);
     EXPECT_TRUE(v->verdictBand()->text().contains(QStringLiteral("Warnung")))
         << v->verdictBand()->text().toStdString();
