@@ -498,8 +498,11 @@ void TXMLViewer::addCheckTab(const std::string& file) {
                     report = std::make_shared<const validate::Report>(
                         validate::validateDocument(*doc, list, &stop, &schema));
                 } // the document and its terms go before the rows are made
-                // and their room, freed in pieces on the check's threads, back to the system
+#ifndef __SANITIZE_ADDRESS__
+                // and their room, freed in pieces on the check's threads, back to the
+                // system (not under the address sanitizer, whose heap is not the C library's)
                 malloc_trim(0);
+#endif
                 return Result{report, std::make_shared<FindingRows>(findingRows(report->findings, {}))};
             },
             [this](beside::Outcome<Result> out) {
