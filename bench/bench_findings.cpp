@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     dog.take();
     const double beforeTermsMB = peakMB();
-    if (std::getenv("STOPEARLY")) { std::printf("early %.0f MB %.2f\n", beforeTermsMB, beforeTermsMB/fileMB); std::fflush(stdout); std::_Exit(0); }
 
     // a finding leads to its term in "Alle Angaben"
     QElapsedTimer jumpClock;

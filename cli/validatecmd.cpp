@@ -67,10 +67,10 @@ json verdictJson(const FileVerdict& v) {
         if (f.informative) j["informative"] = true;
         j["text"] = f.text();
         j["terms"] = f.terms();
-        j["path"] = f.path;
+        j["path"] = f.path.str();
         if (f.line > 0) j["line"] = f.line;
-        if (!f.expected.empty()) j["expected"] = f.expected;
-        if (!f.found.empty()) j["found"] = f.found;
+        if (!f.expected.empty()) j["expected"] = f.expected.str();
+        if (!f.found.empty()) j["found"] = f.found.str();
         findings.push_back(std::move(j));
     }
     o["findings"] = std::move(findings);

@@ -70,27 +70,16 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
     return it == byId.end() ? kNone : it->second;
 }
 
-namespace {
-
-// A text of a hit at its size: the places of a large check, grown step by
-// step, would keep up to twice their room in each of its many findings.
-std::string fitted(std::string s) {
-    s.shrink_to_fit();
-    return s;
-}
-
-} // namespace
-
 void Check::fail(std::string path, std::string expected, std::string found) {
-    hits.push_back({fitted(std::move(path)), fitted(std::move(expected)), fitted(std::move(found))});
+    hits.push_back({path, expected, found});
 }
 
 void Check::failNumbers(std::string path, std::string expected, std::string found) {
-    hits.push_back({fitted(std::move(path)), fitted(std::move(expected)), fitted(std::move(found)), true});
+    hits.push_back({path, expected, found, true});
 }
 
 void Check::failDecimals(std::string path, std::string found) {
-    hits.push_back({fitted(std::move(path)), {}, fitted(std::move(found)), true, true});
+    hits.push_back({path, {}, found, true, true});
 }
 
 namespace {
@@ -247,8 +236,8 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
-std::string shownValue(const Finding& f, const std::string& value) {
-    if (!f.numeric) return value;
+std::string shownValue(const Finding& f, std::string_view value) {
+    if (!f.numeric) return std::string(value);
     constexpr size_t kMostDecimals = 40;
     int decimals = 0;
     if (f.allDecimals) {
@@ -257,7 +246,7 @@ std::string shownValue(const Finding& f, const std::string& value) {
         decimals = dot == std::string::npos ? 0 : int(std::min(t.size() - dot - 1, kMostDecimals + 1));
     }
     std::string n = terms::germanDecimal(value, decimals, false);
-    if (n.empty()) return value;
+    if (n.empty()) return std::string(value);
     const size_t comma = n.find(',');
     if (f.allDecimals && comma != std::string::npos && n.size() - comma - 1 > kMostDecimals)
         n = n.substr(0, comma + 1 + kMostDecimals) + "…";

@@ -34,9 +34,11 @@ struct Finding {
               RuleText{std::move(rule), std::move(text), std::move(terms)})) {}
 
     std::shared_ptr<const RuleText> about; // its rule, text and terms; none: all empty
-    std::string path;                      // where, from below the root, as the term list writes it
-    std::string expected, found;           // a computing rule: the computed and the stated value
-    int line = 0;                          // the line of the file, where known (schema findings)
+    // where, from below the root, as the term list writes it; for a computing
+    // rule the computed and the stated value (short texts: a finding's room
+    // counts hundreds of thousands of times)
+    terms::ShortText path, expected, found;
+    int line = 0; // the line of the file, where known (schema findings)
     enum class Severity : uint8_t { Fatal, Warning } severity = Severity::Fatal;
     bool numeric = false;     // they are decimal numbers, else texts, codes, identifiers
     bool allDecimals = false; // a number whose written decimals are the point: all shown
@@ -103,7 +105,7 @@ const char* severityName(Finding::Severity s);
 // decimals, zeros beyond the second dropped ("321.40" → "321,40"), all of
 // them for a finding about the decimals ("1,000", at most 40 and "…"); a
 // text, code or identifier as written ("4123456001035").
-std::string shownValue(const Finding& f, const std::string& value);
+std::string shownValue(const Finding& f, std::string_view value);
 
 // The values of a finding: "angegeben 11,00, berechnet 12,00", "angegeben
 // PA", "berechnet 0"; "" when it has none.

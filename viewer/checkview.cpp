@@ -271,7 +271,7 @@ void CheckView::activate(int finding) {
     if (!report_ || finding < 0 || finding >= int(report_->findings.size())) return;
     const validate::Finding& f = report_->findings[size_t(finding)];
     emit termRequested(f.terms().empty() ? QString() : QString::fromStdString(f.terms().front()),
-                       QString::fromStdString(f.path));
+                       QString::fromStdString(f.path.str()));
 }
 
 namespace {
@@ -482,7 +482,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         case 4:
             return shownChars(QString::fromStdString(validate::valueText(f)));
         default:
-            return shownChars(QString::fromStdString(f.path));
+            return shownChars(QString::fromStdString(f.path.str()));
         }
     };
     switch (role) {

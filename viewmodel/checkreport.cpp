@@ -67,7 +67,7 @@ report::Value FindingSource::value(int rec, std::string_view field) const {
     if (field == "TEXT") {
         std::string s = f.text();
         if (f.superseded) s += " (für diese XRechnung durch eine eigene Regel ersetzt)";
-        if (!f.path.empty()) s += "\nStelle: " + f.path;
+        if (!f.path.empty()) s += "\nStelle: " + f.path.str();
         return text(std::move(s));
     }
     if (field == "WERT") return text(validate::valueText(f, "\n"));

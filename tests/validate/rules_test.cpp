@@ -349,7 +349,7 @@ TEST(Rules, LargeInvoiceFindingsInTableAndLineOrder) {
     // finding per line, line by line
     std::vector<std::string> paths;
     for (const Finding& f : a.findings)
-        if (f.rule() == "BR-21") paths.push_back(f.path);
+        if (f.rule() == "BR-21") paths.push_back(f.path.str());
     ASSERT_EQ(paths.size(), size_t(n));
     for (int k = 0; k < n; ++k)
         EXPECT_EQ(paths[size_t(k)], "rsm:SupplyChainTradeTransaction/ram:IncludedSupplyChainTradeLineItem[" +
