@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -329,8 +330,12 @@ SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document&
 
 } // namespace
 
-Report validateDocument(const dom::Document& doc, const terms::TermList& list,
-                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+namespace {
+
+// The check; `release`, when given, is called once the document and the
+// terms are no longer needed, before the findings are made.
+Report check(const dom::Document& doc, const terms::TermList& list, const std::atomic<bool>* cancel,
+             SchemaRun* schema, const std::function<void()>& release) {
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
@@ -453,6 +458,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // One list, made once at its size: the schema's findings, the fatal ones,
     // the warnings (a check of many lines holds hundreds of thousands).
     SchemaStage stage = takeSchemaStage(rep, schema, doc);
+    std::vector<char> superseded(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        superseded[i] = !hits[i].empty() && supersededInXRechnung(d, table[i].id);
+    const bool informative = scenario.bookingAid;
+    // what follows reads neither the document nor its terms
+    if (release) release();
     size_t count = stage.first.size() + (stage.last ? 1 : 0) + (older ? 1 : 0);
     for (const auto& h : hits) count += h.size();
     rep.findings.reserve(count);
@@ -468,7 +479,6 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             std::string text = expand(r.text, &ids);
             const auto about =
                 std::make_shared<const RuleText>(RuleText{r.id, std::move(text), std::move(ids)});
-            const bool superseded = supersededInXRechnung(d, r.id);
             for (Check::Hit& h : hits[i]) {
                 Finding f;
                 f.about = about;
@@ -479,8 +489,8 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
                 f.numeric = h.numeric;
                 f.allDecimals = h.allDecimals;
                 f.xrechnung = r.xrechnung;
-                f.superseded = superseded;
-                f.informative = scenario.bookingAid;
+                f.superseded = superseded[i];
+                f.informative = informative;
                 rep.findings.push_back(std::move(f));
             }
             std::vector<Check::Hit>().swap(hits[i]); // its room goes at once
@@ -488,6 +498,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     }
     if (stage.last) rep.findings.push_back(std::move(*stage.last));
     return rep;
+}
+
+} // namespace
+
+Report validateDocument(const dom::Document& doc, const terms::TermList& list,
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+    return check(doc, list, cancel, schema, {});
+}
+
+Report validateDocument(std::shared_ptr<const dom::Document> doc, std::shared_ptr<const terms::TermList> list,
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+    const dom::Document& d = *doc;
+    const terms::TermList& l = *list;
+    return check(d, l, cancel, schema, [&] {
+        list.reset();
+        doc.reset();
+    });
 }
 
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel) {

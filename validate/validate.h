@@ -95,6 +95,12 @@ struct Report {
 // waited for after the rules and its findings come first.
 Report validateDocument(const dom::Document& doc, const terms::TermList& terms,
                         const std::atomic<bool>* cancel = nullptr, SchemaRun* schema = nullptr);
+// The same for a caller that needs neither afterwards: both are let go (the
+// last holder frees them) once the rules are done, before the findings are
+// made, so that a check of many findings does not hold all at once.
+Report validateDocument(std::shared_ptr<const dom::Document> doc,
+                        std::shared_ptr<const terms::TermList> terms,
+                        const std::atomic<bool>* cancel = nullptr, SchemaRun* schema = nullptr);
 // The same, reading the terms itself.
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel = nullptr);
 

@@ -485,7 +485,7 @@ void TXMLViewer::addCheckTab(const std::string& file) {
                 {
                     // The schema check reads the same bytes beside the loading and the rules.
                     validate::SchemaRun schema;
-                    const std::shared_ptr<dom::Document> doc = reloadUnchanged(
+                    std::shared_ptr<const dom::Document> doc = reloadUnchanged(
                         file, opened,
                         [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
                             schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
@@ -494,12 +494,13 @@ void TXMLViewer::addCheckTab(const std::string& file) {
                     terms::ExtractOptions options;
                     options.keepEmptyGroups = true;
                     options.stop = &stop;
-                    const terms::TermList list = terms::extractTerms(*doc, options);
+                    auto list = std::make_shared<const terms::TermList>(terms::extractTerms(*doc, options));
+                    // the document and its terms go once the rules are done, before the findings are made
                     report = std::make_shared<const validate::Report>(
-                        validate::validateDocument(*doc, list, &stop, &schema));
-                } // the document and its terms go before the rows are made
+                        validate::validateDocument(std::move(doc), std::move(list), &stop, &schema));
+                }
 #ifndef __SANITIZE_ADDRESS__
-                // and their room, freed in pieces on the check's threads, back to the
+                // the room of the document and its terms, freed in pieces on the check's threads, back to the
                 // system (not under the address sanitizer, whose heap is not the C library's)
                 malloc_trim(0);
 #endif
