@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -395,6 +396,55 @@ TEST(XRechnung, TheExtensionAllowsItsOwnSchemesAndXml) {
         check(with(kXrCii, "<ram:Name>Leser</ram:Name>",
                    "<ram:GlobalID schemeID=\"XR01\">1234</ram:GlobalID><ram:Name>Leser</ram:Name>"));
     EXPECT_FALSE(plain.valid());
+}
+
+// The check that lets go of its document and terms once the rules are done
+// reports the same as the one that borrows them: rules the extension
+// replaces, an older version's warning with its place, findings of one rule
+// on several lines, which share one record of its id, text and terms.
+TEST(XRechnung, ACheckLettingGoOfItsDocumentReportsTheSame) {
+    const std::string ext = with(kXrCii, kXr + "<", kExt + "<");
+    const std::vector<std::string> cases = {
+        with(ext, "<ram:Name>Leser</ram:Name>",
+             "<ram:GlobalID schemeID=\"XR01\">1234</ram:GlobalID><ram:Name>Leser</ram:Name>"),
+        with(vtest::kCii, "<ram:ID>urn:cen.eu:en16931:2017</ram:ID>",
+             "<ram:ID>urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_2.1</ram:ID>"),
+        withAll(kXrUbl, {{"<cbc:Name>Stuhl</cbc:Name>", ""}, {"<cbc:Name>Tisch</cbc:Name>", ""}}),
+    };
+    size_t shared = 0;
+    for (const std::string& xml : cases) {
+        dom::LoadError err;
+        std::shared_ptr<const dom::Document> doc = dom::Document::loadMemory(xml, err);
+        ASSERT_TRUE(doc) << err.message;
+        auto list = std::make_shared<const terms::TermList>(
+            terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true}));
+        const validate::Report kept = validate::validateDocument(*doc, *list);
+        const std::weak_ptr<const dom::Document> held = doc;
+        const std::weak_ptr<const terms::TermList> heldTerms = list;
+        const validate::Report let = validate::validateDocument(std::move(doc), std::move(list));
+        EXPECT_TRUE(held.expired() && heldTerms.expired());
+        EXPECT_EQ(validate::verdictText(let), validate::verdictText(kept));
+        ASSERT_EQ(let.findings.size(), kept.findings.size()) << fired(let) << " /" << fired(kept);
+        ASSERT_FALSE(let.findings.empty());
+        for (size_t i = 0; i < let.findings.size(); ++i) {
+            const Finding &a = let.findings[i], &b = kept.findings[i];
+            EXPECT_EQ(a.rule(), b.rule()) << i;
+            EXPECT_EQ(a.text(), b.text()) << i;
+            EXPECT_EQ(a.terms(), b.terms()) << i;
+            EXPECT_EQ(a.path, b.path) << i;
+            EXPECT_EQ(a.expected, b.expected) << i;
+            EXPECT_EQ(a.found, b.found) << i;
+            EXPECT_EQ(a.severity, b.severity) << i;
+            EXPECT_EQ(a.superseded, b.superseded) << a.rule();
+            EXPECT_EQ(a.informative, b.informative) << a.rule();
+            EXPECT_EQ(a.xrechnung, b.xrechnung) << a.rule();
+            if (i > 0 && a.rule() == let.findings[i - 1].rule()) {
+                EXPECT_EQ(a.about, let.findings[i - 1].about) << a.rule();
+                ++shared;
+            }
+        }
+    }
+    EXPECT_GT(shared, 0u);
 }
 
 // As the XRechnung statements test the elements: the seller's role without
