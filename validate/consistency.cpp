@@ -345,7 +345,7 @@ void consistencyRules(Table& t) {
     });
     t.add("BR-CO-19", "Ist ein {BG-14} angegeben, muss sein {BT-73} oder sein {BT-74} angegeben sein.",
           [](Check& c) {
-              const NodeList periods = c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
+              const NodeList periods = c.doc.ubl ? ublDocumentPeriods(c.doc)
                                                  : kids(at(c.doc.root, {"SupplyChainTradeTransaction",
                                                                         "ApplicableHeaderTradeSettlement"}),
                                                         "BillingSpecifiedPeriod");

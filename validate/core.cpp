@@ -320,8 +320,10 @@ void coreRules(Table& t) {
             if (g && !ok) c.failNumbers(pathOf(g), "", textOf(g));
         });
     });
-    // UBL compares the dates; CII compares the texts of format 102, so that
-    // another format where both dates are given fails.
+    // UBL compares xs:date values (time zones included); CII compares the
+    // texts of format 102, so that another format where both dates are given
+    // fails. UBL's BR-29 takes every cac:InvoicePeriod but the lines' (those
+    // of sub-lines too), as its context selects them.
     auto period = [](bool lines) {
         return [lines](Check& c) {
             const MainParts m(c.doc);
@@ -332,12 +334,12 @@ void coreRules(Table& t) {
                                : kids(kid(l, "SpecifiedLineTradeSettlement"), "BillingSpecifiedPeriod"))
                     periods.push_back(p);
             if (!lines)
-                periods = c.doc.ubl ? kids(c.doc.root, "InvoicePeriod")
-                                    : kids(m.settlement, "BillingSpecifiedPeriod");
+                periods =
+                    c.doc.ubl ? ublDocumentPeriods(c.doc) : kids(m.settlement, "BillingSpecifiedPeriod");
             for (const dom::Node& p : periods) {
                 if (c.doc.ubl) {
                     const dom::Node s = kid(p, "StartDate"), e = kid(p, "EndDate");
-                    if (s && e && trimmed(textOf(e)) < trimmed(textOf(s)))
+                    if (s && e && xsDateBefore(textOf(e), textOf(s)))
                         c.fail(pathOf(p), "", trimmed(textOf(e)));
                     continue;
                 }

@@ -463,4 +463,67 @@ PathScope::~PathScope() {
     delete static_cast<ScopeCache*>(index_);
 }
 
+NodeList ublDocumentPeriods(const Doc& d) {
+    NodeList out;
+    each(d, "InvoicePeriod", [&](const dom::Node& p) {
+        const dom::Node parent = p.parent();
+        const std::string_view l = parent ? parent.localName() : std::string_view();
+        if (p.localName() == "InvoicePeriod" && l != "InvoiceLine" && l != "CreditNoteLine") out.push_back(p);
+    });
+    return out;
+}
+
+namespace {
+
+// An xs:date as the minute of its first instant (days from 0000-03-01 in
+// the proleptic Gregorian calendar, less the time zone); none when the text
+// is not one.
+std::optional<long long> xsDateMinute(std::string_view text) {
+    const std::string t = trimmed(text);
+    size_t i = 0;
+    const bool negative = i < t.size() && t[i] == '-';
+    if (negative) ++i;
+    auto digits = [&](size_t least, size_t most, long long& v) {
+        const size_t from = i;
+        v = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - from < most) v = v * 10 + (t[i++] - '0');
+        return i - from >= least && !(i < t.size() && t[i] >= '0' && t[i] <= '9');
+    };
+    long long y, m, day;
+    if (!digits(4, 12, y) || i >= t.size() || t[i++] != '-' || !digits(2, 2, m) || i >= t.size() ||
+        t[i++] != '-' || !digits(2, 2, day))
+        return std::nullopt;
+    if (negative) y = -y;
+    long long tz = 0;
+    if (i < t.size()) {
+        if (t[i] == 'Z' && i + 1 == t.size()) {
+            ++i;
+        } else if (t[i] == '+' || t[i] == '-') {
+            const int sign = t[i++] == '-' ? -1 : 1;
+            long long h, mi;
+            if (!digits(2, 2, h) || i >= t.size() || t[i++] != ':' || !digits(2, 2, mi) || i != t.size())
+                return std::nullopt;
+            tz = sign * (h * 60 + mi);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (m < 1 || m > 12 || day < 1 || day > 31) return std::nullopt;
+    // days from civil (H. Hinnant's algorithm)
+    const long long yy = y - (m <= 2);
+    const long long era = (yy >= 0 ? yy : yy - 399) / 400;
+    const long long yoe = yy - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return (era * 146097 + doe) * 1440 - tz;
+}
+
+} // namespace
+
+bool xsDateBefore(std::string_view a, std::string_view b) {
+    const auto x = xsDateMinute(a), y = xsDateMinute(b);
+    if (x && y) return *x < *y;
+    return trimmed(a) < trimmed(b);
+}
+
 } // namespace validate::detail

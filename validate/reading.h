@@ -117,6 +117,15 @@ template <class F> void eachLine(const Doc& d, F&& fn) {
     eachKid(MainParts(d).trade, "IncludedSupplyChainTradeLineItem", fn);
 }
 
+// UBL: the periods the context cac:InvoicePeriod takes beside the lines':
+// every one whose parent is not cac:InvoiceLine or cac:CreditNoteLine.
+NodeList ublDocumentPeriods(const Doc& d);
+
+// xs:date(a) < xs:date(b) for two texts of the lexical form of xs:date
+// (white space around, an optional time zone; one without is taken as UTC).
+// Texts that are no such date compare as trimmed texts.
+bool xsDateBefore(std::string_view a, std::string_view b);
+
 // Whether a text is a code of `list` as the statements test it: normalize-space()
 // of it has no space and stands in the list (so an empty one does not).
 bool codeListed(Codes list, std::string_view text);

@@ -104,6 +104,9 @@ struct Doc {
     bool peppol = false;
     mutable std::once_flag peppolOnce;
     mutable std::shared_ptr<const void> peppolHits;
+    // The places the bindings want empty that are not, found in one walk.
+    mutable std::once_flag unusedOnce;
+    mutable std::shared_ptr<const void> unusedHits;
 
     const std::vector<const Entry*>& all(std::string_view id) const;
     const NodeList& elements(std::string_view key) const;

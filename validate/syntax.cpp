@@ -20,6 +20,32 @@ bool hasAttr(const dom::Node& n, std::string_view name) {
 
 NodeList descend(const dom::Node& n, std::string_view place);
 
+// The first code point of each run of ten decimal digits (Unicode 15.1, Nd).
+const char32_t kDigitZeros[] = {
+    0x0030,  0x0660,  0x06F0,  0x07C0,  0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6,
+    0x0C66,  0x0CE6,  0x0D66,  0x0DE6,  0x0E50,  0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,
+    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
+    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066,
+    0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0,
+    0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
+    0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0};
+
+// Whether the UTF-8 text has a decimal digit (\d of XPath) at `at`; steps past it.
+bool unicodeDigit(std::string_view s, size_t& at) {
+    if (at >= s.size()) return false;
+    const unsigned char b = static_cast<unsigned char>(s[at]);
+    const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (!len || at + len > s.size()) return false;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
+    for (const char32_t zero : kDigitZeros)
+        if (cp >= zero && cp < zero + 10) {
+            at += len;
+            return true;
+        }
+    return false;
+}
+
 // Elements at a place: "A/B" from the root, "//A" anywhere, "" the root.
 NodeList contexts(const Doc& d, std::string_view place) {
     if (place.starts_with("//")) return d.elements(place.substr(2));
@@ -326,11 +352,17 @@ void syntaxCounts(Table& t) {
                     n.namespaceURI() != "urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100" ||
                     n.attribute("format").value_or("") != "102")
                     return;
+                // \s is space, tab, CR and LF; the year's \d any decimal digit of Unicode,
+                // month and day ASCII
                 const std::string v = trimmed(textOf(n));
-                bool ok = v.size() == 8 &&
-                          std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                size_t at = 0;
+                bool ok = true;
+                for (int k = 0; k < 4 && ok; ++k) ok = unicodeDigit(v, at);
+                const std::string md = ok ? v.substr(at) : std::string();
+                ok = ok && md.size() == 4 &&
+                     std::all_of(md.begin(), md.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
                 if (ok) {
-                    const int m = std::stoi(v.substr(4, 2)), d = std::stoi(v.substr(6, 2));
+                    const int m = std::stoi(md.substr(0, 2)), d = std::stoi(md.substr(2, 2));
                     ok = m >= 1 && m <= 12 && d >= 1 && d <= 31;
                 }
                 if (!ok) c.fail(pathOf(n), "", v);
@@ -343,7 +375,19 @@ void syntaxCounts(Table& t) {
     for (const char* a : unused) {
         char id[24];
         std::snprintf(id, sizeof id, "UBL-DT-%02d", dt++);
-        if (!*a) continue; // "name" is allowed on the payment means code only
+        if (!*a) {
+            // "name" is allowed on the payment means code only
+            t.add(
+                id, "Das Attribut „name“ sollte nur beim Code der Zahlungsart verwendet werden (UBL).",
+                [](Check& c) {
+                    each(c.doc, "@", [&](const dom::Node& n) {
+                        if (hasAttr(n, "name") && n.localName() != "PaymentMeansCode")
+                            c.fail(pathOf(n) + "/@name");
+                    });
+                },
+                Only::UBL, Sev::Warning);
+            continue;
+        }
         const std::string attr = a;
         t.add(
             id, std::string("Das Attribut „") + a + "“ sollte nicht verwendet werden (UBL).",
@@ -551,36 +595,6 @@ void ciiDataTypes(Table& t) {
             });
         },
         Only::CII);
-}
-
-// Whatever the file holds beyond the terms ("Weitere Angaben") is one
-// warning each, in place of the binding's many rules on elements that
-// should not be present.
-void extras(Table& t) {
-    const char* text = "Die Angabe gehört zu keinem Geschäftsbegriff der EN 16931 (in „Alle Angaben“ unter "
-                       "„Weitere Angaben“) und sollte nicht vorkommen.";
-    for (const Only only : {Only::UBL, Only::CII})
-        t.add(
-            only == Only::UBL ? "UBL-CR" : "CII-SR", text,
-            [](Check& c) {
-                for (const terms::ExtraEntry& x : c.doc.list->extras) {
-                    // the attributes UBL does not use have warnings of their own
-                    const size_t at = x.path.rfind("/@");
-                    const std::string attr = at == std::string::npos
-                                                 ? (x.path.starts_with("@") ? x.path.substr(1) : "")
-                                                 : x.path.substr(at + 2);
-                    // CII states none of its warnings on attributes; neither binding on the
-                    // schema instance's or XML's own attributes
-                    if (!attr.empty() && (!c.doc.ubl || attr.starts_with("xsi:") || attr.starts_with("xml:")))
-                        continue;
-                    if (c.doc.ubl && !attr.empty() &&
-                        std::any_of(std::begin(kUnusedUblAttributes), std::end(kUnusedUblAttributes),
-                                    [&](const char* a) { return *a && attr == a; }))
-                        continue;
-                    c.fail(x.path, "", x.value);
-                }
-            },
-            only, Sev::Warning);
 }
 
 // Syntax rules that compare values rather than count elements.
@@ -791,7 +805,6 @@ void syntaxRules(Table& t) {
     syntaxCounts(t);
     syntaxValues(t);
     ciiDataTypes(t);
-    extras(t);
 }
 
 } // namespace validate::detail

@@ -14,6 +14,7 @@ std::vector<Rule> build() {
     vatRules(t);
     codeListRules(t);
     syntaxRules(t);
+    unusedRules(t);
     xrechnungRules(t.rows);
     peppolBisRules(t.rows);
     return std::move(t.rows);

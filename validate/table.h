@@ -35,5 +35,6 @@ void decimalRules(Table& t);     // BR-DEC
 void vatRules(Table& t);         // BR-S … BR-AG, by VAT category
 void codeListRules(Table& t);    // BR-CL
 void syntaxRules(Table& t);      // UBL-SR/DT/CR, CII-SR/DT
+void unusedRules(Table& t);      // the warnings UBL-CR, CII-SR, CII-DT on what EN 16931 does not use
 
 } // namespace validate::detail

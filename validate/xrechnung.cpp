@@ -402,10 +402,24 @@ void invoiceRules(XTable& t) {
                 if (note && !skontoTextOk(textIn(note))) c.fail(placeOf(note));
             }
         });
+    // the identifiers compared as written (white space around counts), any
+    // one of CII's guideline parameters
     t.add("BR-DE-21", Sev::Warning, "{BT-24} soll die Kennung von XRechnung 3.0 sein.", [](Check& c) {
-        const std::string_view id = val(c.doc.all("BT-24").empty() ? nullptr : c.doc.all("BT-24").front());
-        if (id != kXRechnungId && id != kXRechnungExtensionId && id != kXRechnungCvdId)
-            c.fail("", {}, std::string(id));
+        std::vector<Node> ids;
+        if (c.doc.ubl) {
+            for (const Node& id : childrenNamed(c.doc.root, "CustomizationID")) ids.push_back(id);
+        } else {
+            const Node context = childNamed(c.doc.root, "ExchangedDocumentContext");
+            if (!context) return;
+            for (const Node& p : childrenNamed(context, "GuidelineSpecifiedDocumentContextParameter"))
+                for (const Node& id : childrenNamed(p, "ID")) ids.push_back(id);
+        }
+        for (const Node& id : ids) {
+            const std::string v = textIn(id);
+            if (v == kXRechnungId || v == kXRechnungExtensionId || v == kXRechnungCvdId) return;
+        }
+        c.fail(ids.empty() ? std::string() : placeOf(ids.front()), {},
+               ids.empty() ? std::string() : textIn(ids.front()));
     });
     t.add("BR-DE-22", Sev::Fatal,
           "Die Dateinamen der {BT-125|angehängten Unterlagen} müssen verschieden sein.", [](Check& c) {

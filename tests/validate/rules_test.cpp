@@ -255,7 +255,7 @@ TEST(Rules, ValuesOfAFindingAsWritten) {
     const validate::Report r =
         check(with(with(vtest::kUbl, "<cbc:PayableAmount currencyID=\"EUR\">",
                         "<cbc:PayableAmount currencyID=\"EUR\">1"),
-                   "<cbc:ID>R-1</cbc:ID>", "<cbc:ID>R-1</cbc:ID><cbc:Fremd>4123456001035</cbc:Fremd>"));
+                   "<cbc:ID>R-1</cbc:ID>", "<cbc:ID>R-1</cbc:ID><cbc:UUID>4123456001035</cbc:UUID>"));
     const Finding* sum = find(r, "BR-CO-16");
     ASSERT_NE(sum, nullptr);
     EXPECT_TRUE(sum->numeric);
@@ -501,13 +501,13 @@ TEST(Rules, WarningsComeAfterErrorsAndKeepTheVerdict) {
     EXPECT_EQ(validate::verdictText(check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", ""))),
               "Ungültige E-Rechnung nach EN 16931: 1 Fehler, 0 Warnungen");
 
-    // what the file holds beyond the terms: one warning each, with its place
-    const validate::Report extra = check(with(
-        vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:UBLVersionID>2.1</cbc:UBLVersionID><cbc:ID>R-1</cbc:ID>"));
+    // an element the standard does not use: a warning of its rule, with its place and value
+    const validate::Report extra =
+        check(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID>R-1</cbc:ID><cbc:UUID>u-1</cbc:UUID>"));
     EXPECT_TRUE(extra.valid());
-    ASSERT_NE(find(extra, "UBL-CR"), nullptr);
-    EXPECT_EQ(find(extra, "UBL-CR")->path, "cbc:UBLVersionID");
-    EXPECT_EQ(find(extra, "UBL-CR")->found, "2.1");
+    ASSERT_NE(find(extra, "UBL-CR-005"), nullptr);
+    EXPECT_EQ(find(extra, "UBL-CR-005")->path, "cbc:UUID");
+    EXPECT_EQ(find(extra, "UBL-CR-005")->found, "u-1");
 
     const validate::Report both =
         check(with(with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", "<cbc:ID schemeName=\"x\"></cbc:ID>"),

@@ -343,3 +343,255 @@ TEST(Statements, DecimalPlacesOfTheTaxTotals) {
     };
     for (const Case& k : cases) expect(k);
 }
+
+// The warnings on what the standard does not use, each rule on its own place
+// as its statement names it: from the root, in either kind of line, anywhere
+// ("//"), on an attribute, with the exceptions the statements write; and
+// the counts and pairs some CII statements limit.
+TEST(Statements, WarningsOnWhatTheStandardDoesNotUse) {
+    const std::string ublLine = "<cac:InvoiceLine><cbc:ID>1</cbc:ID>";
+    const std::string ciiLineTax = "<ram:ApplicableTradeTax><ram:TypeCode>VAT</ram:TypeCode>";
+    const std::string ciiHeaderTax = "<ram:ApplicableTradeTax><ram:CalculatedAmount>";
+    const Case cases[] = {
+        {"UBL element of the header",
+         &u,
+         {{"<cbc:ID>R-1</cbc:ID>", "<cbc:ID>R-1</cbc:ID><cbc:UUID>u</cbc:UUID>"}},
+         "UBL-CR-005",
+         true},
+        {"UBL element of a line", &u, {{ublLine, ublLine + "<cbc:UUID>u</cbc:UUID>"}}, "UBL-CR-515", true},
+        {"UBL element of a line is not the header's",
+         &u,
+         {{ublLine, ublLine + "<cbc:UUID>u</cbc:UUID>"}},
+         "UBL-CR-005",
+         false},
+        {"UBL element anywhere (in the seller's party)",
+         &u,
+         {{"</cbc:CityName>", "</cbc:CityName><cac:FinancialInstitution/>"}},
+         "UBL-CR-664",
+         true},
+        {"UBL attribute of the invoice number",
+         &u,
+         {{"<cbc:ID>R-1", "<cbc:ID schemeID=\"x\">R-1"}},
+         "UBL-CR-650",
+         true},
+        {"UBL attribute anywhere",
+         &u,
+         {{"unitCode=\"C62\"", "unitCode=\"C62\" unitCodeListID=\"x\""}},
+         "UBL-CR-663",
+         true},
+        {"UBL version 2.1 may be given",
+         &u,
+         {{"<cbc:CustomizationID>", "<cbc:UBLVersionID>2.1</cbc:UBLVersionID><cbc:CustomizationID>"}},
+         "UBL-CR-002",
+         false},
+        {"UBL version other than 2.1",
+         &u,
+         {{"<cbc:CustomizationID>", "<cbc:UBLVersionID>2.2</cbc:UBLVersionID><cbc:CustomizationID>"}},
+         "UBL-CR-002",
+         true},
+        {"UBL payment due date in an invoice",
+         &u,
+         {{"<cbc:PaymentMeansCode>58</cbc:PaymentMeansCode>",
+           "<cbc:PaymentMeansCode>58</cbc:PaymentMeansCode><cbc:PaymentDueDate>2024-06-01</"
+           "cbc:PaymentDueDate>"}},
+         "UBL-CR-412",
+         true},
+        {"UBL scheme of a reference without type code",
+         &u,
+         {{"<cac:AccountingSupplierParty>",
+           "<cac:AdditionalDocumentReference><cbc:ID schemeID=\"x\">A</cbc:ID></"
+           "cac:AdditionalDocumentReference><cac:AccountingSupplierParty>"}},
+         "UBL-CR-665",
+         true},
+        {"UBL scheme of the invoiced object's reference",
+         &u,
+         {{"<cac:AccountingSupplierParty>",
+           "<cac:AdditionalDocumentReference><cbc:ID schemeID=\"x\">A</cbc:ID><cbc:DocumentTypeCode>130</"
+           "cbc:DocumentTypeCode></cac:AdditionalDocumentReference><cac:AccountingSupplierParty>"}},
+         "UBL-CR-665",
+         false},
+        {"UBL attribute name beside the payment means code",
+         &u,
+         {{"<cbc:CityName>Köln", "<cbc:CityName name=\"x\">Köln"}},
+         "UBL-DT-18",
+         true},
+        {"UBL attribute name on the payment means code",
+         &u,
+         {{"<cbc:PaymentMeansCode>", "<cbc:PaymentMeansCode name=\"Überweisung\">"}},
+         "UBL-DT-18",
+         false},
+        {"CII element below its context",
+         &c,
+         {{"<ram:Name>Leser</ram:Name>", "<ram:Name>Leser</ram:Name><ram:Description>d</ram:Description>"}},
+         "CII-SR-250",
+         true},
+        {"CII exemption reason in a header breakdown may be given",
+         &c,
+         {{ciiHeaderTax,
+           "<ram:ApplicableTradeTax><ram:ExemptionReason>r</ram:ExemptionReason><ram:CalculatedAmount>"}},
+         "CII-DT-098",
+         false},
+        {"CII exemption reason in an allowance's tax",
+         &c,
+         {{"<ram:SpecifiedTradePaymentTerms>",
+           kCiiAllowance + "false</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>1.00</"
+                           "ram:ActualAmount><ram:CategoryTradeTax><ram:TypeCode>VAT</"
+                           "ram:TypeCode><ram:ExemptionReason>r</ram:ExemptionReason><ram:CategoryCode>S</"
+                           "ram:CategoryCode></ram:CategoryTradeTax></ram:SpecifiedTradeAllowanceCharge><ram:"
+                           "SpecifiedTradePaymentTerms>"}},
+         "CII-DT-098",
+         true},
+        {"CII basis amount of a line's tax",
+         &c,
+         {{ciiLineTax, "<ram:ApplicableTradeTax><ram:TypeCode>VAT</ram:TypeCode><ram:BasisAmount>30.00</"
+                       "ram:BasisAmount>"}},
+         "CII-DT-041",
+         true},
+        {"CII basis amount of the header's tax", &c, {}, "CII-DT-041", false},
+        {"CII two descriptions of the payment terms",
+         &c,
+         {{"<ram:Description>14 Tage netto</ram:Description>",
+           "<ram:Description>14 Tage netto</ram:Description><ram:Description>sofort</ram:Description>"}},
+         "CII-SR-453",
+         true},
+        {"CII two taxes of a line",
+         &c,
+         {{ciiLineTax, ciiLineTax + "</ram:ApplicableTradeTax>" + ciiLineTax}},
+         "CII-SR-454",
+         true},
+        {"CII buyer with ID and global ID",
+         &c,
+         {{"<ram:Name>Leser</ram:Name>",
+           "<ram:ID>K-1</ram:ID><ram:GlobalID schemeID=\"0088\">4000001000005</ram:GlobalID><ram:Name>Leser</"
+           "ram:Name>"}},
+         "CII-SR-450",
+         true},
+        {"CII two order references of type 50, the codes as written",
+         &c,
+         {{"</ram:ApplicableHeaderTradeAgreement>",
+           "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</"
+           "ram:IssuerAssignedID><ram:TypeCode>50</"
+           "ram:TypeCode></"
+           "ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>B</"
+           "ram:IssuerAssignedID><ram:TypeCode>50</ram:TypeCode></ram:AdditionalReferencedDocument></"
+           "ram:ApplicableHeaderTradeAgreement>"}},
+         "CII-SR-457",
+         true},
+        {"CII two references of type \" 50 \" are not of type 50",
+         &c,
+         {{"</ram:ApplicableHeaderTradeAgreement>",
+           "<ram:AdditionalReferencedDocument><ram:IssuerAssignedID>A</ram:IssuerAssignedID><ram:TypeCode> "
+           "50 </"
+           "ram:TypeCode></"
+           "ram:AdditionalReferencedDocument><ram:AdditionalReferencedDocument><ram:IssuerAssignedID>B</"
+           "ram:IssuerAssignedID><ram:TypeCode> 50 </ram:TypeCode></ram:AdditionalReferencedDocument></"
+           "ram:ApplicableHeaderTradeAgreement>"}},
+         "CII-SR-457",
+         false},
+        {"CII seller's person and department in two contacts",
+         &c,
+         {{"<ram:SellerTradeParty><ram:Name>Verlag KG</ram:Name>",
+           "<ram:SellerTradeParty><ram:Name>Verlag KG</ram:Name><ram:DefinedTradeContact><ram:PersonName>P</"
+           "ram:PersonName></ram:DefinedTradeContact><ram:DefinedTradeContact><ram:DepartmentName>D</"
+           "ram:DepartmentName></ram:DefinedTradeContact>"}},
+         "CII-SR-465",
+         true},
+        {"CII gross price discount given as a charge",
+         &c,
+         {{"<ram:NetPriceProductTradePrice>",
+           "<ram:GrossPriceProductTradePrice><ram:ChargeAmount>11.00</"
+           "ram:ChargeAmount><ram:AppliedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>true</"
+           "udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>1.00</ram:ActualAmount></"
+           "ram:AppliedTradeAllowanceCharge></"
+           "ram:GrossPriceProductTradePrice><ram:NetPriceProductTradePrice>"}},
+         "CII-SR-119",
+         true},
+        {"CII gross price discount given as a discount",
+         &c,
+         {{"<ram:NetPriceProductTradePrice>",
+           "<ram:GrossPriceProductTradePrice><ram:ChargeAmount>11.00</"
+           "ram:ChargeAmount><ram:AppliedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator> false "
+           "</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>1.00</ram:ActualAmount></"
+           "ram:AppliedTradeAllowanceCharge></"
+           "ram:GrossPriceProductTradePrice><ram:NetPriceProductTradePrice>"}},
+         "CII-SR-119",
+         false},
+    };
+    for (const Case& k : cases) expect(k);
+}
+
+// Dates as the statements read them: UBL's periods as xs:date values with
+// their time zones, in the sub-lines too; CII's dates of format 102 with
+// any decimal digit of Unicode in the year.
+TEST(Statements, DatesAsTheStatementsReadThem) {
+    auto period = [](const char* start, const char* end) {
+        return std::string("<cac:InvoicePeriod><cbc:StartDate>") + start + "</cbc:StartDate><cbc:EndDate>" +
+               end + "</cbc:EndDate></cac:InvoicePeriod>";
+    };
+    const std::string pay = "<cac:PaymentMeans>";
+    const std::string ublLine =
+        "<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity unitCode=\"C62\">2</"
+        "cbc:InvoicedQuantity><cbc:LineExtensionAmount currencyID=\"EUR\">150.00</"
+        "cbc:LineExtensionAmount>";
+    const std::string issue =
+        "<udt:DateTimeString format=\"102\">20240502</udt:DateTimeString></ram:IssueDateTime>";
+    const Case cases[] = {
+        {"UBL same day, the end's zone earlier",
+         &u,
+         {{pay, period("2024-01-01-10:00", "2024-01-01+14:00") + pay}},
+         "BR-29",
+         true},
+        {"UBL same day, the end's zone later",
+         &u,
+         {{pay, period("2024-01-01+14:00", "2024-01-01-10:00") + pay}},
+         "BR-29",
+         false},
+        {"UBL end a day earlier by the calendar, at the same instant",
+         &u,
+         {{pay, period("2024-01-31+13:00", "2024-01-30-11:00") + pay}},
+         "BR-29",
+         false},
+        {"UBL five-digit year", &u, {{pay, period("2024-01-02", "10000-01-01") + pay}}, "BR-29", false},
+        {"UBL line period with zones",
+         &u,
+         {{ublLine, ublLine + period("2024-01-02+01:00", "2024-01-01Z")}},
+         "BR-30",
+         true},
+        {"UBL sub-line period is the document's rule",
+         &u,
+         {{"<cac:Price><cbc:PriceAmount currencyID=\"EUR\">75.00",
+           "<cac:SubInvoiceLine><cbc:ID>1.1</cbc:ID><cbc:LineExtensionAmount currencyID=\"EUR\">0</"
+           "cbc:LineExtensionAmount>" +
+               period("2024-02-01", "2024-01-01") +
+               "<cac:Item/></cac:SubInvoiceLine><cac:Price><cbc:PriceAmount currencyID=\"EUR\">75.00"}},
+         "BR-29",
+         true},
+        {"UBL empty sub-line period",
+         &u,
+         {{"<cac:Price><cbc:PriceAmount currencyID=\"EUR\">75.00",
+           "<cac:SubInvoiceLine><cbc:ID>1.1</cbc:ID><cbc:LineExtensionAmount currencyID=\"EUR\">0</"
+           "cbc:LineExtensionAmount><cac:InvoicePeriod/><cac:Item/></cac:SubInvoiceLine><cac:Price><cbc:"
+           "PriceAmount currencyID=\"EUR\">75.00"}},
+         "BR-CO-19",
+         true},
+        {"CII year in Arabic-Indic digits",
+         &c,
+         {{issue, "<udt:DateTimeString format=\"102\">\u0662\u0660\u0662\u06640502</udt:DateTimeString></"
+                  "ram:IssueDateTime>"}},
+         "CII-DT-097",
+         false},
+        {"CII month in Arabic-Indic digits",
+         &c,
+         {{issue,
+           "<udt:DateTimeString format=\"102\">2024\u0660\u066502</udt:DateTimeString></ram:IssueDateTime>"}},
+         "CII-DT-097",
+         true},
+        {"CII no-break space after the date",
+         &c,
+         {{issue,
+           "<udt:DateTimeString format=\"102\">20240502\u00a0</udt:DateTimeString></ram:IssueDateTime>"}},
+         "CII-DT-097",
+         true},
+    };
+    for (const Case& k : cases) expect(k);
+}

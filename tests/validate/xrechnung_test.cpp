@@ -516,6 +516,12 @@ TEST(XRechnung, TheStatementsAsWritten) {
         check(with(kXrCii, "</ram:ApplicableHeaderTradeAgreement>",
                    reference("1", file) + reference("2", file) + "</ram:ApplicableHeaderTradeAgreement>"));
     EXPECT_TRUE(has(between, "BR-DE-22")) << fired(between);
+    // BR-DE-21 compares the identifier as written: with a space after it, still an XRechnung, but warned
+    for (const std::string* base : {&kXrUbl, &kXrCii}) {
+        const validate::Report spaced = check(with(*base, kXr + "<", kXr + " <"));
+        EXPECT_TRUE(has(spaced, "BR-DE-21")) << fired(spaced);
+        EXPECT_FALSE(has(check(*base), "BR-DE-21"));
+    }
 }
 
 TEST(Skonto, Lines) {
