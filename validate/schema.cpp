@@ -387,14 +387,12 @@ std::vector<Finding> schemaFindings(const dom::SchemaOutcome& outcome, const dom
     const detail::PathScope places;
     for (size_t k = 0; k < outcome.errors.size(); ++k) {
         const dom::SchemaError& e = outcome.errors[k];
-        Finding f;
-        f.rule = "XSD";
-        f.severity = Finding::Severity::Fatal;
         bool own = false;
         const std::string sentence = schemaSentence(e, outcome, &own);
         // The place in words: where the parser stood when the error came.
-        f.text = sentence.substr(0, sentence.size() - 1) + " (Zeile " + std::to_string(e.line) + ", Spalte " +
-                 std::to_string(e.column) + ").";
+        Finding f("XSD", sentence.substr(0, sentence.size() - 1) + " (Zeile " + std::to_string(e.line) +
+                             ", Spalte " + std::to_string(e.column) + ").");
+        f.severity = Finding::Severity::Fatal;
         if (!own) f.found = e.message;
         if (nodes[k]) {
             f.path = detail::placeOf(nodes[k]);
@@ -404,10 +402,8 @@ std::vector<Finding> schemaFindings(const dom::SchemaOutcome& outcome, const dom
         out.push_back(std::move(f));
     }
     if (outcome.errorCount > outcome.errors.size()) {
-        Finding f;
-        f.rule = "XSD";
-        f.text = "Weitere " + std::to_string(outcome.errorCount - outcome.errors.size()) +
-                 " Schemafehler sind nicht einzeln aufgeführt.";
+        Finding f("XSD", "Weitere " + std::to_string(outcome.errorCount - outcome.errors.size()) +
+                             " Schemafehler sind nicht einzeln aufgeführt.");
         out.push_back(std::move(f));
     }
     return out;
