@@ -31,6 +31,8 @@ class ShortText {
   public:
     ShortText() = default;
     ShortText(std::string_view s) { assign(s); }
+    ShortText(const std::string& s) { assign(s); }
+    ShortText(const char* s) { assign(s); }
     ShortText(const ShortText& o) { assign(o.view()); }
     ShortText(ShortText&& o) noexcept {
         std::memcpy(raw_, o.raw_, sizeof raw_);
@@ -49,6 +51,14 @@ class ShortText {
         return *this;
     }
     ShortText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    ShortText& operator=(const std::string& s) {
+        assign(s);
+        return *this;
+    }
+    ShortText& operator=(const char* s) {
         assign(s);
         return *this;
     }

@@ -132,7 +132,7 @@ class Check {
     // One about the decimals written: the stated number shown with all of them.
     void failDecimals(std::string path, std::string found);
     struct Hit {
-        std::string path, expected, found;
+        terms::ShortText path, expected, found; // at their size: a large check has very many
         bool numeric = false, allDecimals = false;
     };
     std::vector<Hit> hits;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -58,15 +59,15 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
 }
 
 void Check::fail(std::string path, std::string expected, std::string found) {
-    hits.push_back({std::move(path), std::move(expected), std::move(found)});
+    hits.push_back({path, expected, found});
 }
 
 void Check::failNumbers(std::string path, std::string expected, std::string found) {
-    hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+    hits.push_back({path, expected, found, true});
 }
 
 void Check::failDecimals(std::string path, std::string found) {
-    hits.push_back({std::move(path), {}, std::move(found), true, true});
+    hits.push_back({path, {}, found, true, true});
 }
 
 namespace {
@@ -203,7 +204,7 @@ int Report::warnings() const {
 
 int Report::schemaErrors() const {
     return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
-        return f.rule == "XSD" && f.severity == Finding::Severity::Fatal;
+        return f.rule() == "XSD" && f.severity == Finding::Severity::Fatal;
     }));
 }
 
@@ -223,8 +224,8 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
-std::string shownValue(const Finding& f, const std::string& value) {
-    if (!f.numeric) return value;
+std::string shownValue(const Finding& f, std::string_view value) {
+    if (!f.numeric) return std::string(value);
     constexpr size_t kMostDecimals = 40;
     int decimals = 0;
     if (f.allDecimals) {
@@ -233,7 +234,7 @@ std::string shownValue(const Finding& f, const std::string& value) {
         decimals = dot == std::string::npos ? 0 : int(std::min(t.size() - dot - 1, kMostDecimals + 1));
     }
     std::string n = terms::germanDecimal(value, decimals, false);
-    if (n.empty()) return value;
+    if (n.empty()) return std::string(value);
     const size_t comma = n.find(',');
     if (f.allDecimals && comma != std::string::npos && n.size() - comma - 1 > kMostDecimals)
         n = n.substr(0, comma + 1 + kMostDecimals) + "…";
@@ -303,12 +304,11 @@ SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document&
         rep.ruleSets.insert(rep.ruleSets.begin(), "Schema");
     } else {
         // No verdict of the schema: said as a warning, after the fatal findings.
-        Finding f;
-        f.rule = "XSD";
+        Finding f("XSD",
+                  "Die Prüfung gegen das Schema war nicht möglich" +
+                      (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
+                                               : ": " + outcome.failure));
         f.severity = Finding::Severity::Warning;
-        f.text = "Die Prüfung gegen das Schema war nicht möglich" +
-                 (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
-                                          : ": " + outcome.failure);
         stage.first.clear();
         stage.last = std::move(f);
     }
@@ -317,8 +317,12 @@ SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document&
 
 } // namespace
 
-Report validateDocument(const dom::Document& doc, const terms::TermList& list,
-                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+namespace {
+
+// The check; `release`, when given, is called once the document and the
+// terms are no longer needed, before the findings are made.
+Report check(const dom::Document& doc, const terms::TermList& list, const std::atomic<bool>* cancel,
+             SchemaRun* schema, const std::function<void()>& release) {
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
@@ -442,12 +446,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // An XRechnung before 3.0: said first among the warnings.
     std::optional<Finding> older;
     if (const std::string version = olderXRechnung(specId); !version.empty()) {
-        Finding f;
-        f.rule = "XR-VERSION";
+        std::vector<std::string> ids;
+        std::string text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
+                                      "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+                                  &ids);
+        Finding f("XR-VERSION", std::move(text), std::move(ids));
         f.severity = Finding::Severity::Warning;
-        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
-                            "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
-                        &f.terms);
         f.path = d.all("BT-24").front()->path();
         f.found = std::string(specId);
         older = std::move(f);
@@ -455,6 +459,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // One list, made once at its size: the schema's findings, the fatal ones,
     // the warnings (a check of many lines holds hundreds of thousands).
     SchemaStage stage = takeSchemaStage(rep, schema, doc);
+    std::vector<char> superseded(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        superseded[i] = !hits[i].empty() && supersededInXRechnung(d, table[i].id);
+    const bool informative = scenario.bookingAid;
+    // what follows reads neither the document nor its terms
+    if (release) release();
     size_t count = stage.first.size() + (stage.last ? 1 : 0) + (older ? 1 : 0);
     for (const auto& h : hits) count += h.size();
     rep.findings.reserve(count);
@@ -465,22 +475,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         for (size_t i = 0; i < table.size(); ++i) {
             const Rule& r = table[i];
             if (hits[i].empty() || r.severity != kind) continue;
+            // the rule's id, text and terms once, for all its findings
             std::vector<std::string> ids;
-            const std::string text = expand(r.text, &ids);
+            std::string text = expand(r.text, &ids);
+            const auto about =
+                std::make_shared<const RuleText>(RuleText{r.id, std::move(text), std::move(ids)});
             for (Check::Hit& h : hits[i]) {
                 Finding f;
-                f.rule = r.id;
+                f.about = about;
                 f.severity = r.severity;
-                f.text = text;
-                f.terms = ids;
                 f.path = std::move(h.path);
                 f.expected = std::move(h.expected);
                 f.found = std::move(h.found);
                 f.numeric = h.numeric;
                 f.allDecimals = h.allDecimals;
                 f.xrechnung = r.xrechnung;
-                f.superseded = supersededInXRechnung(d, r.id);
-                f.informative = scenario.bookingAid;
+                f.superseded = superseded[i];
+                f.informative = informative;
                 rep.findings.push_back(std::move(f));
             }
             std::vector<Check::Hit>().swap(hits[i]); // its room goes at once
@@ -488,6 +499,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     }
     if (stage.last) rep.findings.push_back(std::move(*stage.last));
     return rep;
+}
+
+} // namespace
+
+Report validateDocument(const dom::Document& doc, const terms::TermList& list,
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+    return check(doc, list, cancel, schema, {});
+}
+
+Report validateDocument(std::shared_ptr<const dom::Document> doc, std::shared_ptr<const terms::TermList> list,
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+    const dom::Document& d = *doc;
+    const terms::TermList& l = *list;
+    return check(d, l, cancel, schema, [&] {
+        list.reset();
+        doc.reset();
+    });
 }
 
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel) {
