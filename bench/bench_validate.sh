@@ -10,6 +10,7 @@
 #   bench/bench_validate.sh [PATH/TO/tarvolinmesko-cli] [ubl|cii] [LINES...]
 #   FOLDER=DIR bench/bench_validate.sh ...   the folder of the second part
 #   FOLDER_ONLY=1 bench/bench_validate.sh ... only the folder part
+#   SMALL_ONLY=1 bench/bench_validate.sh ... only the small invoices in a fresh process
 #   SHARED=DIR bench/bench_validate.sh ...   the shared folder (corpus, official
 #                                            artefacts; default ../shared beside the checkout)
 #
@@ -64,6 +65,8 @@ best() {
     awk -v s="$small" -v fw="$1" -v vw="$3" 'BEGIN {
         printf "small %s invoice (10 lines), fresh process: fields %.4f s | validate %.4f s | %.1f× (goal: at most 0.1 s and 6×)\n", s, fw, vw, vw / fw }'
 done
+
+[ -n "${SMALL_ONLY:-}" ] && exit 0
 
 [ -n "$sizes" ] && printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
     "validate s / MB" "terms/fields" "valid./fields" "peak/file (terms, validate)"

@@ -62,16 +62,16 @@ json verdictJson(const FileVerdict& v) {
     json findings = json::array();
     for (const validate::Finding& f : v.report.findings) {
         json j = json::object();
-        j["rule"] = f.rule;
+        j["rule"] = f.rule();
         j["severity"] = f.severity == validate::Finding::Severity::Fatal ? "fatal" : "warning";
         if (f.superseded) j["superseded"] = true;
         if (f.informative) j["informative"] = true;
-        j["text"] = f.text;
-        j["terms"] = f.terms;
-        j["path"] = f.path;
+        j["text"] = f.text();
+        j["terms"] = f.terms();
+        j["path"] = f.path.str();
         if (f.line > 0) j["line"] = f.line;
-        if (!f.expected.empty()) j["expected"] = f.expected;
-        if (!f.found.empty()) j["found"] = f.found;
+        if (!f.expected.empty()) j["expected"] = f.expected.str();
+        if (!f.found.empty()) j["found"] = f.found.str();
         findings.push_back(std::move(j));
     }
     o["findings"] = std::move(findings);
@@ -114,7 +114,7 @@ std::string verdictText(const FileVerdict& v) {
     if (v.pdf)
         out << "  " << (v.pdf->error.empty() ? pdfcheck::verdictLine(v.pdf->result) : v.pdf->error) << "\n";
     for (const validate::Finding& f : r.findings) {
-        out << "  " << validate::severityName(f.severity) << " " << f.rule << ": " << f.text
+        out << "  " << validate::severityName(f.severity) << " " << f.rule() << ": " << f.text()
             << (f.superseded ? " (für diese XRechnung durch eine eigene Regel ersetzt)" : "")
             << (f.informative ? " (nur zur Information)" : "") << "\n";
         if (!f.path.empty()) out << "    Stelle: " << f.path << "\n";
@@ -265,7 +265,7 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
                         : verdictText(v);
         s.tally.valid = v.valid();
         s.tally.unreadable = v.unreadable;
-        for (const validate::Finding& f : v.report.findings) s.tally.rules.emplace_back(f.rule, f.severity);
+        for (const validate::Finding& f : v.report.findings) s.tally.rules.emplace_back(f.rule(), f.severity);
         return s;
     };
 

@@ -2,6 +2,7 @@
 
 #include "dom/attrlimit.h"
 
+#include "dom/compileheap.h"
 #include "dom/libxmlsetup.h"
 #include "fileio/fileio.h"
 
@@ -10,15 +11,20 @@
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dom {
 
@@ -63,6 +69,14 @@ void schemaText(void* ctx, const xmlChar* ch, int len) {
     if (t_inAnnotation == 0 && !isBlank(ch, len)) xmlSAX2Characters(ctx, ch, len);
 }
 
+// While compact copies are written: the comments outside the root (the
+// copyright notices) are kept.
+thread_local bool t_keepNotices = false;
+
+void schemaNotice(void* ctx, const xmlChar* text) {
+    if (!static_cast<xmlParserCtxtPtr>(ctx)->node) xmlSAX2Comment(ctx, text);
+}
+
 // A file of the schema, for the parser that reads it: only from the schema's
 // folder, and read without its documentation (xsd:annotation), comments and
 // blank text, which have no say in validity and make up most of the UBL
@@ -82,7 +96,7 @@ xmlParserInputPtr loadSchemaFile(const char* url, xmlParserCtxtPtr ctxt) {
     ctxt->sax->endElementNs = schemaEnd;
     ctxt->sax->characters = schemaText;
     ctxt->sax->ignorableWhitespace = schemaText;
-    ctxt->sax->comment = nullptr;
+    ctxt->sax->comment = t_keepNotices ? schemaNotice : nullptr;
     return input;
 }
 
@@ -98,6 +112,7 @@ void ignoreError(void*, xmlErrorPtr) {}
 } // namespace
 
 Schema::~Schema() {
+    // What the compile took from its own heap stays there (compileheap.h).
     if (schema_) xmlSchemaFree(static_cast<xmlSchemaPtr>(schema_));
 }
 
@@ -115,12 +130,15 @@ std::shared_ptr<const Schema> Schema::compile(const std::string& path, std::stri
     detail::t_schemaFileLoader = loadSchemaFile;
     std::string first;
     xmlSetStructuredErrorFunc(nullptr, ignoreError);
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(file.c_str());
     xmlSchemaPtr compiled = nullptr;
-    if (pc) {
-        xmlSchemaSetParserStructuredErrors(pc, collectCompileError, &first);
-        compiled = xmlSchemaParse(pc);
-        xmlSchemaFreeParserCtxt(pc);
+    {
+        const detail::CompileHeapScope heap;
+        xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(file.c_str());
+        if (pc) {
+            xmlSchemaSetParserStructuredErrors(pc, collectCompileError, &first);
+            compiled = xmlSchemaParse(pc);
+            xmlSchemaFreeParserCtxt(pc);
+        }
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     detail::t_schemaFileLoader = nullptr;
@@ -132,6 +150,183 @@ std::shared_ptr<const Schema> Schema::compile(const std::string& path, std::stri
     std::shared_ptr<Schema> s(new Schema);
     s->schema_ = compiled;
     return s;
+}
+
+// ---- compact copies ----
+
+namespace {
+
+// Tells a changed file from the one the copies were made from (not meant to
+// withstand forgery: whoever can change the originals can change the copies).
+// Read in pieces, not into memory of the file's size.
+bool hashFile(const std::string& path, uint64_t& size, uint64_t& hash) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<char> buffer(size_t(64) << 10);
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    size = 0;
+    bool ok = true;
+    for (;;) {
+        size_t have = 0; // a whole buffer unless the file ends
+        while (have < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            have += size_t(n);
+        }
+        if (!ok) break;
+        size_t i = 0;
+        for (; i + 8 <= have; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, buffer.data() + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        for (; i < have; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * 0x100000001B3ull;
+        size += have;
+        if (have < buffer.size()) break;
+    }
+    ::close(fd);
+    hash = h ^ size ^ (h >> 29);
+    return ok;
+}
+
+struct Listed {
+    uint64_t size = 0, mtime = 0, hash = 0; // of the original (mtime in seconds)
+    uint64_t compactSize = 0;
+    std::string file; // below both folders
+};
+
+// "size mtime hash compact-size file" a line (the hash in hex).
+std::vector<Listed> readList(const std::string& compact) {
+    std::vector<Listed> out;
+    const int fd = ::open((compact + "/" + kCompactList).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || text.size() > (size_t(1) << 20)) {
+            text.clear();
+            break;
+        }
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    const char* p = text.c_str();
+    while (*p) {
+        Listed l;
+        char* end = nullptr;
+        bool ok = true;
+        for (uint64_t* field : {&l.size, &l.mtime, &l.hash, &l.compactSize}) {
+            *field = std::strtoull(p, &end, field == &l.hash ? 16 : 10);
+            ok = ok && end != p && *end == ' ';
+            p = *end ? end + 1 : end;
+        }
+        const char* eol = std::strchr(p, '\n');
+        if (!eol) eol = p + std::strlen(p);
+        l.file.assign(p, eol);
+        p = *eol ? eol + 1 : eol;
+        if (!ok || l.file.empty() || l.file.find("..") != std::string::npos) return {};
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// One file as the compile reads it, with its notices.
+bool writeCompact(const std::string& root, const std::string& in, const std::string& file,
+                  const std::string& out, std::string& error) {
+    t_schemaRoot = &root;
+    t_keepNotices = true;
+    detail::t_schemaFileLoader = loadSchemaFile;
+    xmlSetStructuredErrorFunc(nullptr, ignoreError);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    // The options libxml2's schema parser reads its files with.
+    xmlDocPtr doc = ctxt ? xmlCtxtReadFile(ctxt, in.c_str(), nullptr, XML_PARSE_NOENT) : nullptr;
+    const bool wellFormed = ctxt && ctxt->wellFormed;
+    if (ctxt) xmlFreeParserCtxt(ctxt);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    detail::t_schemaFileLoader = nullptr;
+    t_keepNotices = false;
+    t_schemaRoot = nullptr;
+    bool ok = doc && wellFormed && xmlDocGetRootElement(doc);
+    if (ok) {
+        const std::string note =
+            " A compact copy of " + file +
+            " for faster loading: xsd:annotation, the comments inside the schema and blank"
+            " text left out. The original is installed beside it, in schemas/. ";
+        xmlAddPrevSibling(xmlDocGetRootElement(doc), xmlNewDocComment(doc, BAD_CAST note.c_str()));
+        ok = xmlSaveFileEnc(out.c_str(), doc, "UTF-8") >= 0;
+    }
+    if (doc) xmlFreeDoc(doc);
+    if (!ok) error = "Das Schema " + in + " kann nicht kompakt geschrieben werden.";
+    return ok;
+}
+
+} // namespace
+
+bool writeCompactSchemas(const std::string& from, const std::string& to, std::string& error) {
+    namespace fs = std::filesystem;
+    detail::initLibxml();
+    std::error_code ec;
+    const fs::path root = fs::canonical(from, ec);
+    if (ec) {
+        error = "Der Ordner " + from + " fehlt.";
+        return false;
+    }
+    std::vector<std::string> files;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".xsd")
+            files.push_back(it->path().lexically_relative(root).string());
+    std::sort(files.begin(), files.end());
+    std::string list;
+    for (const std::string& f : files) {
+        const fs::path out = fs::path(to) / f;
+        fs::create_directories(out.parent_path(), ec);
+        uint64_t size = 0, hash = 0;
+        struct stat st {};
+        if (ec || ::stat((root / f).c_str(), &st) != 0 || !hashFile((root / f).string(), size, hash) ||
+            !writeCompact(root.string(), (root / f).string(), f, out.string(), error)) {
+            if (error.empty()) error = "Das Schema " + (root / f).string() + " kann nicht gelesen werden.";
+            return false;
+        }
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        const uint64_t written = fs::file_size(out, ec);
+        if (ec) return false;
+        list += std::to_string(size) + " " + std::to_string(st.st_mtime) + " " + hex + " " +
+                std::to_string(written) + " " + f + "\n";
+    }
+    std::ofstream out(fs::path(to) / kCompactList, std::ios::binary | std::ios::trunc);
+    out << list;
+    out.close();
+    if (!out)
+        error = "Die Liste " + (fs::path(to) / kCompactList).string() + " kann nicht geschrieben werden.";
+    return bool(out);
+}
+
+bool compactCopiesMatch(const std::string& compact, const std::string& originals) {
+    const std::vector<Listed> list = readList(compact);
+    bool sameTimes = true;
+    for (const Listed& l : list) {
+        struct stat st {
+        }, copy{};
+        if (::stat((originals + "/" + l.file).c_str(), &st) != 0 || uint64_t(st.st_size) != l.size ||
+            ::stat((compact + "/" + l.file).c_str(), &copy) != 0 || uint64_t(copy.st_size) != l.compactSize)
+            return false;
+        sameTimes = sameTimes && uint64_t(st.st_mtime) == l.mtime;
+    }
+    if (list.empty()) return false;
+    if (sameTimes) return true;
+    // Copied or touched since: the same files only if their contents are.
+    for (const Listed& l : list) {
+        uint64_t size = 0, hash = 0;
+        if (!hashFile(originals + "/" + l.file, size, hash) || size != l.size || hash != l.hash) return false;
+    }
+    return true;
 }
 
 // ---- checking ----

@@ -35,6 +35,19 @@ class Schema {
     void* schema_ = nullptr; // xmlSchemaPtr, read-only once compiled
 };
 
+// Compact copies of a folder of schema files, which compile faster: each
+// .xsd file as the compile reads it (no xsd:annotation, no comments inside
+// the schema, no blank text; the notices before its root kept) at the same
+// place below `to`, and the list of the originals they were made from, with
+// the size, time and a hash of each and the size of its copy (kCompactList).
+bool writeCompactSchemas(const std::string& from, const std::string& to, std::string& error);
+
+// Whether the compact copies in `compact` were made from the files in
+// `originals`: each original and copy of the size the list names, and each
+// original of the time it names, else of the contents (read and hashed).
+bool compactCopiesMatch(const std::string& compact, const std::string& originals);
+inline constexpr const char* kCompactList = "ORIGINALS";
+
 struct SchemaError {
     int code = 0; // libxml2's error number (XML_SCHEMAV_…)
     bool warning = false;

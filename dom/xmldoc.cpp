@@ -244,7 +244,7 @@ class Builder {
         if (i == kNil) return stop(ctxt);
         Rec& r = s_.nodes[i];
         r.name = intern(prefix, local, uri);
-        r.line = uint32_t(std::max(0, xmlSAX2GetLineNumber(ctxt)));
+        r.line = std::min(uint32_t(std::max(0, xmlSAX2GetLineNumber(ctxt))), detail::kMaxLine);
         r.off = uint32_t(s_.attrs.size());
         r.len = uint32_t(std::max(0, nbAttr));
         for (int k = 0; k < nbAttr; ++k) {
@@ -384,7 +384,12 @@ xmlParserCtxtPtr ctxtOf(void* ctx) {
 void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
                       int nbNs, const xmlChar** ns, int nbAttr, int nbDefaulted, const xmlChar** attributes) {
     if (g_builder) g_builder->startElement(ctxtOf(ctx), localname, prefix, uri, nbAttr, attributes);
-    if (g_tap) g_tap->start(ctx, localname, prefix, uri, nbNs, ns, nbAttr, nbDefaulted, attributes);
+    if (g_tap) {
+        g_tap->start(ctx, localname, prefix, uri, nbNs, ns, nbAttr, nbDefaulted, attributes);
+        // The pass may have compiled its schema just now, which sets the
+        // error handler of its own: this parse's errors are collected again.
+        if (g_state) xmlSetStructuredErrorFunc(g_state, collectError);
+    }
 }
 
 void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {

@@ -35,14 +35,18 @@ inline constexpr uint32_t kNil = 0xFFFFFFFFu;
 
 // One node of the compact document. Elements keep their name and
 // attributes, every other kind the place of its characters in the text buffer.
+// The line and the kind share four bytes (28 bytes a node, not 32: a large
+// invoice has millions); a file's lines stay below kMaxLine (see loading).
 struct Rec {
     uint32_t parent = kNil, first = kNil, next = kNil;
     uint32_t name = 0; // element: index into names
     uint32_t off = 0;  // element: first attribute; others: offset into text
     uint32_t len = 0;  // element: number of attributes; others: length of the text
-    uint32_t line = 0;
-    NodeKind kind = NodeKind::Other;
+    uint32_t line : 29 = 0;
+    NodeKind kind : 3 = NodeKind::Other;
 };
+static_assert(sizeof(Rec) == 28 && uint8_t(NodeKind::Other) < 8);
+inline constexpr uint32_t kMaxLine = (1u << 29) - 1;
 
 struct QName {
     std::string prefix, local, uri, qualified;

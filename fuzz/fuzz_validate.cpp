@@ -29,7 +29,7 @@ int tarvoFuzzValidate(const uint8_t* data, size_t size) {
     bool warned = false;
     for (const validate::Finding& f : r.findings) {
         const bool fatal = f.severity == validate::Finding::Severity::Fatal;
-        if ((fatal && warned) || f.rule.empty() || f.text.empty()) {
+        if ((fatal && warned) || f.rule().empty() || f.text().empty()) {
             std::fprintf(stderr, "finding out of order or without rule\n");
             std::abort();
         }

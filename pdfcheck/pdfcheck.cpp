@@ -440,11 +440,8 @@ std::string verdictLine(const Result& r) {
 void addFindings(const Result& r, validate::Report& report) {
     for (const Item& i : r.items) {
         if (i.match) continue;
-        validate::Finding f;
-        f.rule = "PDF";
+        validate::Finding f("PDF", termText(i.term) + " steht nicht im Text des PDF.", {i.term.id});
         f.severity = validate::Finding::Severity::Warning;
-        f.text = termText(i.term) + " steht nicht im Text des PDF.";
-        f.terms = {i.term.id};
         f.path = i.term.path;
         report.findings.push_back(std::move(f));
     }

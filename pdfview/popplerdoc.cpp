@@ -131,7 +131,10 @@ class PopplerDocument : public Document {
         return doc_->page(page);
     }
 
-    mutable std::mutex m_;
+    // One for all documents: Poppler's drawing shares state between them (its
+    // colour profiles, made on first use) without a lock of its own, and two
+    // invoices checked at once crashed in it.
+    static inline std::mutex m_;
     std::unique_ptr<Poppler::Document> doc_;
     Limits limits_;
 };

@@ -31,6 +31,8 @@ class ShortText {
   public:
     ShortText() = default;
     ShortText(std::string_view s) { assign(s); }
+    ShortText(const std::string& s) { assign(s); }
+    ShortText(const char* s) { assign(s); }
     ShortText(const ShortText& o) { assign(o.view()); }
     ShortText(ShortText&& o) noexcept {
         std::memcpy(raw_, o.raw_, sizeof raw_);
@@ -49,6 +51,14 @@ class ShortText {
         return *this;
     }
     ShortText& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    ShortText& operator=(const std::string& s) {
+        assign(s);
+        return *this;
+    }
+    ShortText& operator=(const char* s) {
         assign(s);
         return *this;
     }
@@ -100,6 +110,136 @@ class ShortText {
     }
     alignas(char*) char raw_[sizeof(char*)] = {};
 };
+
+// An entry's value: half the size of a std::string (16 bytes), the text in
+// place up to 15 characters (most values of an invoice), else on the heap.
+// Always ends in a zero byte, reads as a std::string_view and converts to a
+// std::string.
+class ValueText {
+  public:
+    ValueText() { setInPlace(0); }
+    ValueText(std::string_view s) { assign(s); }
+    ValueText(const std::string& s) { assign(s); }
+    ValueText(const char* s) { assign(std::string_view(s)); }
+    ValueText(const ValueText& o) { assign(o.view()); }
+    ValueText(ValueText&& o) noexcept {
+        std::memcpy(raw_, o.raw_, sizeof raw_);
+        o.setInPlace(0);
+    }
+    ValueText& operator=(const ValueText& o) {
+        if (this != &o) {
+            ValueText copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    ValueText& operator=(ValueText&& o) noexcept {
+        if (this != &o) {
+            release();
+            std::memcpy(raw_, o.raw_, sizeof raw_);
+            o.setInPlace(0);
+        }
+        return *this;
+    }
+    ValueText& operator=(std::string_view s) {
+        ValueText copy(s);
+        return *this = std::move(copy);
+    }
+    ValueText& operator=(const std::string& s) { return *this = std::string_view(s); }
+    ValueText& operator=(const char* s) { return *this = std::string_view(s); }
+    ~ValueText() { release(); }
+
+    const char* data() const { return onHeap() ? heapData() : raw_; }
+    const char* c_str() const { return data(); }
+    size_t size() const { return onHeap() ? heapSize() : size_t(kInPlace - uint8_t(raw_[kInPlace])); }
+    size_t length() const { return size(); }
+    bool empty() const { return size() == 0; }
+    std::string_view view() const { return {data(), size()}; }
+    operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    std::string str() const { return std::string(view()); }
+    char operator[](size_t i) const { return data()[i]; }
+    char front() const { return data()[0]; }
+    char back() const { return data()[size() - 1]; }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
+    size_t find(std::string_view t, size_t pos = 0) const { return view().find(t, pos); }
+    size_t find(char c, size_t pos = 0) const { return view().find(c, pos); }
+    size_t rfind(char c, size_t pos = std::string_view::npos) const { return view().rfind(c, pos); }
+    size_t find_first_of(std::string_view t, size_t pos = 0) const { return view().find_first_of(t, pos); }
+    size_t find_first_not_of(std::string_view t, size_t pos = 0) const {
+        return view().find_first_not_of(t, pos);
+    }
+    size_t find_last_not_of(std::string_view t, size_t pos = std::string_view::npos) const {
+        return view().find_last_not_of(t, pos);
+    }
+    bool starts_with(std::string_view t) const { return view().starts_with(t); }
+    bool ends_with(std::string_view t) const { return view().ends_with(t); }
+    std::string substr(size_t pos, size_t n = std::string::npos) const {
+        return std::string(view().substr(pos, n));
+    }
+    static constexpr size_t npos = std::string::npos;
+
+    friend bool operator==(const ValueText& a, const ValueText& b) { return a.view() == b.view(); }
+    friend bool operator==(const ValueText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const ValueText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const ValueText& a, const char* b) { return a.view() == b; }
+    friend std::string operator+(const ValueText& a, std::string_view b) {
+        std::string out(a.view());
+        out += b;
+        return out;
+    }
+    friend std::string operator+(std::string a, const ValueText& b) { return a += b.view(); }
+    friend std::string operator+(const char* a, const ValueText& b) { return std::string(a) + b; }
+    friend std::string operator+(const ValueText& a, const char* b) { return a + std::string_view(b); }
+    friend std::string operator+(const ValueText& a, const std::string& b) { return a + std::string_view(b); }
+    friend std::string operator+(const ValueText& a, char b) { return a + std::string_view(&b, 1); }
+    friend std::ostream& operator<<(std::ostream& out, const ValueText& t) { return out << t.view(); }
+
+  private:
+    // In place: the characters, zeros after them, and in the last byte 15
+    // minus their number (the zero after fifteen). On the heap: the pointer,
+    // the length (4 bytes) and 0xFF in the last byte.
+    static constexpr size_t kInPlace = 15;
+    bool onHeap() const { return uint8_t(raw_[kInPlace]) == 0xFF; }
+    char* heapData() const {
+        char* p;
+        std::memcpy(&p, raw_, sizeof p);
+        return p;
+    }
+    size_t heapSize() const {
+        uint32_t n;
+        std::memcpy(&n, raw_ + sizeof(char*), sizeof n);
+        return n;
+    }
+    void setInPlace(size_t n) {
+        std::memset(raw_, 0, sizeof raw_);
+        raw_[kInPlace] = char(kInPlace - n);
+    }
+    void release() {
+        if (onHeap()) delete[] heapData();
+        setInPlace(0);
+    }
+    // on an empty or released text only
+    void assign(std::string_view s) {
+        if (s.size() <= kInPlace) {
+            setInPlace(s.size());
+            if (!s.empty()) std::memcpy(raw_, s.data(), s.size());
+            return;
+        }
+        if (s.size() > UINT32_MAX) throw std::length_error("ValueText");
+        char* p = new char[s.size() + 1];
+        std::memcpy(p, s.data(), s.size());
+        p[s.size()] = 0;
+        const auto n = uint32_t(s.size());
+        std::memset(raw_, 0, sizeof raw_);
+        std::memcpy(raw_, &p, sizeof p);
+        std::memcpy(raw_ + sizeof p, &n, sizeof n);
+        raw_[kInPlace] = char(0xFF);
+    }
+    alignas(char*) char raw_[16];
+};
+static_assert(sizeof(ValueText) == 16);
 
 // The entries of a group: a vector of half the usual size (its length and
 // room as 32-bit numbers), since every entry of a large invoice carries one.
@@ -232,7 +372,7 @@ enum class Attr : uint8_t { Scheme, SchemeVersion, Unit, Currency, Mime, FileNam
 struct TermEntry {
     const TermDef* def = nullptr;    // nullptr only for the invoice itself
     PathPart at;                     // where it was found
-    std::string value;               // the text as written; dates as YYYY-MM-DD
+    ValueText value;                 // the text as written; dates as YYYY-MM-DD
     EntryVector<TermEntry> children; // groups: terms and sub-groups in order
 
     // The place from below the root ("cac:InvoiceLine[2]/cbc:ID").

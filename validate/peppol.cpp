@@ -117,7 +117,11 @@ void documentRules(PTable& t) {
             for (Node k = n.firstChild(); k; k = k.nextSibling())
                 if (k.isElement()) return;
             if (!c.doc.ubl && n.localName() == "ApplicableHeaderTradeDelivery") return;
-            if (value(n).empty()) c.fail(placeOf(n));
+            // blank: its one text (without copying it), or all of its text
+            const std::optional<std::string_view> text = n.textView();
+            const bool blank =
+                text ? text->find_first_not_of(" \t\r\n") == std::string_view::npos : value(n).empty();
+            if (blank) c.fail(placeOf(n));
         });
     });
     t.add("PEPPOL-EN16931-R010", "{BT-49} muss angegeben sein.", [](Check& c) {

@@ -20,7 +20,14 @@ struct SiblingIndex {
     };
     // by the parent's node number: its element children, by node number
     std::unordered_map<uint32_t, std::vector<Child>> parents;
+    // by the parent's node number: how often it was asked before it got its list
+    std::unordered_map<uint32_t, uint32_t> asked;
 };
+
+// A parent's first places are counted along its children: its list (which
+// for the root of a large invoice holds every line) is made only for a
+// parent asked about often.
+constexpr uint32_t kCountedPlaces = 16;
 
 // What one validation finds once and asks for many times (see PathScope).
 struct ScopeCache {
@@ -54,6 +61,16 @@ void scanned(const dom::Node& n, size_t count) {
 std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
     SiblingIndex local;
     SiblingIndex& idx = tlScope ? tlScope->siblings : local;
+    if (tlScope && !idx.parents.count(p.index()) && ++idx.asked[p.index()] <= kCountedPlaces) {
+        const uint32_t name = cur.nameId();
+        uint32_t pos = 0, same = 0;
+        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
+            if (c.isElement() && c.nameId() == name) {
+                ++same;
+                if (c.index() == cur.index()) pos = same;
+            }
+        return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
+    }
     auto [it, fresh] = idx.parents.try_emplace(p.index());
     std::vector<SiblingIndex::Child>& kids = it->second;
     if (fresh) {
@@ -245,18 +262,39 @@ void indexElements(Doc& d) {
     std::vector<NodeList*> ending;
     for (const char* e : endings) ending.push_back(&d.index[std::string("*") + e]);
     NodeList& attributed = d.index["@"];
+    // What an element of each name goes into, decided at its first one (a
+    // large invoice has millions of elements and a few dozen names).
+    struct Kind {
+        bool known = false;
+        NodeList* named = nullptr;
+        uint8_t endings = 0; // bit k: ends in endings[k]
+    };
+    std::vector<Kind> kinds(d.doc ? d.doc->nameCount() : 0);
+    std::unordered_set<const char*> attributeNames; // the names met, by their place (stored once each)
     walk(d.root, [&](const dom::Node& n) {
-        const std::string_view l = n.localName();
-        if (names.count(l)) {
-            auto it = d.index.find(l);
-            if (it == d.index.end()) it = d.index.emplace(std::string(l), NodeList()).first;
-            it->second.push_back(n);
+        const uint32_t id = n.nameId();
+        if (id >= kinds.size()) kinds.resize(id + 1);
+        Kind& kind = kinds[id];
+        if (!kind.known) {
+            kind.known = true;
+            const std::string_view l = n.localName();
+            if (names.count(l)) {
+                auto it = d.index.find(l);
+                if (it == d.index.end()) it = d.index.emplace(std::string(l), NodeList()).first;
+                kind.named = &it->second;
+            }
+            for (size_t k = 0; k < std::size(endings); ++k)
+                if (l.ends_with(endings[k])) kind.endings |= uint8_t(1u << k);
         }
-        for (size_t k = 0; k < std::size(endings); ++k)
-            if (l.ends_with(endings[k])) ending[k]->push_back(n);
+        if (kind.named) kind.named->push_back(n);
+        for (size_t k = 0; kind.endings >> k; ++k)
+            if (kind.endings & (1u << k)) ending[k]->push_back(n);
         const uint32_t count = n.attributeCount();
         if (count > 0) attributed.push_back(n);
-        for (uint32_t k = 0; k < count; ++k) d.attributeNames.insert(n.attributeName(k));
+        for (uint32_t k = 0; k < count; ++k) {
+            const std::string_view a = n.attributeName(k);
+            if (attributeNames.insert(a.data()).second) d.attributeNames.insert(a);
+        }
     });
 }
 
@@ -394,7 +432,9 @@ dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local) {
     return out;
 }
 
-NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
+namespace {
+
+NodeList findAllowanceCharges(const Doc& d, bool charge, bool lines) {
     NodeList out;
     const MainParts m(d);
     std::function<bool(const dom::Node&)> take;
@@ -429,6 +469,15 @@ NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
         for (const dom::Node& l : m.lines())
             eachAlong(l, {"SpecifiedLineTradeSettlement", "SpecifiedTradeAllowanceCharge"}, take);
     return out;
+}
+
+} // namespace
+
+NodeList allowanceCharges(const Doc& d, bool charge, bool lines) {
+    const size_t k = (charge ? 1 : 0) + (lines ? 2 : 0);
+    std::call_once(d.allowanceChargesOnce[k],
+                   [&] { d.allowanceChargeLists[k] = findAllowanceCharges(d, charge, lines); });
+    return d.allowanceChargeLists[k];
 }
 
 NodeList breakdownContexts(const Doc& d) {

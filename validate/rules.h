@@ -84,7 +84,10 @@ struct Doc {
     const Entry *seller = nullptr, *buyer = nullptr, *payee = nullptr, *taxRep = nullptr, *delivery = nullptr,
                 *payment = nullptr, *totals = nullptr;
     std::vector<const Entry*> lines, allowances, charges, vat;
-    std::map<std::string, std::vector<const Entry*>, std::less<>> byId; // every occurrence, in order
+    // Every occurrence of a term, in order, by its id: found on first ask
+    // (the rules ask for few; a list of all would hold each line's terms).
+    mutable std::map<std::string, std::vector<const Entry*>, std::less<>> byId;
+    mutable std::mutex byIdMutex;
     // Elements of the kinds the rules look for, in document order: by local
     // name, "*Ending" for names that end so, "@" for those with attributes.
     std::map<std::string, NodeList, std::less<>> index;
@@ -95,6 +98,11 @@ struct Doc {
     // rules (which may run on several threads: made once).
     mutable std::shared_ptr<const VatFacts> vatFacts;
     mutable std::once_flag vatRead;
+
+    // The allowances and charges of the document and of its lines (see
+    // allowanceCharges), found once each for the many rules that ask.
+    mutable std::once_flag allowanceChargesOnce[4];
+    mutable NodeList allowanceChargeLists[4];
 
     // BT-24 names XRechnung 3.0; its
     // extension; its variant for clean vehicles.
@@ -124,7 +132,7 @@ class Check {
     // One about the decimals written: the stated number shown with all of them.
     void failDecimals(std::string path, std::string found);
     struct Hit {
-        std::string path, expected, found;
+        terms::ShortText path, expected, found; // at their size: a large check has very many
         bool numeric = false, allDecimals = false;
     };
     std::vector<Hit> hits;
@@ -140,6 +148,10 @@ struct Rule {
     std::function<void(Check&)> run;
     bool xrechnung = false; // only for an XRechnung (BT-24)
     bool peppol = false;    // only for a Peppol BIS 3.0 invoice
+    // Reads what is made once for a family (the VAT facts, the walk of the
+    // unused places): run after the other rules, on several threads, so that
+    // none waits for it to be made.
+    bool late = false;
 };
 
 const std::vector<Rule>& rules();
@@ -149,6 +161,11 @@ void xrechnungRules(std::vector<Rule>& rows);
 
 // A rule of EN 16931 that this invoice's kind of XRechnung replaces.
 bool supersededInXRechnung(const Doc& d, std::string_view rule);
+
+// Makes what the VAT rules read, which the first of them makes otherwise;
+// the same for the warnings on unused places (their one walk).
+void prepareVatFacts(const Doc& d);
+void prepareUnusedPlaces(const Doc& d);
 
 // The Peppol rules XRechnung takes over.
 void peppolRules(std::vector<Rule>& rows);

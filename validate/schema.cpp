@@ -41,23 +41,43 @@ struct Compiled {
     std::string error;
 };
 
-Compiled& compiled(size_t i) {
-    // Kept to the end of the process and never freed: freeing a compiled
-    // schema takes longer than a small invoice's check.
-    static Compiled* const all = new Compiled[kSchemaCount];
-    Compiled& c = all[i];
-    std::call_once(c.once, [&] {
-        c.schema = dom::Schema::compile(schemaFolder() + "/" + std::string(kSchemaFiles[i].file), c.error);
-    });
-    return c;
-}
-
 std::string exeFolder() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
     buf[n] = 0;
     return fs::path(buf).parent_path().string();
+}
+
+// The compact copies made at build time (share/tarvolinmesko/schemas-compact
+// beside the program's bin/), when made from the files of `originals`.
+std::string compactCopies(const std::string& originals) {
+    const std::string exe = exeFolder();
+    if (exe.empty()) return {};
+    std::error_code ec;
+    const fs::path folder =
+        fs::weakly_canonical(fs::path(exe) / ".." / "share" / "tarvolinmesko" / "schemas-compact", ec);
+    if (ec || !dom::compactCopiesMatch(folder.string(), originals)) return {};
+    return folder.string();
+}
+
+Compiled& compiled(size_t i) {
+    // Kept to the end of the process and never freed: freeing a compiled
+    // schema takes longer than a small invoice's check.
+    static Compiled* const all = new Compiled[kSchemaCount];
+    Compiled& c = all[i];
+    std::call_once(c.once, [&] {
+        const std::string folder = schemaFolder(), file = "/" + std::string(kSchemaFiles[i].file);
+        // The compact copy when there is one made from these files; the
+        // originals when there is none, or it does not compile.
+        if (const std::string compact = compactCopies(folder); !compact.empty()) {
+            std::string error;
+            c.schema = dom::Schema::compile(compact + file, error);
+            if (c.schema) return;
+        }
+        c.schema = dom::Schema::compile(folder + file, c.error);
+    });
+    return c;
 }
 
 // The names a schema expects, as the document would write them: "{uri}ID"
@@ -376,14 +396,12 @@ std::vector<Finding> schemaFindings(const dom::SchemaOutcome& outcome, const dom
     const detail::PathScope places;
     for (size_t k = 0; k < outcome.errors.size(); ++k) {
         const dom::SchemaError& e = outcome.errors[k];
-        Finding f;
-        f.rule = "XSD";
-        f.severity = Finding::Severity::Fatal;
         bool own = false;
         const std::string sentence = schemaSentence(e, outcome, &own);
         // The place in words: where the parser stood when the error came.
-        f.text = sentence.substr(0, sentence.size() - 1) + " (Zeile " + std::to_string(e.line) + ", Spalte " +
-                 std::to_string(e.column) + ").";
+        Finding f("XSD", sentence.substr(0, sentence.size() - 1) + " (Zeile " + std::to_string(e.line) +
+                             ", Spalte " + std::to_string(e.column) + ").");
+        f.severity = Finding::Severity::Fatal;
         if (!own) f.found = e.message;
         if (nodes[k]) {
             f.path = detail::placeOf(nodes[k]);
@@ -393,10 +411,8 @@ std::vector<Finding> schemaFindings(const dom::SchemaOutcome& outcome, const dom
         out.push_back(std::move(f));
     }
     if (outcome.errorCount > outcome.errors.size()) {
-        Finding f;
-        f.rule = "XSD";
-        f.text = "Weitere " + std::to_string(outcome.errorCount - outcome.errors.size()) +
-                 " Schemafehler sind nicht einzeln aufgeführt.";
+        Finding f("XSD", "Weitere " + std::to_string(outcome.errorCount - outcome.errors.size()) +
+                             " Schemafehler sind nicht einzeln aufgeführt.");
         out.push_back(std::move(f));
     }
     return out;

@@ -5,6 +5,7 @@
 
 #include "syntax/syntax.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -1259,7 +1260,9 @@ class Places {
     // Each hit: rule number, element, attribute ("" for the element).
     template <class F> void walk(const dom::Node& root, bool creditNote, F&& hit) const {
         std::vector<int32_t> tokenOf; // by name number; -2 not yet known
-        std::vector<uint32_t> act;    // the steps reached, per element of the walk
+        // by name number, known with its token: the steps of the name endings it has
+        std::vector<std::vector<uint32_t>> suffixesOf;
+        std::vector<uint32_t> act; // the steps reached, per element of the walk
         struct Frame {
             dom::Node child;
             size_t begin, end;
@@ -1268,10 +1271,17 @@ class Places {
         auto enter = [&](const dom::Node& n, size_t from, size_t to, bool isRoot) {
             const size_t begin = act.size();
             const uint32_t nid = n.nameId();
-            if (nid >= tokenOf.size()) tokenOf.resize(nid + 1, -2);
+            if (nid >= tokenOf.size()) {
+                tokenOf.resize(nid + 1, -2);
+                suffixesOf.resize(nid + 1);
+            }
             if (tokenOf[nid] == -2) {
                 const auto it = tokens_.find(std::string(n.localName()));
                 tokenOf[nid] = it == tokens_.end() ? -1 : int32_t(it->second);
+                for (const auto& [suffix, ramOnly, node] : suffixes_)
+                    if (n.localName().ends_with(suffix) &&
+                        (!ramOnly || dom::uriEquals(n.namespaceURI(), syntax::ram)))
+                        suffixesOf[nid].push_back(node);
             }
             const int32_t token = tokenOf[nid];
             if (isRoot) act.push_back(0);
@@ -1284,10 +1294,7 @@ class Places {
                 const auto it = anywhere_.find(uint32_t(token));
                 if (it != anywhere_.end()) act.push_back(it->second);
             }
-            for (const auto& [suffix, ramOnly, node] : suffixes_)
-                if (n.localName().ends_with(suffix) &&
-                    (!ramOnly || dom::uriEquals(n.namespaceURI(), syntax::ram)))
-                    act.push_back(node);
+            for (const uint32_t node : suffixesOf[nid]) act.push_back(node);
             for (const auto& [rule, attr] : anyAttribute_)
                 if (hasAttribute(n, attr)) hit(rule, n, attr);
             for (size_t i = begin; i < act.size(); ++i)
@@ -1496,15 +1503,26 @@ const Hits& hitsOf(const Doc& d) {
 }
 
 // Elements along a path of local names from `n` ("A/B").
-NodeList below(const dom::Node& n, std::string_view path) {
-    std::vector<std::string_view> steps;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        steps.push_back(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+// The steps of such a path, split once for each path (the rules ask below
+// each line for the same few).
+const std::vector<std::string_view>& stepsOf(std::string_view path) {
+    thread_local std::map<std::string, std::vector<std::string_view>, std::less<>> known;
+    auto it = known.find(path);
+    if (it == known.end()) {
+        it = known.emplace(std::string(path), std::vector<std::string_view>()).first;
+        std::string_view rest = it->first; // the map's key stays where it is
+        while (!rest.empty()) {
+            const size_t slash = rest.find('/');
+            it->second.push_back(rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        }
     }
+    return it->second;
+}
+
+NodeList below(const dom::Node& n, std::string_view path) {
     NodeList out;
-    eachAlong(n, steps, [&](const dom::Node& e) {
+    eachAlong(n, stepsOf(path), [&](const dom::Node& e) {
         out.push_back(e);
         return true;
     });
@@ -1512,7 +1530,9 @@ NodeList below(const dom::Node& n, std::string_view path) {
 }
 
 size_t countBelow(const dom::Node& n, std::string_view path) {
-    return below(n, path).size();
+    size_t k = 0;
+    eachAlong(n, stepsOf(path), [&](const dom::Node&) { return ++k, true; });
+    return k;
 }
 
 // The statements limit a number below each context (CII): more than `max`
@@ -1573,6 +1593,10 @@ void notBoth(Table& t, const char* id, const char* text, const char* context, co
 
 } // namespace
 
+void prepareUnusedPlaces(const Doc& d) {
+    hitsOf(d);
+}
+
 void unusedRules(Table& t) {
     for (const bool ubl : {true, false}) {
         const Places& p = placesOf(ubl);
@@ -1583,6 +1607,8 @@ void unusedRules(Table& t) {
                     for (const Check::Hit& h : hitsOf(c.doc).by[k]) c.hits.push_back(h);
                 },
                 ubl ? Only::UBL : Only::CII, Sev::Warning);
+        // they read the one walk: after the others, which do not wait for it
+        for (size_t i = t.rows.size() - p.rules.size(); i < t.rows.size(); ++i) t.rows[i].late = true;
     }
     // UBL: a version other than 2.1 (compared as written)
     t.add(

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -26,35 +27,12 @@ const std::vector<const Entry*> kNone;
 constexpr size_t kLinesForHelpers = 1000;
 constexpr size_t kMaxThreads = 4;
 
-// Each term's occurrences in `byId`, counted first so that every list gets
-// its room once; the lists are found by definition, not by name, for the
-// terms of many lines.
-using Lists = std::unordered_map<const terms::TermDef*, std::vector<const Entry*>*>;
-
-void count(const Entry& g, std::unordered_map<const terms::TermDef*, size_t>& counts) {
+// Each occurrence below `g` of one of the definitions `defs`, in order.
+void collect(const Entry& g, const std::vector<const terms::TermDef*>& defs, std::vector<const Entry*>& out) {
     for (const Entry& c : g.children) {
-        if (c.def) ++counts[c.def];
-        if (c.isGroup()) count(c, counts);
+        if (c.def && std::find(defs.begin(), defs.end(), c.def) != defs.end()) out.push_back(&c);
+        if (c.isGroup()) collect(c, defs, out);
     }
-}
-
-void fill(const Entry& g, Lists& lists) {
-    for (const Entry& c : g.children) {
-        if (c.def) lists[c.def]->push_back(&c);
-        if (c.isGroup()) fill(c, lists);
-    }
-}
-
-void index(const Entry& invoice, Doc& d) {
-    std::unordered_map<const terms::TermDef*, size_t> counts;
-    count(invoice, counts);
-    Lists lists;
-    for (const auto& [def, n] : counts) {
-        std::vector<const Entry*>& list = d.byId[def->id];
-        list.reserve(list.size() + n); // one id may stand for more than one definition
-        lists[def] = &list;
-    }
-    fill(invoice, lists);
 }
 
 } // namespace
@@ -66,20 +44,30 @@ const NodeList& Doc::elements(std::string_view key) const {
 }
 
 const std::vector<const Entry*>& Doc::all(std::string_view id) const {
+    if (!inv) return kNone;
+    const std::lock_guard<std::mutex> lock(byIdMutex);
     auto it = byId.find(id);
-    return it == byId.end() ? kNone : it->second;
+    if (it == byId.end()) {
+        it = byId.emplace(std::string(id), std::vector<const Entry*>()).first;
+        // the definitions of that id (one id may stand for more than one), compared as such
+        std::vector<const terms::TermDef*> defs;
+        for (const terms::TermDef& t : terms::termTable())
+            if (std::string_view(t.id) == id) defs.push_back(&t);
+        if (!defs.empty()) collect(*inv, defs, it->second);
+    }
+    return it->second;
 }
 
 void Check::fail(std::string path, std::string expected, std::string found) {
-    hits.push_back({std::move(path), std::move(expected), std::move(found)});
+    hits.push_back({path, expected, found});
 }
 
 void Check::failNumbers(std::string path, std::string expected, std::string found) {
-    hits.push_back({std::move(path), std::move(expected), std::move(found), true});
+    hits.push_back({path, expected, found, true});
 }
 
 void Check::failDecimals(std::string path, std::string found) {
-    hits.push_back({std::move(path), {}, std::move(found), true, true});
+    hits.push_back({path, {}, found, true, true});
 }
 
 namespace {
@@ -216,7 +204,7 @@ int Report::warnings() const {
 
 int Report::schemaErrors() const {
     return int(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
-        return f.rule == "XSD" && f.severity == Finding::Severity::Fatal;
+        return f.rule() == "XSD" && f.severity == Finding::Severity::Fatal;
     }));
 }
 
@@ -236,8 +224,8 @@ const char* severityName(Finding::Severity s) {
     return s == Finding::Severity::Fatal ? "Fehler" : "Warnung";
 }
 
-std::string shownValue(const Finding& f, const std::string& value) {
-    if (!f.numeric) return value;
+std::string shownValue(const Finding& f, std::string_view value) {
+    if (!f.numeric) return std::string(value);
     constexpr size_t kMostDecimals = 40;
     int decimals = 0;
     if (f.allDecimals) {
@@ -246,7 +234,7 @@ std::string shownValue(const Finding& f, const std::string& value) {
         decimals = dot == std::string::npos ? 0 : int(std::min(t.size() - dot - 1, kMostDecimals + 1));
     }
     std::string n = terms::germanDecimal(value, decimals, false);
-    if (n.empty()) return value;
+    if (n.empty()) return std::string(value);
     const size_t comma = n.find(',');
     if (f.allDecimals && comma != std::string::npos && n.size() - comma - 1 > kMostDecimals)
         n = n.substr(0, comma + 1 + kMostDecimals) + "…";
@@ -316,12 +304,11 @@ SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document&
         rep.ruleSets.insert(rep.ruleSets.begin(), "Schema");
     } else {
         // No verdict of the schema: said as a warning, after the fatal findings.
-        Finding f;
-        f.rule = "XSD";
+        Finding f("XSD",
+                  "Die Prüfung gegen das Schema war nicht möglich" +
+                      (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
+                                               : ": " + outcome.failure));
         f.severity = Finding::Severity::Warning;
-        f.text = "Die Prüfung gegen das Schema war nicht möglich" +
-                 (outcome.failure.empty() ? std::string(": das Schema fehlt (" + schemaFolder() + ").")
-                                          : ": " + outcome.failure);
         stage.first.clear();
         stage.last = std::move(f);
     }
@@ -330,8 +317,12 @@ SchemaStage takeSchemaStage(Report& rep, SchemaRun* schema, const dom::Document&
 
 } // namespace
 
-Report validateDocument(const dom::Document& doc, const terms::TermList& list,
-                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+namespace {
+
+// The check; `release`, when given, is called once the document and the
+// terms are no longer needed, before the findings are made.
+Report check(const dom::Document& doc, const terms::TermList& list, const std::atomic<bool>* cancel,
+             SchemaRun* schema, const std::function<void()>& release) {
     Report rep;
     rep.recognised = list.recognised;
     rep.syntax = list.syntax;
@@ -362,7 +353,6 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     d.allowances = all(d.inv, "BG-20");
     d.charges = all(d.inv, "BG-21");
     d.vat = all(d.inv, "BG-23");
-    index(list.invoice, d);
     if (d.root) indexElements(d);
     const std::string_view specId = d.all("BT-24").empty() ? std::string_view() : val(d.all("BT-24").front());
     const Scenario scenario = scenarioFor(d.ubl, specId);
@@ -384,16 +374,37 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // table's order however the rules were shared out.
     const std::vector<Rule>& table = rules();
     std::vector<std::vector<Check::Hit>> hits(table.size());
+    // A large invoice is checked on more than one core: the rules only read
+    // the document and the terms.
+    const size_t helpers =
+        d.lines.size() >= kLinesForHelpers
+            ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
+            : 0;
+    // The order they run in: on several threads, first what the late ones
+    // read, made on two of them side by side (kMakeVat, kMakeUnused), while
+    // the others take the first rules; the late ones after all others.
+    constexpr int32_t kMakeVat = -1, kMakeUnused = -2;
+    std::vector<int32_t> order;
+    order.reserve(table.size() + 2);
+    if (helpers > 0) order.insert(order.end(), {kMakeVat, kMakeUnused});
+    for (const bool late : {false, true})
+        for (uint32_t i = 0; i < table.size(); ++i)
+            if (table[i].late == late) order.push_back(int32_t(i));
     std::atomic<size_t> next{0};
     std::atomic<bool> cancelled{false};
     auto work = [&] {
         const PathScope places;
         const MembersScope members;
-        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < table.size();) {
+        for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < order.size();) {
             if (cancel && cancel->load(std::memory_order_relaxed)) {
                 cancelled = true;
                 break;
             }
+            if (order[k] < 0) {
+                (order[k] == kMakeVat ? prepareVatFacts : prepareUnusedPlaces)(d);
+                continue;
+            }
+            const size_t i = size_t(order[k]);
             const Rule& r = table[i];
             if ((r.only == Only::UBL && !d.ubl) || (r.only == Only::CII && d.ubl)) continue;
             if (r.xrechnung && !d.xrechnung) continue;
@@ -403,12 +414,6 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
             hits[i] = std::move(c.hits);
         }
     };
-    // A large invoice is checked on more than one core: the rules only read
-    // the document and the terms.
-    const size_t helpers =
-        d.lines.size() >= kLinesForHelpers
-            ? std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads) - 1
-            : 0;
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> failed(helpers);
     for (size_t k = 0; k < helpers; ++k) {
@@ -418,7 +423,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
                     work();
                 } catch (...) {
                     failed[k] = std::current_exception();
-                    next = table.size(); // the others stop too
+                    next = order.size(); // the others stop too
                 }
             });
         } catch (const std::system_error&) {
@@ -430,7 +435,7 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         work();
     } catch (...) {
         mine = std::current_exception();
-        next = table.size();
+        next = order.size();
     }
     for (std::thread& t : threads) t.join();
     if (mine) std::rethrow_exception(mine);
@@ -441,12 +446,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // An XRechnung before 3.0: said first among the warnings.
     std::optional<Finding> older;
     if (const std::string version = olderXRechnung(specId); !version.empty()) {
-        Finding f;
-        f.rule = "XR-VERSION";
+        std::vector<std::string> ids;
+        std::string text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
+                                      "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
+                                  &ids);
+        Finding f("XR-VERSION", std::move(text), std::move(ids));
         f.severity = Finding::Severity::Warning;
-        f.text = expand("Die Rechnung nennt als {BT-24} XRechnung " + version +
-                            "; aktuell ist XRechnung 3.0. Geprüft wurde nach EN 16931.",
-                        &f.terms);
         f.path = d.all("BT-24").front()->path();
         f.found = std::string(specId);
         older = std::move(f);
@@ -454,6 +459,12 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     // One list, made once at its size: the schema's findings, the fatal ones,
     // the warnings (a check of many lines holds hundreds of thousands).
     SchemaStage stage = takeSchemaStage(rep, schema, doc);
+    std::vector<char> superseded(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        superseded[i] = !hits[i].empty() && supersededInXRechnung(d, table[i].id);
+    const bool informative = scenario.bookingAid;
+    // what follows reads neither the document nor its terms
+    if (release) release();
     size_t count = stage.first.size() + (stage.last ? 1 : 0) + (older ? 1 : 0);
     for (const auto& h : hits) count += h.size();
     rep.findings.reserve(count);
@@ -464,22 +475,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
         for (size_t i = 0; i < table.size(); ++i) {
             const Rule& r = table[i];
             if (hits[i].empty() || r.severity != kind) continue;
+            // the rule's id, text and terms once, for all its findings
             std::vector<std::string> ids;
-            const std::string text = expand(r.text, &ids);
+            std::string text = expand(r.text, &ids);
+            const auto about =
+                std::make_shared<const RuleText>(RuleText{r.id, std::move(text), std::move(ids)});
             for (Check::Hit& h : hits[i]) {
                 Finding f;
-                f.rule = r.id;
+                f.about = about;
                 f.severity = r.severity;
-                f.text = text;
-                f.terms = ids;
                 f.path = std::move(h.path);
                 f.expected = std::move(h.expected);
                 f.found = std::move(h.found);
                 f.numeric = h.numeric;
                 f.allDecimals = h.allDecimals;
                 f.xrechnung = r.xrechnung;
-                f.superseded = supersededInXRechnung(d, r.id);
-                f.informative = scenario.bookingAid;
+                f.superseded = superseded[i];
+                f.informative = informative;
                 rep.findings.push_back(std::move(f));
             }
             std::vector<Check::Hit>().swap(hits[i]); // its room goes at once
@@ -487,6 +499,23 @@ Report validateDocument(const dom::Document& doc, const terms::TermList& list,
     }
     if (stage.last) rep.findings.push_back(std::move(*stage.last));
     return rep;
+}
+
+} // namespace
+
+Report validateDocument(const dom::Document& doc, const terms::TermList& list,
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+    return check(doc, list, cancel, schema, {});
+}
+
+Report validateDocument(std::shared_ptr<const dom::Document> doc, std::shared_ptr<const terms::TermList> list,
+                        const std::atomic<bool>* cancel, SchemaRun* schema) {
+    const dom::Document& d = *doc;
+    const terms::TermList& l = *list;
+    return check(d, l, cancel, schema, [&] {
+        list.reset();
+        doc.reset();
+    });
 }
 
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel) {

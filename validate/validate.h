@@ -10,28 +10,52 @@
 #include "terms/termlist.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace validate {
 
-struct Finding {
-    std::string rule; // "BR-CO-10"
-    enum class Severity { Fatal, Warning } severity = Severity::Fatal;
+// What the findings of one rule have in common, made once per rule and
+// check and shared by all its findings: a check of many lines holds hundreds
+// of thousands of them.
+struct RuleText {
+    std::string rule;               // "BR-CO-10"
     std::string text;               // German, names the terms in words and ids
     std::vector<std::string> terms; // "BT-106", "BG-25", …
-    std::string path;               // where, from below the root, as the term list writes it
-    std::string expected, found;    // a computing rule: the computed and the stated value
-    bool numeric = false;           // they are decimal numbers, else texts, codes, identifiers
-    bool allDecimals = false;       // a number whose written decimals are the point: all shown
-    int line = 0;                   // the line of the file, where known (schema findings)
-    bool xrechnung = false;         // a rule of XRechnung, not of EN 16931
+};
+
+struct Finding {
+    Finding() = default;
+    // A finding with a rule, text and terms of its own.
+    explicit Finding(std::string rule, std::string text = {}, std::vector<std::string> terms = {})
+        : about(std::make_shared<const RuleText>(
+              RuleText{std::move(rule), std::move(text), std::move(terms)})) {}
+
+    std::shared_ptr<const RuleText> about; // its rule, text and terms; none: all empty
+    // where, from below the root, as the term list writes it; for a computing
+    // rule the computed and the stated value (short texts: a finding's room
+    // counts hundreds of thousands of times)
+    terms::ShortText path, expected, found;
+    int line = 0; // the line of the file, where known (schema findings)
+    enum class Severity : uint8_t { Fatal, Warning } severity = Severity::Fatal;
+    bool numeric = false;     // they are decimal numbers, else texts, codes, identifiers
+    bool allDecimals = false; // a number whose written decimals are the point: all shown
+    bool xrechnung = false;   // a rule of XRechnung, not of EN 16931
     // A rule of EN 16931 that the XRechnung extension or its variant for
     // clean vehicles replaces by its own: reported, not counted.
     bool superseded = false;
     // A finding of a rule set that does not decide this invoice's verdict
     // (EN 16931 on a booking aid such as Factur-X MINIMUM): reported, not counted.
     bool informative = false;
+
+    const std::string& rule() const { return (about ? *about : kNoRule).rule; }
+    const std::string& text() const { return (about ? *about : kNoRule).text; }
+    const std::vector<std::string>& terms() const { return (about ? *about : kNoRule).terms; }
+
+  private:
+    static inline const RuleText kNoRule{};
 };
 
 class SchemaRun;
@@ -71,6 +95,12 @@ struct Report {
 // waited for after the rules and its findings come first.
 Report validateDocument(const dom::Document& doc, const terms::TermList& terms,
                         const std::atomic<bool>* cancel = nullptr, SchemaRun* schema = nullptr);
+// The same for a caller that needs neither afterwards: both are let go (the
+// last holder frees them) once the rules are done, before the findings are
+// made, so that a check of many findings does not hold all at once.
+Report validateDocument(std::shared_ptr<const dom::Document> doc,
+                        std::shared_ptr<const terms::TermList> terms,
+                        const std::atomic<bool>* cancel = nullptr, SchemaRun* schema = nullptr);
 // The same, reading the terms itself.
 Report validateDocument(const dom::Document& doc, const std::atomic<bool>* cancel = nullptr);
 
@@ -81,7 +111,7 @@ const char* severityName(Finding::Severity s);
 // decimals, zeros beyond the second dropped ("321.40" → "321,40"), all of
 // them for a finding about the decimals ("1,000", at most 40 and "…"); a
 // text, code or identifier as written ("4123456001035").
-std::string shownValue(const Finding& f, const std::string& value);
+std::string shownValue(const Finding& f, std::string_view value);
 
 // The values of a finding: "angegeben 11,00, berechnet 12,00", "angegeben
 // PA", "berechnet 0"; "" when it has none.

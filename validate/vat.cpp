@@ -24,7 +24,7 @@ namespace {
 // Where a category element stands. UBL: cac:TaxCategory and
 // cac:ClassifiedTaxCategory; CII: ram:ApplicableTradeTax and
 // ram:CategoryTradeTax.
-enum Place : unsigned {
+enum Place : uint8_t {
     kBreakdown = 1, // UBL /*/TaxTotal/TaxSubtotal/TaxCategory; CII header ApplicableTradeTax
     kLine = 2, // UBL (InvoiceLine|CreditNoteLine)/Item/ClassifiedTaxCategory; CII a line's ApplicableTradeTax
     kOtherLine = 4,    // UBL ClassifiedTaxCategory elsewhere; CII
@@ -43,13 +43,16 @@ constexpr unsigned kApplicable = kBreakdown | kLines | kOtherApplicable;  // CII
 } // namespace
 
 struct VatFacts {
+    // One category element, small (a large invoice has one for each line):
+    // its nodes as numbers, its code as written and trimmed as numbers of
+    // `texts`, where each distinct text stands once.
     struct Cat {
-        dom::Node node;
-        std::string code, trimmed; // UBL cbc:ID, CII ram:CategoryCode
+        uint32_t node = 0;
+        uint32_t percent = dom::detail::kNil; // UBL cbc:Percent, CII ram:RateApplicablePercent
+        uint32_t code = 0, trimmed = 0;       // UBL cbc:ID, CII ram:CategoryCode
         bool hasCode = false, vat = false;
         Place place = kOtherTax;
         int8_t charge = -1; // of its allowance or charge: 1 charge, 0 allowance, -1 neither
-        dom::Node percent;  // UBL cbc:Percent, CII ram:RateApplicablePercent
     };
     // What the lines, charges and allowances of one category (and rate) add up to.
     struct Sums {
@@ -60,9 +63,12 @@ struct VatFacts {
     };
 
     bool ubl = true;
+    dom::Node root; // the nodes of the categories are reached from it
     // a deque: a large invoice's hundred thousand of them grow without being
     // copied (a vector's doubling held both copies at once)
     std::deque<Cat> cats;
+    std::deque<std::string> texts{std::string()}; // a deque: the views of textNumbers stay valid
+    std::unordered_map<std::string_view, uint32_t> textNumbers{{std::string_view(), 0}};
     std::unordered_map<std::string, std::vector<uint32_t>> byCode; // by trimmed code
     std::unordered_map<std::string, Sums> sums;                    // by code and rate (see sumsKey)
     size_t lineCount[2] = {0, 0};                                  // UBL invoice lines, credit note lines
@@ -71,6 +77,18 @@ struct VatFacts {
     // VA or FC), the seller's VAT identifier, the tax representative's, the
     // buyer's, and the buyer's VAT identifier or legal registration.
     bool sellerAny = false, sellerVat = false, repVat = false, buyerVat = false, buyerAny = false;
+
+    dom::Node node(const Cat& c) const { return root.nodeAt(c.node); }
+    dom::Node percent(const Cat& c) const { return root.nodeAt(c.percent); }
+    const std::string& code(const Cat& c) const { return texts[c.code]; }
+    const std::string& trimmed(const Cat& c) const { return texts[c.trimmed]; }
+    // The number of a text, kept the first time it is met.
+    uint32_t number(std::string text) {
+        if (const auto it = textNumbers.find(text); it != textNumbers.end()) return it->second;
+        texts.push_back(std::move(text));
+        textNumbers.emplace(texts.back(), uint32_t(texts.size() - 1));
+        return uint32_t(texts.size() - 1);
+    }
 };
 
 namespace {
@@ -207,18 +225,18 @@ template <class F> void addGroup(VatFacts& f, const std::vector<uint32_t>& membe
     if (members.size() == 1) { // the common case, without lists
         const Cat& c = f.cats[members.front()];
         if (!c.hasCode) return;
-        const std::string& code = f.ubl ? c.trimmed : c.code;
+        const std::string& code = f.ubl ? f.trimmed(c) : f.code(c);
         add(f.sums[sumsKey(code, "")]);
-        if (auto r = decOf(c.percent)) add(f.sums[sumsKey(code, r->str())]);
+        if (auto r = decOf(f.percent(c))) add(f.sums[sumsKey(code, r->str())]);
         return;
     }
     std::vector<std::string> codes, rates{std::string()};
     for (uint32_t i : members) {
         const Cat& c = f.cats[i];
         if (!c.hasCode) continue;
-        const std::string& k = f.ubl ? c.trimmed : c.code;
+        const std::string& k = f.ubl ? f.trimmed(c) : f.code(c);
         if (std::find(codes.begin(), codes.end(), k) == codes.end()) codes.push_back(k);
-        if (auto r = decOf(c.percent)) {
+        if (auto r = decOf(f.percent(c))) {
             const std::string s = r->str();
             if (std::find(rates.begin(), rates.end(), s) == rates.end()) rates.push_back(s);
         }
@@ -245,17 +263,19 @@ template <class G, class F> void eachGroup(const VatFacts& f, G&& groupOf, F&& f
     if (current) fn(current, members);
 }
 
-Cat readCat(const dom::Node& n, Place place, bool ubl) {
+Cat readCat(VatFacts& f, const dom::Node& n, Place place, bool ubl) {
     Cat c;
-    c.node = n;
+    c.node = n.index();
     c.place = place;
     const dom::Node code = kid(n, ubl ? "ID" : "CategoryCode");
     c.hasCode = bool(code);
-    c.code = textOf(code);
-    c.trimmed = trimmed(c.code);
+    std::string text = textOf(code);
+    c.trimmed = f.number(trimmed(text));
+    c.code = f.number(std::move(text));
     // UBL: cac:TaxScheme/normalize-space(upper-case(cbc:ID)) = 'VAT'; CII: upper-case(ram:TypeCode) = 'VAT'
     c.vat = ubl ? isVat(textOf(at(n, {"TaxScheme", "ID"}))) : upperAscii(textOf(kid(n, "TypeCode"))) == "VAT";
-    c.percent = kid(n, ubl ? "Percent" : "RateApplicablePercent");
+    if (const dom::Node percent = kid(n, ubl ? "Percent" : "RateApplicablePercent"))
+        c.percent = percent.index();
     return c;
 }
 
@@ -272,7 +292,7 @@ void readUbl(const Doc& d, VatFacts& f) {
             place = p.parent() == root ? kDocAllowance : kOtherAllowance;
             charge = indicator(kid(p, "ChargeIndicator"));
         }
-        Cat c = readCat(n, place, true);
+        Cat c = readCat(f, n, place, true);
         c.charge = charge;
         f.cats.push_back(std::move(c));
     }
@@ -280,7 +300,7 @@ void readUbl(const Doc& d, VatFacts& f) {
         const dom::Node item = n.parent();
         const std::string_view line = item.parent().localName();
         const bool inLine = item.localName() == "Item" && (line == "InvoiceLine" || line == "CreditNoteLine");
-        f.cats.push_back(readCat(n, inLine ? kLine : kOtherLine, true));
+        f.cats.push_back(readCat(f, n, inLine ? kLine : kOtherLine, true));
     }
     f.lineCount[0] = d.elements("InvoiceLine").size();
     f.lineCount[1] = d.elements("CreditNoteLine").size();
@@ -289,8 +309,9 @@ void readUbl(const Doc& d, VatFacts& f) {
     eachGroup(
         f,
         [&](const Cat& c) {
-            return c.place == kLine && c.node.parent().parent().parent() == root ? c.node.parent().parent()
-                                                                                 : dom::Node();
+            if (c.place != kLine) return dom::Node();
+            const dom::Node line = f.node(c).parent().parent();
+            return line.parent() == root ? line : dom::Node();
         },
         [&](const dom::Node& line, const std::vector<uint32_t>& members) {
             const int k = line.localName() == "CreditNoteLine" ? 1 : 0;
@@ -302,7 +323,7 @@ void readUbl(const Doc& d, VatFacts& f) {
         });
     // allowances and charges: of the document for the sums, anywhere for "one has it"
     eachGroup(
-        f, [](const Cat& c) { return c.place & kAllowances ? c.node.parent() : dom::Node(); },
+        f, [&](const Cat& c) { return c.place & kAllowances ? f.node(c).parent() : dom::Node(); },
         [&](const dom::Node& ac, const std::vector<uint32_t>& members) {
             const bool doc = ac.parent() == root;
             const int8_t charge = f.cats[members.front()].charge;
@@ -344,7 +365,7 @@ void readCii(const Doc& d, VatFacts& f) {
                         ? kLine
                         : kOtherLine;
         }
-        f.cats.push_back(readCat(n, place, false));
+        f.cats.push_back(readCat(f, n, place, false));
     }
     for (const dom::Node& n : d.elements("*TradeTax")) {
         if (n.localName() != "CategoryTradeTax") continue;
@@ -355,14 +376,14 @@ void readCii(const Doc& d, VatFacts& f) {
             place = p.parent() == m.settlement ? kDocAllowance : kOtherAllowance;
             charge = indicator(at(p, {"ChargeIndicator", "Indicator"}));
         }
-        Cat c = readCat(n, place, false);
+        Cat c = readCat(f, n, place, false);
         c.charge = charge;
         f.cats.push_back(std::move(c));
     }
     // /rsm:CrossIndustryInvoice/rsm:SupplyChainTradeTransaction/ram:IncludedSupplyChainTradeLineItem/
     // ram:SpecifiedLineTradeSettlement[…]/ram:SpecifiedTradeSettlementLineMonetarySummation/xs:decimal(ram:LineTotalAmount)
     eachGroup(
-        f, [](const Cat& c) { return c.place == kLine ? c.node.parent() : dom::Node(); },
+        f, [&](const Cat& c) { return c.place == kLine ? f.node(c).parent() : dom::Node(); },
         [&](const dom::Node& settlement, const std::vector<uint32_t>& members) {
             const NodeList totals =
                 kids(kid(settlement, "SpecifiedTradeSettlementLineMonetarySummation"), "LineTotalAmount");
@@ -374,7 +395,7 @@ void readCii(const Doc& d, VatFacts& f) {
         });
     // the header's allowances and charges: …[ram:CategoryTradeTax/…]/xs:decimal(ram:ActualAmount[1])
     eachGroup(
-        f, [](const Cat& c) { return c.place == kDocAllowance ? c.node.parent() : dom::Node(); },
+        f, [&](const Cat& c) { return c.place == kDocAllowance ? f.node(c).parent() : dom::Node(); },
         [&](const dom::Node& ac, const std::vector<uint32_t>& members) {
             const int8_t charge = f.cats[members.front()].charge;
             const auto amount = decOf(kid(ac, "ActualAmount"));
@@ -410,13 +431,14 @@ const VatFacts& facts(const Doc& d) {
     std::call_once(d.vatRead, [&d] {
         auto f = std::make_shared<VatFacts>();
         f->ubl = d.ubl;
+        f->root = d.root;
         if (d.root) {
             if (d.ubl)
                 readUbl(d, *f);
             else
                 readCii(d, *f);
         }
-        for (uint32_t i = 0; i < f->cats.size(); ++i) f->byCode[f->cats[i].trimmed].push_back(i);
+        for (uint32_t i = 0; i < f->cats.size(); ++i) f->byCode[f->trimmed(f->cats[i])].push_back(i);
         d.vatFacts = std::move(f);
     });
     return *d.vatFacts;
@@ -454,7 +476,7 @@ template <class F> void eachOf(const VatFacts& f, const Sel& s, std::string_view
     const bool exact = s.exact || !f.ubl;
     for (uint32_t i : it->second) {
         const Cat& c = f.cats[i];
-        if (!selected(c, s) || (exact && (!c.hasCode || c.code != code))) continue;
+        if (!selected(c, s) || (exact && (!c.hasCode || f.code(c) != code))) continue;
         if (!fn(c)) return;
     }
 }
@@ -476,7 +498,7 @@ const Cat* first(const VatFacts& f, const Sel& s, std::string_view code) {
 // false of none).
 const Cat* firstOther(const VatFacts& f, const Sel& s, std::string_view code) {
     for (const Cat& c : f.cats)
-        if (selected(c, s) && (f.ubl ? c.trimmed != code : c.hasCode && c.code != code)) return &c;
+        if (selected(c, s) && (f.ubl ? f.trimmed(c) != code : c.hasCode && f.code(c) != code)) return &c;
     return nullptr;
 }
 
@@ -723,17 +745,17 @@ void checkIdentifiers(Check& c, const VatFamily& fam, int k) {
     const std::string_view code = fam.code;
     if (f.ubl) {
         // one statement on the invoice: not(exists(trigger)) or (exists(need) and identifiers)
-        const unsigned places = k == 0 ? kLines : fam.ublDocumentOnly ? kDocAllowance : kAllowances;
+        const unsigned places = k == 0 ? kLines : fam.ublDocumentOnly ? unsigned(kDocAllowance) : kAllowances;
         const int charge = k == 0 ? -1 : k - 1;
         const Cat* t = first(f, sel(places, fam.trigger[k], charge), code);
         if (t && !(first(f, sel(places, fam.need[k], charge), code) && idsOk(f, fam.ids)))
-            c.fail(pathOf(t->node));
+            c.fail(pathOf(f.node(*t)));
         return;
     }
     // one statement per line tax of the transaction, allowance or charge tax with VAT
     if (idsOk(f, fam.ids)) return;
     eachOf(f, k == 0 ? sel(kLine, kEV) : sel(kAllowances, kEV, k - 1), code, [&](const Cat& t) {
-        c.fail(pathOf(t.node));
+        c.fail(pathOf(f.node(t)));
         return true;
     });
 }
@@ -744,8 +766,9 @@ void checkRate(Check& c, const VatFamily& fam, int k) {
     const Rate want = !f.ubl && fam.ciiRate != Rate::AsProse ? fam.ciiRate : fam.rate;
     const Sel s = k == 0 ? sel(kLine, kNV) : sel(kAllowances, kNV, k - 1);
     eachOf(f, s, fam.code, [&](const Cat& t) {
-        if (!rateOk(want, t.percent))
-            c.failNumbers(pathOf(t.percent ? t.percent : t.node), "", t.percent ? textOf(t.percent) : "");
+        const dom::Node percent = f.percent(t);
+        if (!rateOk(want, percent))
+            c.failNumbers(pathOf(percent ? percent : f.node(t)), "", percent ? textOf(percent) : "");
         return true;
     });
 }
@@ -758,7 +781,7 @@ Sel breakdowns(const VatFacts& f, const VatFamily& fam) {
 // UBL BR-x-08: the taxable amount against lines + charges - allowances.
 void ublTaxable(Check& c, const VatFamily& fam, const Cat& b) {
     const VatFacts& f = facts(c.doc);
-    const dom::Node sub = b.node.parent();
+    const dom::Node sub = f.node(b).parent();
     const dom::Node baseE = kid(sub, "TaxableAmount");
     const auto base = decOf(baseE);
     auto want = [](const VatFacts::Sums& s, int k) { return s.lines[k] + s.charges - s.allowances; };
@@ -770,8 +793,8 @@ void ublTaxable(Check& c, const VatFamily& fam, const Cat& b) {
         shown = want(s, f.lineCount[1] > 0 ? 1 : 0);
     } else {
         // every $rate in xs:decimal(cbc:Percent): absent, nothing to check
-        if (!b.percent) return;
-        const auto rate = decOf(b.percent);
+        if (!f.percent(b)) return;
+        const auto rate = decOf(f.percent(b));
         if (!rate) return;
         const VatFacts::Sums& s = sumsOf(f, fam.code, rate->str());
         // ../xs:decimal(cbc:TaxableAmount - 1): a double, cast exactly
@@ -786,7 +809,7 @@ void ublTaxable(Check& c, const VatFamily& fam, const Cat& b) {
         }
         shown = want(s, f.lineCount[1] > 0 ? 1 : 0);
     }
-    if (!ok) c.failNumbers(pathOf(baseE ? baseE : b.node), shown.str(2), baseE ? textOf(baseE) : "");
+    if (!ok) c.failNumbers(pathOf(baseE ? baseE : f.node(b)), shown.str(2), baseE ? textOf(baseE) : "");
 }
 
 // CII BR-x-08: the basis amount against lines + charges - allowances, each
@@ -794,12 +817,12 @@ void ublTaxable(Check& c, const VatFamily& fam, const Cat& b) {
 void ciiTaxable(Check& c, const VatFamily& fam, const Cat& b) {
     const VatFacts& f = facts(c.doc);
     if (fam.ciiSum == CiiSum::Never) return;
-    const NodeList bases = kids(b.node, "BasisAmount");
+    const NodeList bases = kids(f.node(b), "BasisAmount");
     std::string rate;
     if (fam.ciiSum == CiiSum::ByRateEqual) {
         // every $rate in ../ram:RateApplicablePercent/xs:decimal(.)
-        if (!b.percent) return;
-        const auto r = decOf(b.percent);
+        if (!f.percent(b)) return;
+        const auto r = decOf(f.percent(b));
         if (!r) return;
         rate = r->str();
     }
@@ -816,7 +839,7 @@ void ciiTaxable(Check& c, const VatFamily& fam, const Cat& b) {
         for (const dom::Node& n : bases) ok |= doubleOf(n) == w;
     }
     if (!ok)
-        c.failNumbers(pathOf(bases.empty() ? b.node : bases.front()), want.str(2),
+        c.failNumbers(pathOf(bases.empty() ? f.node(b) : bases.front()), want.str(2),
                       bases.empty() ? "" : textOf(bases.front()));
 }
 
@@ -836,27 +859,27 @@ void checkTax(Check& c, const VatFamily& fam) {
     const VatFacts& f = facts(c.doc);
     eachOf(f, breakdowns(f, fam), fam.code, [&](const Cat& b) {
         if (f.ubl) {
-            const dom::Node sub = b.node.parent();
+            const dom::Node sub = f.node(b).parent();
             const dom::Node taxE = kid(sub, "TaxAmount");
             const auto tax = decOf(taxE);
             if (!fam.byRate) {
                 if (!tax || !(*tax == Decimal()))
-                    c.failNumbers(pathOf(taxE ? taxE : b.node), "0", textOf(taxE));
+                    c.failNumbers(pathOf(taxE ? taxE : f.node(b)), "0", textOf(taxE));
                 return true;
             }
             // round(abs(TaxableAmount) * (Percent div 100) * 10 * 10) div 100, in decimals
             const auto base = decOf(kid(sub, "TaxableAmount"));
-            const auto rate = decOf(b.percent);
+            const auto rate = decOf(f.percent(b));
             const Decimal want = base && rate ? r2(base->abs() * rate->shifted(2)) : Decimal::invalid();
             const Decimal one = Decimal::fromInt(1);
             const bool ok = tax && (tax->abs() - one).less(want) && (tax->abs() + one).greater(want);
-            if (!ok) c.failNumbers(pathOf(taxE ? taxE : b.node), want.str(2), textOf(taxE));
+            if (!ok) c.failNumbers(pathOf(taxE ? taxE : f.node(b)), want.str(2), textOf(taxE));
             return true;
         }
         if (fam.ciiTax == CiiTax::Never) return true;
-        const NodeList taxes = kids(b.node, "CalculatedAmount");
+        const NodeList taxes = kids(f.node(b), "CalculatedAmount");
         const std::string found = taxes.empty() ? "" : textOf(taxes.front());
-        const dom::Node at = taxes.empty() ? b.node : taxes.front();
+        const dom::Node at = taxes.empty() ? f.node(b) : taxes.front();
         if (fam.ciiTax == CiiTax::Zero) {
             // ram:CalculatedAmount = 0: any of them
             bool ok = false;
@@ -866,10 +889,10 @@ void checkTax(Check& c, const VatFamily& fam) {
         }
         // abs(xs:decimal(CalculatedAmount)) ± 1 against round(abs(xs:decimal(BasisAmount)) *
         // RateApplicablePercent) div 100, the product and its rounding in doubles
-        const NodeList bases = kids(b.node, "BasisAmount");
+        const NodeList bases = kids(f.node(b), "BasisAmount");
         const auto tax = taxes.size() == 1 ? decOf(taxes.front()) : std::nullopt;
         const auto base = bases.size() == 1 ? decOf(bases.front()) : std::nullopt;
-        const auto rate = doubleOf(b.percent);
+        const auto rate = doubleOf(f.percent(b));
         bool ok = false;
         double want = NAN;
         if (tax && base && rate) {
@@ -886,9 +909,10 @@ void checkTax(Check& c, const VatFamily& fam) {
 void checkExemption(Check& c, const VatFamily& fam) {
     const VatFacts& f = facts(c.doc);
     eachOf(f, breakdowns(f, fam), fam.code, [&](const Cat& b) {
-        const bool reason = f.ubl ? kid(b.node, "TaxExemptionReason") || kid(b.node, "TaxExemptionReasonCode")
-                                  : kid(b.node, "ExemptionReason") || kid(b.node, "ExemptionReasonCode");
-        if (reason != fam.needExemption) c.fail(pathOf(b.node));
+        const bool reason =
+            f.ubl ? kid(f.node(b), "TaxExemptionReason") || kid(f.node(b), "TaxExemptionReasonCode")
+                  : kid(f.node(b), "ExemptionReason") || kid(f.node(b), "ExemptionReasonCode");
+        if (reason != fam.needExemption) c.fail(pathOf(f.node(b)));
         return true;
     });
 }
@@ -962,7 +986,7 @@ template <class F> void eachBreakdownWith(const Doc& d, std::string_view code, F
         return;
     }
     eachOf(f, sel(kBreakdown, kEV), code, [&](const Cat& b) {
-        fn(b.node);
+        fn(f.node(b));
         return true;
     });
 }
@@ -1051,7 +1075,7 @@ void vatExtras(Table& t) {
             const Sel s = f.ubl ? Sel{ublPlaces, ublCharge, false, true} : Sel{ciiPlaces, -1, true, false};
             eachBreakdownWith(c.doc, "O", [&](const dom::Node& b) {
                 if (const Cat* other = firstOther(f, s, "O"))
-                    c.fail(pathOf(f.ubl ? other->node : b), "", other->code);
+                    c.fail(pathOf(f.ubl ? f.node(*other) : b), "", f.code(*other));
             });
         });
     }
@@ -1093,8 +1117,14 @@ void vatExtras(Table& t) {
 } // namespace
 
 void vatRules(Table& t) {
+    const size_t first = t.rows.size();
     for (const VatFamily& f : kVatFamilies) vatFamily(t, f);
     vatExtras(t);
+    for (size_t i = first; i < t.rows.size(); ++i) t.rows[i].late = true;
+}
+
+void prepareVatFacts(const Doc& d) {
+    facts(d);
 }
 
 } // namespace validate::detail

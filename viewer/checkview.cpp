@@ -270,8 +270,8 @@ int CheckView::findingAt(const QModelIndex& index) const {
 void CheckView::activate(int finding) {
     if (!report_ || finding < 0 || finding >= int(report_->findings.size())) return;
     const validate::Finding& f = report_->findings[size_t(finding)];
-    emit termRequested(f.terms.empty() ? QString() : QString::fromStdString(f.terms.front()),
-                       QString::fromStdString(f.path));
+    emit termRequested(f.terms().empty() ? QString() : QString::fromStdString(f.terms().front()),
+                       QString::fromStdString(f.path.str()));
 }
 
 namespace {
@@ -472,17 +472,17 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
             return QString::fromUtf8(validate::severityName(f.severity));
         case 1:
             if (group)
-                return QString::fromStdString(f.rule + " — " +
+                return QString::fromStdString(f.rule() + " — " +
                                               furtherPlaces(groups_[size_t(index.row())].count - 1));
-            return QString::fromStdString(f.rule);
+            return QString::fromStdString(f.rule());
         case 2:
-            return shownChars(QString::fromStdString(f.text));
+            return shownChars(QString::fromStdString(f.text()));
         case 3:
-            return QString::fromStdString(joined(f.terms));
+            return QString::fromStdString(joined(f.terms()));
         case 4:
             return shownChars(QString::fromStdString(validate::valueText(f)));
         default:
-            return shownChars(QString::fromStdString(f.path));
+            return shownChars(QString::fromStdString(f.path.str()));
         }
     };
     switch (role) {

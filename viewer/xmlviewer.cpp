@@ -47,6 +47,7 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <malloc.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -480,19 +481,29 @@ void TXMLViewer::addCheckTab(const std::string& file) {
         beside::run<Result>(
             this,
             [file, opened](const beside::StopFlag& stop) -> Result {
-                // The schema check reads the same bytes beside the loading and the rules.
-                validate::SchemaRun schema;
-                const std::shared_ptr<dom::Document> doc = reloadUnchanged(
-                    file, opened, [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
-                        schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
-                                     : validate::SchemaRun::ofFile(f, &stop);
-                    });
-                terms::ExtractOptions options;
-                options.keepEmptyGroups = true;
-                options.stop = &stop;
-                const terms::TermList list = terms::extractTerms(*doc, options);
-                auto report = std::make_shared<const validate::Report>(
-                    validate::validateDocument(*doc, list, &stop, &schema));
+                std::shared_ptr<const validate::Report> report;
+                {
+                    // The schema check reads the same bytes beside the loading and the rules.
+                    validate::SchemaRun schema;
+                    std::shared_ptr<const dom::Document> doc = reloadUnchanged(
+                        file, opened,
+                        [&](const std::string& f, const std::shared_ptr<const std::string>& xml) {
+                            schema = xml ? validate::SchemaRun::ofBytes(xml, &stop)
+                                         : validate::SchemaRun::ofFile(f, &stop);
+                        });
+                    terms::ExtractOptions options;
+                    options.keepEmptyGroups = true;
+                    options.stop = &stop;
+                    auto list = std::make_shared<const terms::TermList>(terms::extractTerms(*doc, options));
+                    // the document and its terms go once the rules are done, before the findings are made
+                    report = std::make_shared<const validate::Report>(
+                        validate::validateDocument(std::move(doc), std::move(list), &stop, &schema));
+                }
+#ifndef __SANITIZE_ADDRESS__
+                // the room of the document and its terms, freed in pieces on the check's threads, back to the
+                // system (not under the address sanitizer, whose heap is not the C library's)
+                malloc_trim(0);
+#endif
                 return Result{report, std::make_shared<FindingRows>(findingRows(report->findings, {}))};
             },
             [this](beside::Outcome<Result> out) {
@@ -511,7 +522,8 @@ void TXMLViewer::addCheckTab(const std::string& file) {
 void TXMLViewer::showCheck() {
     if (!checked_) return;
     std::shared_ptr<const validate::Report> shown = checked_;
-    if (pdfChecked_ && pdfChecked_->error.empty() && pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) {
+    if (pdfChecked_ && pdfChecked_->error.empty() &&
+        pdfChecked_->result.found() < int(pdfChecked_->result.items.size())) {
         auto merged = std::make_shared<validate::Report>(*checked_);
         pdfcheck::addFindings(pdfChecked_->result, *merged);
         shown = std::move(merged);

@@ -62,12 +62,12 @@ report::Value FindingSource::value(int rec, std::string_view field) const {
     if (rec < 0 || rec >= int(report_.findings.size())) return text({});
     const validate::Finding& f = report_.findings[size_t(rec)];
     if (field == "ART") return text(validate::severityName(f.severity));
-    if (field == "REGEL") return text(f.rule);
-    if (field == "BT") return text(joined(f.terms));
+    if (field == "REGEL") return text(f.rule());
+    if (field == "BT") return text(joined(f.terms()));
     if (field == "TEXT") {
-        std::string s = f.text;
+        std::string s = f.text();
         if (f.superseded) s += " (für diese XRechnung durch eine eigene Regel ersetzt)";
-        if (!f.path.empty()) s += "\nStelle: " + f.path;
+        if (!f.path.empty()) s += "\nStelle: " + f.path.str();
         return text(std::move(s));
     }
     if (field == "WERT") return text(validate::valueText(f, "\n"));

@@ -11,7 +11,7 @@ std::vector<FindingGroup> groupFindings(const std::vector<validate::Finding>& fi
     auto same = [&](size_t a, size_t b) {
         const validate::Finding& x = findings[shown[a]];
         const validate::Finding& y = findings[shown[b]];
-        return x.rule == y.rule && x.severity == y.severity;
+        return (x.about == y.about || x.rule() == y.rule()) && x.severity == y.severity;
     };
     for (size_t i = 0; i < shown.size();) {
         size_t end = i + 1;
@@ -33,14 +33,21 @@ std::string furtherPlaces(size_t n) {
 std::vector<size_t> filterFindings(const std::vector<validate::Finding>& findings, const std::string& term) {
     const std::string folded = foldCase(term);
     std::vector<size_t> out;
+    // rule, text and terms are shared by the findings of one rule: looked at once for them
+    const validate::RuleText* about = nullptr;
+    bool aboutHit = false;
     for (size_t i = 0; i < findings.size(); ++i) {
         const validate::Finding& f = findings[i];
-        bool hit = containsFolded(f.rule, folded) || containsFolded(f.text, folded) ||
-                   containsFolded(f.path, folded) || containsFolded(f.expected, folded) ||
+        if (i == 0 || f.about.get() != about) {
+            about = f.about.get();
+            aboutHit = containsFolded(f.rule(), folded) || containsFolded(f.text(), folded);
+            for (size_t k = 0; !aboutHit && k < f.terms().size(); ++k)
+                aboutHit = containsFolded(f.terms()[k], folded);
+        }
+        bool hit = aboutHit || containsFolded(f.path, folded) || containsFolded(f.expected, folded) ||
                    containsFolded(f.found, folded);
         // a number as the table shows it too ("321,40" of 321.40)
         if (!hit && f.numeric) hit = containsFolded(validate::valueText(f), folded);
-        for (size_t k = 0; !hit && k < f.terms.size(); ++k) hit = containsFolded(f.terms[k], folded);
         if (hit) out.push_back(i);
     }
     return out;

@@ -191,3 +191,33 @@ TEST(CliValidate, XRechnungNamesItsRules) {
         << r.out;
     EXPECT_NE(r.out.find("Fehler BR-DE-15: Die Käuferreferenz"), std::string::npos) << r.out;
 }
+
+TEST(CliValidate, SchemasOfTheirOwnAreCompiledAsTheyAre) {
+    // The compact copies made at build time stand for the official files
+    // only: a folder of changed schemas of the same sizes is compiled itself.
+    Files f;
+    const std::filesystem::path schemas = f.dir / "schemas";
+    std::filesystem::copy(std::string(TARVO_SOURCE_DIR) + "/data/schemas", schemas,
+                          std::filesystem::copy_options::recursive);
+    const std::string noId = f.write("ohne-nummer.xml", vtest::with(vtest::kUbl, "<cbc:ID>R-1</cbc:ID>", ""));
+    auto schemaTexts = [&] {
+        const testutil::ShellRun r =
+            testutil::runShell("TARVOLINMESKO_SCHEMAS='" + schemas.string() + "' " + std::string(TARVO_CLI) +
+                               " validate --json '" + noId + "' 2>/dev/null");
+        std::string texts;
+        for (const nlohmann::json& line : lines(r.out))
+            for (const nlohmann::json& finding : line["findings"])
+                if (finding["rule"] == "XSD") texts += finding["text"].get<std::string>() + "\n";
+        return texts;
+    };
+    EXPECT_NE(schemaTexts().find("erwartet wird „cbc:ProfileID“, „cbc:ProfileExecutionID“ oder „cbc:ID“"),
+              std::string::npos);
+
+    const std::filesystem::path main = schemas / "ubl-2.1/maindoc/UBL-Invoice-2.1.xsd";
+    std::ifstream in(main, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(main, std::ios::binary)
+        << vtest::with(text, "ref=\"cbc:ID\" minOccurs=\"1\"", "ref=\"cbc:ID\" minOccurs=\"0\"");
+    EXPECT_EQ(schemaTexts(), "");
+}

@@ -258,6 +258,27 @@ TEST(CliValidateFolder, ALargeFileIsBegunFirstTheReportsStayInOrder) {
     for (size_t i = 0; i + 1 < all.lines.size(); ++i) EXPECT_EQ(all.lines[i]["valid"], i % 5 != 1) << i;
 }
 
+TEST(CliValidateFolder, AFileBrokenAfterItsRootSaysWhereAmongOthers) {
+    // Many CII invoices, then a UBL file cut off after its root: in a process
+    // of its own, its schema is compiled while the file is read, and the
+    // reading still names the place where the file breaks off.
+    Folder f;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%03d.xml", i);
+        f.write(name, vtest::kCii);
+    }
+    const std::string cut = f.write("z-cut.xml", vtest::kUbl.substr(0, vtest::kUbl.size() / 2));
+    const std::string cli = std::string(TARVO_CLI) + " validate ";
+    const testutil::ShellRun all = testutil::runShell(cli + f.path() + " 2>&1");
+    const testutil::ShellRun alone = testutil::runShell(cli + cut + " 2>&1");
+    const size_t at = all.out.find(cut + ": ");
+    ASSERT_NE(at, std::string::npos) << all.out;
+    const std::string report = all.out.substr(at, all.out.find("\n\n", at) - at);
+    EXPECT_EQ(report + "\n", alone.out);
+    EXPECT_NE(alone.out.find("XML-Fehler in Zeile "), std::string::npos) << alone.out;
+}
+
 TEST(CliValidateFolder, ThroughTheTool) {
     Folder f;
     f.write("x/gut.xml", vtest::kUbl);

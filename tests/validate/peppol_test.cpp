@@ -79,13 +79,13 @@ validate::Report check(const std::string& xml) {
 
 std::string fired(const validate::Report& r) {
     std::string s;
-    for (const Finding& f : r.findings) s += (s.empty() ? "" : " ") + f.rule;
+    for (const Finding& f : r.findings) s += (s.empty() ? "" : " ") + f.rule();
     return s;
 }
 
 const Finding* findingOf(const validate::Report& r, const std::string& rule) {
     for (const Finding& f : r.findings)
-        if (f.rule == rule) return &f;
+        if (f.rule() == rule) return &f;
     return nullptr;
 }
 
@@ -190,7 +190,7 @@ TEST(Peppol, RulesAsTheirStatementsRead) {
         if (*c.absent) {
             EXPECT_EQ(findingOf(r, c.absent), nullptr) << c.name << ": " << fired(r);
         }
-        EXPECT_FALSE(f->text.empty());
+        EXPECT_FALSE(f->text().empty());
     }
 }
 

@@ -27,13 +27,13 @@ validate::Report check(const std::string& xml) {
 std::vector<std::string> fired(const validate::Report& r) {
     std::vector<std::string> out;
     for (const Finding& f : r.findings)
-        if (std::find(out.begin(), out.end(), f.rule) == out.end()) out.push_back(f.rule);
+        if (std::find(out.begin(), out.end(), f.rule()) == out.end()) out.push_back(f.rule());
     return out;
 }
 
 const Finding* find(const validate::Report& r, const std::string& rule) {
     for (const Finding& f : r.findings)
-        if (f.rule == rule) return &f;
+        if (f.rule() == rule) return &f;
     return nullptr;
 }
 
@@ -203,9 +203,9 @@ TEST(Rules, SumsWithTheirValues) {
     EXPECT_EQ(f->expected, "200.00");
     EXPECT_EQ(f->found, "201");
     EXPECT_EQ(f->path, "cac:LegalMonetaryTotal/cbc:LineExtensionAmount");
-    EXPECT_EQ(f->terms, (std::vector<std::string>{"BT-106", "BT-131"}));
-    EXPECT_EQ(f->text, "Die Summe der Nettobeträge aller Positionen (BT-106) muss gleich der Summe der "
-                       "Nettobeträge der Positionen (BT-131) sein.");
+    EXPECT_EQ(f->terms(), (std::vector<std::string>{"BT-106", "BT-131"}));
+    EXPECT_EQ(f->text(), "Die Summe der Nettobeträge aller Positionen (BT-106) muss gleich der Summe der "
+                         "Nettobeträge der Positionen (BT-131) sein.");
     EXPECT_EQ(f->severity, Finding::Severity::Fatal);
 }
 
@@ -264,7 +264,7 @@ TEST(Rules, ValuesOfAFindingAsWritten) {
     for (const Finding& f : r.findings)
         if (f.found == "4123456001035") {
             gtin = true;
-            EXPECT_EQ(validate::valueText(f), "angegeben 4123456001035") << f.rule;
+            EXPECT_EQ(validate::valueText(f), "angegeben 4123456001035") << f.rule();
         }
     EXPECT_TRUE(gtin);
 }
@@ -333,7 +333,7 @@ TEST(Rules, LargeInvoiceFindingsInTableAndLineOrder) {
     const validate::Report b = check(xml);
     ASSERT_EQ(a.findings.size(), b.findings.size());
     for (size_t i = 0; i < a.findings.size(); ++i) {
-        EXPECT_EQ(a.findings[i].rule, b.findings[i].rule) << i;
+        EXPECT_EQ(a.findings[i].rule(), b.findings[i].rule()) << i;
         EXPECT_EQ(a.findings[i].path, b.findings[i].path) << i;
     }
     const std::vector<std::string> ids = validate::ruleIds();
@@ -342,14 +342,14 @@ TEST(Rules, LargeInvoiceFindingsInTableAndLineOrder) {
         const Finding &f = a.findings[i - 1], &g = a.findings[i];
         EXPECT_LE(int(f.severity), int(g.severity)) << i;
         if (f.severity == g.severity) {
-            EXPECT_LE(place(f.rule), place(g.rule)) << f.rule << " before " << g.rule;
+            EXPECT_LE(place(f.rule()), place(g.rule())) << f.rule() << " before " << g.rule();
         }
     }
     // each added line (after the fixture's own) lacks its identifier: one
     // finding per line, line by line
     std::vector<std::string> paths;
     for (const Finding& f : a.findings)
-        if (f.rule == "BR-21") paths.push_back(f.path);
+        if (f.rule() == "BR-21") paths.push_back(f.path.str());
     ASSERT_EQ(paths.size(), size_t(n));
     for (int k = 0; k < n; ++k)
         EXPECT_EQ(paths[size_t(k)], "rsm:SupplyChainTradeTransaction/ram:IncludedSupplyChainTradeLineItem[" +

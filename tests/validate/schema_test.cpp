@@ -29,7 +29,7 @@ Checked check(const std::string& xml) {
     const terms::TermList list = terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true});
     Checked c{validate::validateDocument(*doc, list, nullptr, &run), {}};
     for (const validate::Finding& f : c.report.findings)
-        if (f.rule == "XSD") c.schema.push_back(f);
+        if (f.rule() == "XSD") c.schema.push_back(f);
     return c;
 }
 
@@ -48,7 +48,7 @@ int lineOf(const std::string& xml, const std::string& text) {
 TEST(Schema, ValidInvoicesPassAndNameTheSchema) {
     for (const std::string* xml : {&vtest::kUbl, &vtest::kCii}) {
         const Checked c = check(*xml);
-        EXPECT_TRUE(c.schema.empty()) << c.schema.front().text;
+        EXPECT_TRUE(c.schema.empty()) << c.schema.front().text();
         EXPECT_TRUE(c.report.schemaChecked);
         ASSERT_FALSE(c.report.ruleSets.empty());
         EXPECT_EQ(c.report.ruleSets.front(), "Schema");
@@ -110,13 +110,14 @@ TEST(Schema, ErrorsBecomeGermanFindingsWithTheirPlace) {
         ASSERT_FALSE(got.schema.empty());
         const validate::Finding& f = got.schema.front();
         EXPECT_EQ(f.severity, validate::Finding::Severity::Fatal);
-        EXPECT_EQ(f.text.substr(0, k.sentence.size()), k.sentence) << f.text;
+        EXPECT_EQ(f.text().substr(0, k.sentence.size()), k.sentence) << f.text();
         EXPECT_EQ(f.path, k.path);
         EXPECT_EQ(f.line, lineOf(xml, k.lineOf));
-        EXPECT_NE(f.text.find("(Zeile " + std::to_string(f.line) + ", Spalte "), std::string::npos) << f.text;
+        EXPECT_NE(f.text().find("(Zeile " + std::to_string(f.line) + ", Spalte "), std::string::npos)
+            << f.text();
         // Invalid however the rules decide, and said so first.
         EXPECT_FALSE(got.report.valid());
-        EXPECT_EQ(got.report.findings.front().rule, "XSD");
+        EXPECT_EQ(got.report.findings.front().rule(), "XSD");
         EXPECT_EQ(validate::verdictText(got.report)
                       .rfind("Ungültige E-Rechnung: " + std::to_string(got.report.schemaErrorCount) +
                                  " Schemafehler, ",
@@ -249,8 +250,9 @@ TEST(Schema, PrefixesAsTheDocumentWritesThem) {
                    "<b:IssueDate>2024-05-02</b:IssueDate>\n <b:ID>R-1</b:ID>");
     const Checked got = check(xml);
     ASSERT_FALSE(got.schema.empty());
-    EXPECT_NE(got.schema.front().text.find("„b:IssueDate“"), std::string::npos) << got.schema.front().text;
-    EXPECT_NE(got.schema.front().text.find("„b:ID“"), std::string::npos) << got.schema.front().text;
+    EXPECT_NE(got.schema.front().text().find("„b:IssueDate“"), std::string::npos)
+        << got.schema.front().text();
+    EXPECT_NE(got.schema.front().text().find("„b:ID“"), std::string::npos) << got.schema.front().text();
 }
 
 TEST(Schema, ManyErrorsAreCountedAndListedBounded) {
@@ -264,7 +266,7 @@ TEST(Schema, ManyErrorsAreCountedAndListedBounded) {
     const Checked got = check(u.substr(0, from) + lines + u.substr(to));
     EXPECT_EQ(got.report.schemaErrorCount, 1200u);
     ASSERT_EQ(got.schema.size(), dom::SchemaOutcome::kMaxErrors + 1);
-    EXPECT_EQ(got.schema.back().text, "Weitere 200 Schemafehler sind nicht einzeln aufgeführt.");
+    EXPECT_EQ(got.schema.back().text(), "Weitere 200 Schemafehler sind nicht einzeln aufgeführt.");
     EXPECT_NE(validate::verdictText(got.report).find("1200 Schemafehler"), std::string::npos);
 }
 
@@ -275,10 +277,10 @@ TEST(Schema, AValueAsLongAsTheFileMakesAShortSentence) {
     const Checked got = check(replaced(vtest::kUbl, "<cbc:IssueDate>2024-05-02", "<cbc:IssueDate>" + value));
     ASSERT_FALSE(got.schema.empty());
     const validate::Finding& f = got.schema.front();
-    EXPECT_EQ(f.text.rfind("„7777", 0), 0u) << f.text.substr(0, 200);
-    EXPECT_NE(f.text.find("…“ ist kein gültiges Datum (xs:date)"), std::string::npos)
-        << f.text.substr(0, 200);
-    EXPECT_LT(f.text.size(), 300u);
+    EXPECT_EQ(f.text().rfind("„7777", 0), 0u) << f.text().substr(0, 200);
+    EXPECT_NE(f.text().find("…“ ist kein gültiges Datum (xs:date)"), std::string::npos)
+        << f.text().substr(0, 200);
+    EXPECT_LT(f.text().size(), 300u);
 }
 
 // In a Peppol envelope the invoice is checked, not the envelope; its
@@ -287,7 +289,7 @@ TEST(Schema, AValueAsLongAsTheFileMakesAShortSentence) {
 TEST(Schema, InvoiceInsideAPeppolEnvelope) {
     for (const std::string* xml : {&vtest::kUbl, &vtest::kCii}) {
         const Checked c = check(envfix::wrap(*xml));
-        EXPECT_TRUE(c.schema.empty()) << c.schema.front().text;
+        EXPECT_TRUE(c.schema.empty()) << c.schema.front().text();
         EXPECT_TRUE(c.report.schemaChecked);
         EXPECT_TRUE(c.report.envelope);
         EXPECT_TRUE(c.report.valid());

@@ -26,7 +26,7 @@ struct Case {
 
 std::string fired(const validate::Report& r) {
     std::string s;
-    for (const validate::Finding& f : r.findings) s += " " + f.rule;
+    for (const validate::Finding& f : r.findings) s += " " + f.rule();
     return s;
 }
 
@@ -39,7 +39,7 @@ void expect(const Case& k) {
     ASSERT_TRUE(doc) << k.what << ": " << err.message;
     const validate::Report r = validate::validateDocument(*doc);
     const bool has = std::any_of(r.findings.begin(), r.findings.end(),
-                                 [&](const validate::Finding& f) { return f.rule == k.rule; });
+                                 [&](const validate::Finding& f) { return f.rule() == k.rule; });
     EXPECT_EQ(has, k.fires) << k.what << ": " << k.rule << (k.fires ? " did not fire" : " fired")
                             << "; fired:" << fired(r);
 }

@@ -46,7 +46,7 @@ std::string vatRulesFired(const std::string& xml) {
     std::set<std::string> ids;
     for (const validate::Finding& f : validate::validateDocument(*doc).findings)
         for (const char* fam : families)
-            if (f.rule.rfind(fam, 0) == 0) ids.insert(f.rule);
+            if (f.rule().rfind(fam, 0) == 0) ids.insert(f.rule());
     std::string out;
     for (const std::string& id : ids) out += (out.empty() ? "" : " ") + id;
     return out;

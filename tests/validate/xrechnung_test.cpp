@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -113,13 +114,13 @@ validate::Report check(const std::string& xml) {
 
 std::string fired(const validate::Report& r) {
     std::string s;
-    for (const Finding& f : r.findings) s += " " + f.rule + (f.superseded ? "(ersetzt)" : "");
+    for (const Finding& f : r.findings) s += " " + f.rule() + (f.superseded ? "(ersetzt)" : "");
     return s;
 }
 
 bool has(const validate::Report& r, const std::string& rule) {
     return std::any_of(r.findings.begin(), r.findings.end(),
-                       [&](const Finding& f) { return f.rule == rule; });
+                       [&](const Finding& f) { return f.rule() == rule; });
 }
 
 } // namespace
@@ -142,7 +143,7 @@ TEST(XRechnung, OtherInvoicesAreCheckedByEn16931Alone) {
     EXPECT_TRUE(r.valid()) << fired(r);
     EXPECT_EQ(validate::verdictText(r), "Gültige E-Rechnung nach EN 16931");
     EXPECT_EQ(validate::rulesApplied(r), "EN 16931");
-    for (const Finding& f : r.findings) EXPECT_FALSE(f.xrechnung) << f.rule;
+    for (const Finding& f : r.findings) EXPECT_FALSE(f.xrechnung) << f.rule();
 }
 
 // An XRechnung before 3.0 is checked by EN 16931 and told that 3.0 is current.
@@ -174,15 +175,15 @@ TEST(XRechnung, AnOlderVersionIsNamedInAWarning) {
     EXPECT_EQ(validate::rulesApplied(r), "EN 16931");
     const auto named = [](const validate::Report& rep) -> const Finding* {
         for (const Finding& f : rep.findings)
-            if (f.rule == "XR-VERSION") return &f;
+            if (f.rule() == "XR-VERSION") return &f;
         return nullptr;
     };
     const Finding* w = named(r);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->severity, Finding::Severity::Warning);
-    EXPECT_EQ(w->text, "Die Rechnung nennt als Spezifikationskennung (BT-24) XRechnung 2.1; aktuell ist "
-                       "XRechnung 3.0. Geprüft wurde nach EN 16931.");
-    EXPECT_EQ(w->terms, std::vector<std::string>{"BT-24"});
+    EXPECT_EQ(w->text(), "Die Rechnung nennt als Spezifikationskennung (BT-24) XRechnung 2.1; aktuell ist "
+                         "XRechnung 3.0. Geprüft wurde nach EN 16931.");
+    EXPECT_EQ(w->terms(), std::vector<std::string>{"BT-24"});
     EXPECT_EQ(validate::verdictText(r), "Gültige E-Rechnung nach EN 16931 (1 Warnung)");
     EXPECT_EQ(named(check(vtest::kCii)), nullptr);
 }
@@ -370,11 +371,11 @@ TEST(XRechnung, RuleCases) {
             EXPECT_FALSE(r.valid()) << k.rule;
         }
         for (const Finding& f : r.findings)
-            if (f.rule == k.rule) {
+            if (f.rule() == k.rule) {
                 EXPECT_TRUE(f.xrechnung);
                 EXPECT_EQ(f.severity, k.fatal ? Finding::Severity::Fatal : Finding::Severity::Warning)
                     << k.rule;
-                EXPECT_EQ(f.text.find('{'), std::string::npos) << f.text;
+                EXPECT_EQ(f.text().find('{'), std::string::npos) << f.text();
             }
     }
 }
@@ -388,13 +389,62 @@ TEST(XRechnung, TheExtensionAllowsItsOwnSchemesAndXml) {
     EXPECT_EQ(validate::verdictText(r), "Gültige XRechnung 3.0");
     // the EN 16931 rule is still reported, as replaced
     bool replaced = false;
-    for (const Finding& f : r.findings) replaced = replaced || (f.rule == "BR-CL-10" && f.superseded);
+    for (const Finding& f : r.findings) replaced = replaced || (f.rule() == "BR-CL-10" && f.superseded);
     EXPECT_TRUE(replaced) << fired(r);
     // a plain XRechnung does not allow XR01
     const validate::Report plain =
         check(with(kXrCii, "<ram:Name>Leser</ram:Name>",
                    "<ram:GlobalID schemeID=\"XR01\">1234</ram:GlobalID><ram:Name>Leser</ram:Name>"));
     EXPECT_FALSE(plain.valid());
+}
+
+// The check that lets go of its document and terms once the rules are done
+// reports the same as the one that borrows them: rules the extension
+// replaces, an older version's warning with its place, findings of one rule
+// on several lines, which share one record of its id, text and terms.
+TEST(XRechnung, ACheckLettingGoOfItsDocumentReportsTheSame) {
+    const std::string ext = with(kXrCii, kXr + "<", kExt + "<");
+    const std::vector<std::string> cases = {
+        with(ext, "<ram:Name>Leser</ram:Name>",
+             "<ram:GlobalID schemeID=\"XR01\">1234</ram:GlobalID><ram:Name>Leser</ram:Name>"),
+        with(vtest::kCii, "<ram:ID>urn:cen.eu:en16931:2017</ram:ID>",
+             "<ram:ID>urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_2.1</ram:ID>"),
+        withAll(kXrUbl, {{"<cbc:Name>Stuhl</cbc:Name>", ""}, {"<cbc:Name>Tisch</cbc:Name>", ""}}),
+    };
+    size_t shared = 0;
+    for (const std::string& xml : cases) {
+        dom::LoadError err;
+        std::shared_ptr<const dom::Document> doc = dom::Document::loadMemory(xml, err);
+        ASSERT_TRUE(doc) << err.message;
+        auto list = std::make_shared<const terms::TermList>(
+            terms::extractTerms(*doc, terms::ExtractOptions{.keepEmptyGroups = true}));
+        const validate::Report kept = validate::validateDocument(*doc, *list);
+        const std::weak_ptr<const dom::Document> held = doc;
+        const std::weak_ptr<const terms::TermList> heldTerms = list;
+        const validate::Report let = validate::validateDocument(std::move(doc), std::move(list));
+        EXPECT_TRUE(held.expired() && heldTerms.expired());
+        EXPECT_EQ(validate::verdictText(let), validate::verdictText(kept));
+        ASSERT_EQ(let.findings.size(), kept.findings.size()) << fired(let) << " /" << fired(kept);
+        ASSERT_FALSE(let.findings.empty());
+        for (size_t i = 0; i < let.findings.size(); ++i) {
+            const Finding &a = let.findings[i], &b = kept.findings[i];
+            EXPECT_EQ(a.rule(), b.rule()) << i;
+            EXPECT_EQ(a.text(), b.text()) << i;
+            EXPECT_EQ(a.terms(), b.terms()) << i;
+            EXPECT_EQ(a.path, b.path) << i;
+            EXPECT_EQ(a.expected, b.expected) << i;
+            EXPECT_EQ(a.found, b.found) << i;
+            EXPECT_EQ(a.severity, b.severity) << i;
+            EXPECT_EQ(a.superseded, b.superseded) << a.rule();
+            EXPECT_EQ(a.informative, b.informative) << a.rule();
+            EXPECT_EQ(a.xrechnung, b.xrechnung) << a.rule();
+            if (i > 0 && a.rule() == let.findings[i - 1].rule()) {
+                EXPECT_EQ(a.about, let.findings[i - 1].about) << a.rule();
+                ++shared;
+            }
+        }
+    }
+    EXPECT_GT(shared, 0u);
 }
 
 // As the XRechnung statements test the elements: the seller's role without

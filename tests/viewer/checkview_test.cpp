@@ -118,7 +118,7 @@ TEST_F(CheckViewTest, FindingsAreListedErrorsFirstAndLeadToTheirTerm) {
     ASSERT_TRUE(current.isValid());
     const auto& row = v->termsView()->rows()[size_t(current.row())];
     ASSERT_NE(row.entry, nullptr);
-    EXPECT_EQ(row.id, report.findings[size_t(rule)].terms.front());
+    EXPECT_EQ(row.id, report.findings[size_t(rule)].terms().front());
     EXPECT_TRUE(v->termsView()->tree()->selectionModel()->isRowSelected(current.row(), {}));
 }
 
@@ -235,10 +235,7 @@ TEST_F(CheckViewTest, RepeatingRuleIsOneRowWithItsPlacesBelow) {
     auto report = std::make_shared<validate::Report>();
     report->recognised = true;
     auto add = [&](const std::string& rule, int line) {
-        validate::Finding f;
-        f.rule = rule;
-        f.text = "Text " + rule;
-        f.terms = {"BT-153"};
+        validate::Finding f(rule, "Text " + rule, {"BT-153"});
         f.path = "cac:InvoiceLine[" + std::to_string(line) + "]/cac:Item";
         report->findings.push_back(f);
     };
@@ -378,9 +375,7 @@ TEST_F(CheckViewTest, LargeReportIsMadeBesideTheWindow) {
     report->recognised = true;
     report->ruleSets = {"EN 16931"};
     for (size_t i = 0; i < CheckView::kReportBesideFrom + 10; ++i) {
-        validate::Finding f;
-        f.rule = "BR-25";
-        f.text = "Jede Rechnungsposition muss einen Artikelnamen haben.";
+        validate::Finding f("BR-25", "Jede Rechnungsposition muss einen Artikelnamen haben.");
         f.path = "cac:InvoiceLine[" + std::to_string(i + 1) + "]";
         report->findings.push_back(f);
     }

@@ -160,14 +160,14 @@ TEST_F(PdfTabTest, AnAttachmentWithAnotherAmountDueShowsInRed) {
         std::vector<const validate::Finding*> out;
         if (const validate::Report* r = v->checkView()->report())
             for (const validate::Finding& f : r->findings)
-                if (f.rule == "PDF") out.push_back(&f);
+                if (f.rule() == "PDF") out.push_back(&f);
         return out;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pdfFindings().empty(); }, 60000));
     ASSERT_EQ(pdfFindings().size(), 1u);
     EXPECT_EQ(pdfFindings()[0]->severity, validate::Finding::Severity::Warning);
-    EXPECT_EQ(pdfFindings()[0]->text, "Zahlbetrag 147,65 € steht nicht im Text des PDF.");
-    EXPECT_EQ(pdfFindings()[0]->terms, std::vector<std::string>{"BT-115"});
+    EXPECT_EQ(pdfFindings()[0]->text(), "Zahlbetrag 147,65 € steht nicht im Text des PDF.");
+    EXPECT_EQ(pdfFindings()[0]->terms(), std::vector<std::string>{"BT-115"});
     EXPECT_GE(v->checkView()->report()->warnings(), 1);
     EXPECT_TRUE(v->verdictBand()->text().contains(QStringLiteral("Warnung")))
         << v->verdictBand()->text().toStdString();

@@ -15,10 +15,7 @@ namespace {
 
 validate::Finding finding(std::string rule, std::string text, std::string found = {},
                           std::string expected = {}) {
-    validate::Finding f;
-    f.rule = std::move(rule);
-    f.text = std::move(text);
-    f.terms = {"BT-5"};
+    validate::Finding f(std::move(rule), std::move(text), {"BT-5"});
     f.path = "cbc:DocumentCurrencyCode";
     f.found = std::move(found);
     f.expected = std::move(expected);

@@ -13,10 +13,9 @@ using Severity = validate::Finding::Severity;
 std::vector<validate::Finding> findings(const std::vector<std::string>& rules) {
     std::vector<validate::Finding> out;
     for (const std::string& r : rules) {
-        validate::Finding f;
-        f.rule = r.ends_with('!') ? r.substr(0, r.size() - 1) : r;
+        const std::string rule = r.ends_with('!') ? r.substr(0, r.size() - 1) : r;
+        validate::Finding f(rule, "Text zu " + rule);
         f.severity = r.ends_with('!') ? Severity::Warning : Severity::Fatal;
-        f.text = "Text zu " + f.rule;
         f.path = "cac:InvoiceLine[" + std::to_string(out.size() + 1) + "]";
         out.push_back(f);
     }
@@ -71,9 +70,11 @@ TEST(FindingGroups, FurtherPlacesInGermanNumbers) {
 
 TEST(FindingGroups, SearchInEveryColumnAnyLetterCase) {
     auto f = findings({"BR-25", "BR-CO-10", "BR-DEC-23", "UBL-DT-01"});
-    f[1].terms = {"BT-106"};
+    f[1].about =
+        std::make_shared<const validate::RuleText>(validate::RuleText{"BR-CO-10", f[1].text(), {"BT-106"}});
     f[2].found = "12,345";
-    f[3].text = "Übergröße der Stelle";
+    f[3].about = std::make_shared<const validate::RuleText>(
+        validate::RuleText{"UBL-DT-01", "Übergröße der Stelle", {}});
     f[0].numeric = true;
     f[0].found = "2000.40";
     struct Case {
