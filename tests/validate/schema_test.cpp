@@ -220,24 +220,24 @@ TEST(Schema, LongValuesComeInPiecesAndAreCheckedWhole) {
     const std::string padded = "<cbc:PayableAmount currencyID=\"EUR\">" + zeros;
     // a number with many leading zeros: valid
     const Checked ok = check(replaced(vtest::kUbl, amount, padded + "232.05"));
-    EXPECT_TRUE(ok.schema.empty()) << ok.schema.front().text;
+    EXPECT_TRUE(ok.schema.empty()) << ok.schema.front().text();
     // the same number with a comma at its end: one error, at the end of the value
     const std::string withComma = replaced(vtest::kUbl, amount, padded + "232,05");
     const Checked comma = check(withComma);
     ASSERT_EQ(comma.schema.size(), 1u);
-    EXPECT_NE(comma.schema[0].text.find("(xs:decimal)"), std::string::npos) << comma.schema[0].text;
+    EXPECT_NE(comma.schema[0].text().find("(xs:decimal)"), std::string::npos) << comma.schema[0].text();
     EXPECT_EQ(comma.schema[0].line, lineOf(withComma, "232,05"));
     // a date after much white space (which xs:date does not drop): one error
     const Checked date =
         check(replaced(vtest::kUbl, "<cbc:IssueDate>2024-05-02", "<cbc:IssueDate>" + blanks + "2024-05-02"));
     ASSERT_EQ(date.schema.size(), 1u);
-    EXPECT_NE(date.schema[0].text.find("(xs:date)"), std::string::npos) << date.schema[0].text;
+    EXPECT_NE(date.schema[0].text().find("(xs:date)"), std::string::npos) << date.schema[0].text();
     // text where only elements may stand: refused, and nothing else
     const Checked refused =
         check(replaced(vtest::kUbl, "<cac:LegalMonetaryTotal>", "<cac:LegalMonetaryTotal>" + text));
     ASSERT_FALSE(refused.schema.empty());
     for (const validate::Finding& f : refused.schema)
-        EXPECT_NE(f.text.find("darf keinen Text enthalten"), std::string::npos) << f.text;
+        EXPECT_NE(f.text().find("darf keinen Text enthalten"), std::string::npos) << f.text();
 }
 
 TEST(Schema, PrefixesAsTheDocumentWritesThem) {
