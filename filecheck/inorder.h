@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -25,10 +26,11 @@ template <class T>
 void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&)>& work,
                     const std::function<void(T&&)>& emit, unsigned threads = 0) {
     const size_t cores = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
-    // Entries taken in order: at most `window` beyond the first result not
-    // yet handed on. Entries read from the walk, and so the results held: at
-    // most `ahead` beyond it. Large ones taken early: at most `early` worked
-    // on at a time, so that the others keep the results flowing.
+    // Entries taken in order: at most `window` beyond the oldest one still
+    // worked on (a large one taken early holds back only the handing on).
+    // Entries read from the walk, and so the results held: at most `ahead`
+    // beyond the first not yet handed on. Large ones taken early: at most
+    // `early` worked on at a time, so that the others keep the results flowing.
     const size_t window = 2 * cores + 2;
     const size_t ahead = std::max<size_t>(256, 8 * cores);
     const size_t early = std::max<size_t>(1, cores / 2);
@@ -40,6 +42,7 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
     uintmax_t pendingBytes = 0;
     std::map<size_t, T> results; // done, not yet handed on
     size_t earlyRunning = 0;
+    std::set<size_t> inOrderRunning; // entries taken in order, being worked on
     std::mutex m;
     std::condition_variable room, finished;
     size_t read = 0, issued = 0, written = 0;
@@ -75,10 +78,16 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
                 pick = largest;
             }
         }
-        if (pick == pending.begin() && pick->index >= written + window) return false;
+        if (pick == pending.begin()) {
+            const size_t oldest = inOrderRunning.empty() ? pick->index : *inOrderRunning.begin();
+            if (pick->index >= oldest + window) return false;
+        }
         pendingBytes -= pick->entry.size;
         isEarly = pick != pending.begin();
-        earlyRunning += isEarly;
+        if (isEarly)
+            ++earlyRunning;
+        else
+            inOrderRunning.insert(pick->index);
         out = std::move(*pick);
         pending.erase(pick);
         ++issued;
@@ -104,10 +113,11 @@ void forEachInOrder(FileWalk& walk, const std::function<T(const FileWalk::Entry&
             std::lock_guard<std::mutex> lock(m);
             results.emplace(next.index, std::move(result));
             if (next.index == written) finished.notify_one();
-            if (isEarly) {
+            if (isEarly)
                 --earlyRunning;
-                room.notify_all();
-            }
+            else
+                inOrderRunning.erase(next.index);
+            room.notify_all();
         }
     };
     std::vector<std::thread> pool;
