@@ -1041,6 +1041,14 @@ std::vector<Node> Document::elementsByOrdinal(const std::vector<uint32_t>& ordin
 }
 
 std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err, SchemaAlong& schema) {
+    return loadBytes(bytes, err, &schema);
+}
+
+std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {
+    return loadBytes(bytes, err, nullptr);
+}
+
+std::shared_ptr<Document> Document::loadBytes(std::string_view bytes, LoadError& err, SchemaAlong* schema) {
     if (bytes.empty()) {
         err.message = "Die Datei ist leer.";
         return nullptr;
@@ -1050,19 +1058,8 @@ std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError
     src.left = bytes.size();
     src.size = bytes.size();
     return parse(
-        src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); }, &schema.tap());
-}
-
-std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {
-    if (bytes.empty()) {
-        err.message = "Die Datei ist leer.";
-        return nullptr;
-    }
-    Source src;
-    src.data = bytes.data();
-    src.left = bytes.size();
-    src.size = bytes.size();
-    return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
+        src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); },
+        schema ? &schema->tap() : nullptr);
 }
 
 } // namespace dom

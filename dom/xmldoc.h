@@ -228,6 +228,7 @@ class Document : public std::enable_shared_from_this<Document> {
   private:
     friend class Node;
     explicit Document(std::unique_ptr<Store> s);
+    static std::shared_ptr<Document> loadBytes(std::string_view bytes, LoadError& err, SchemaAlong* schema);
     std::unique_ptr<Store> s_;
     // The store's node and name arrays, for the node operations inlined
     // below; set again whenever the store changes (loading, renaming).

@@ -3,8 +3,6 @@
 #include "fileio/fileio.h"
 #include "pdfinput/pdfinvoice.h"
 #include "reader/xmlva.h"
-#include "syntax/envelope.h"
-#include "syntax/syntax.h"
 #include "validate/schema.h"
 
 namespace {
@@ -16,16 +14,7 @@ std::shared_ptr<dom::Document> loadXml(const std::string& bytes, std::string& er
     dom::LoadError err;
     std::shared_ptr<dom::Document> doc =
         schema ? dom::Document::loadMemory(bytes, err, *schema) : dom::Document::loadMemory(bytes, err);
-    if (!doc) {
-        error = err.message;
-        return nullptr;
-    }
-    if (const syntax::Unwrapped envelope = syntax::takeOffEnvelope(*doc); envelope.refused()) {
-        error = std::string(envelope.message()) + ". " + envelope.detail;
-        return nullptr;
-    }
-    syntax::adoptZugferd1(*doc);
-    return doc;
+    return xmlvaPrepareDocument(std::move(doc), err, error);
 }
 
 // The PDF's text searched for the XML's values; each one missing is a warning.

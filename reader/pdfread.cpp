@@ -56,6 +56,11 @@ std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std:
         if (source) source(cFName, nullptr);
         doc = dom::Document::loadFile(cFName, err);
     }
+    return xmlvaPrepareDocument(std::move(doc), err, error);
+}
+
+std::shared_ptr<dom::Document> xmlvaPrepareDocument(std::shared_ptr<dom::Document> doc,
+                                                    const dom::LoadError& err, std::string& error) {
     if (!doc) {
         error = err.message;
         return nullptr;

@@ -157,6 +157,11 @@ std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std:
 // The same, telling `source` before the document is loaded what it is read
 // from: the file itself (xml null) or the XML taken out of a PDF, so that a
 // second reader (the schema check) can begin beside the loading.
+// A document just loaded (null: `err` says why) made as xmlvaLoadDocument
+// makes it: a Peppol envelope taken off, a ZUGFeRD 1.0 invoice renamed into
+// CII; null, with the German reason, when it cannot be.
+std::shared_ptr<dom::Document> xmlvaPrepareDocument(std::shared_ptr<dom::Document> doc,
+                                                    const dom::LoadError& err, std::string& error);
 using XmlSourceHook =
     std::function<void(const std::string& file, const std::shared_ptr<const std::string>& xml)>;
 std::shared_ptr<dom::Document> xmlvaLoadDocument(const std::string& cFName, std::string& error,
