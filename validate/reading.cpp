@@ -20,14 +20,13 @@ struct SiblingIndex {
     };
     // by the parent's node number: its element children, by node number
     std::unordered_map<uint32_t, std::vector<Child>> parents;
-    // by the parent's node number: how often it was asked before it got its list
-    std::unordered_map<uint32_t, uint32_t> asked;
 };
 
-// A parent's first places are counted along its children: its list (which
-// for the root of a large invoice holds every line) is made only for a
-// parent asked about often.
-constexpr uint32_t kCountedPlaces = 16;
+// The places below a parent of up to this many element children are counted
+// along them each time: a list (which for the root of a large invoice holds
+// every line) is made only for a parent with more, and nothing is kept per
+// parent of few (a large invoice has hundreds of thousands).
+constexpr uint32_t kCountedChildren = 32;
 
 // What one validation finds once and asks for many times (see PathScope).
 struct ScopeCache {
@@ -61,15 +60,19 @@ void scanned(const dom::Node& n, size_t count) {
 std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
     SiblingIndex local;
     SiblingIndex& idx = tlScope ? tlScope->siblings : local;
-    if (tlScope && !idx.parents.count(p.index()) && ++idx.asked[p.index()] <= kCountedPlaces) {
+    if (tlScope && !idx.parents.count(p.index())) {
         const uint32_t name = cur.nameId();
-        uint32_t pos = 0, same = 0;
-        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
-            if (c.isElement() && c.nameId() == name) {
-                ++same;
-                if (c.index() == cur.index()) pos = same;
+        uint32_t pos = 0, same = 0, elements = 0;
+        dom::Node c = p.firstChild();
+        for (; c; c.toNextSibling())
+            if (c.isElement()) {
+                if (++elements > kCountedChildren) break;
+                if (c.nameId() == name) {
+                    ++same;
+                    if (c.index() == cur.index()) pos = same;
+                }
             }
-        return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
+        if (!c) return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
     }
     auto [it, fresh] = idx.parents.try_emplace(p.index());
     std::vector<SiblingIndex::Child>& kids = it->second;

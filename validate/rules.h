@@ -134,9 +134,24 @@ class Check {
     struct Hit {
         terms::ShortText path, expected, found; // at their size: a large check has very many
         bool numeric = false, allDecimals = false;
+        // Hits made by fail… keep of their place only what differs from the
+        // hit before them in the list: the first `samePrefix` and the last
+        // `sameSuffix` characters are the previous place's (the places of one
+        // rule over many lines differ in the line's number). 0 and 0: `path`
+        // is the whole place.
+        uint16_t samePrefix = 0, sameSuffix = 0;
+        // The place of this hit from that of the hit before it in its list
+        // (`previous`, updated in place); read the hits in order.
+        void placeAfter(std::string& previous) const;
     };
     std::vector<Hit> hits;
+
+  private:
+    void add(std::string_view path, std::string expected, std::string found, bool numeric, bool allDecimals);
+    std::string last_;   // the place of the last hit made by add
+    size_t counted_ = 0; // the number of hits then
 };
+static_assert(sizeof(Check::Hit) == 32);
 
 enum class Only { Any, UBL, CII };
 
