@@ -344,8 +344,8 @@ template <class T> class EntryVector {
 // steps below it: the long paths of a large invoice are stored once per
 // group, the steps below a group once per list (see PathStore).
 struct PathPart {
-    const PathPart* base = nullptr;    // the group's place, nullptr for the root
-    const std::string* step = nullptr; // below `base`; nullptr or empty for `base` itself
+    const PathPart* base = nullptr; // the group's place, nullptr for the root
+    const char* step = nullptr;     // below `base`, ending in a zero; nullptr or empty for `base` itself
     std::string str() const;
     void appendTo(std::string& out) const; // str() at the end of `out`
 };
@@ -358,18 +358,37 @@ struct PathStore {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_set<std::string, Hash, std::equal_to<>> steps;
-    // Steps of a high index ("cac:InvoiceLine[12345]") come once each: kept
-    // without a look-up, as a set of a large invoice's lines would cost more
-    // than the steps themselves.
-    std::deque<std::string> once;
     static bool highIndex(std::string_view s) { // "…[100]" and above
         const size_t open = s.rfind('[');
         return s.ends_with(']') && open != std::string_view::npos && s.size() - open - 2 >= 3;
     }
-    const std::string* intern(std::string_view s) {
-        if (highIndex(s)) return &once.emplace_back(s);
+    const char* intern(std::string_view s) {
+        if (highIndex(s)) return keepOnce(s);
         const auto it = steps.find(s);
-        return it != steps.end() ? &*it : &*steps.emplace(s).first;
+        return (it != steps.end() ? *it : *steps.emplace(s).first).c_str();
+    }
+
+  private:
+    // Steps of a high index ("cac:InvoiceLine[12345]") come once each: kept
+    // without a look-up, one after the other in blocks, as a set (or a string
+    // each) of a large invoice's lines would cost more than their characters.
+    static constexpr size_t kBlock = 64 << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    size_t room_ = 0;
+    const char* keepOnce(std::string_view s) {
+        const size_t n = s.size() + 1;
+        if (n > room_) {
+            room_ = n > kBlock ? n : kBlock;
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
+            free_ = blocks_.back().get();
+        }
+        char* p = free_;
+        std::memcpy(p, s.data(), s.size());
+        p[s.size()] = 0;
+        free_ += n;
+        room_ -= n;
+        return p;
     }
 };
 
