@@ -112,6 +112,10 @@ struct Doc {
     bool peppol = false;
     mutable std::once_flag peppolOnce;
     mutable std::shared_ptr<const void> peppolHits;
+    // The places among the children of parents with many, for the threads
+    // of the check (see PathScope).
+    mutable std::once_flag siblingsOnce;
+    mutable std::shared_ptr<void> siblings;
     // The places the bindings want empty that are not, found in one walk.
     mutable std::once_flag unusedOnce;
     mutable std::shared_ptr<const void> unusedHits;
@@ -221,6 +225,9 @@ void indexElements(Doc& d);
 class PathScope {
   public:
     PathScope();
+    // One of the threads of the check of `d`: the lists of children made
+    // for parents with many are shared with the check's other threads.
+    explicit PathScope(const Doc& d);
     ~PathScope();
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;

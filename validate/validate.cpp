@@ -429,7 +429,7 @@ Report check(const dom::Document& doc, const terms::TermList& list, const std::a
     std::atomic<size_t> next{0};
     std::atomic<bool> cancelled{false};
     auto work = [&] {
-        const PathScope places;
+        const PathScope places(d);
         const MembersScope members;
         for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < order.size();) {
             if (cancel && cancel->load(std::memory_order_relaxed)) {
