@@ -9,7 +9,10 @@
 #
 #   bench/bench_validate.sh [PATH/TO/tarvolinmesko-cli] [ubl|cii] [LINES...]
 #   FOLDER=DIR bench/bench_validate.sh ...   the folder of the second part
+#   FOLDER_ONLY=1 bench/bench_validate.sh ... only the folder part
 #   SMALL_ONLY=1 bench/bench_validate.sh ... only the small invoices in a fresh process
+#   SHARED=DIR bench/bench_validate.sh ...   the shared folder (corpus, official
+#                                            artefacts; default ../shared beside the checkout)
 #
 # Default program: build/bin/tarvolinmesko-cli (a Release build: make build).
 set -eu
@@ -19,7 +22,8 @@ syntax=${2:-ubl}
 [ $# -ge 2 ] && shift 2 || shift $#
 sizes=${*:-"1000 10000 100000"}
 runs=${RUNS:-3}
-folder=${FOLDER:-"$here/../../shared/corpus/cii"}
+shared=${SHARED:-"$here/../../shared"}
+folder=${FOLDER:-"$shared/corpus/cii"}
 
 [ -x "$cli" ] || { echo "Programm nicht gefunden: $cli (erst: make build)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time fehlt (Paket time)" >&2; exit 2; }
@@ -53,7 +57,8 @@ best() {
 
 # One small invoice of each syntax in a fresh process: the whole call, the
 # schema compiled on the way, against `fields` on the same file.
-for small in ubl cii; do
+[ -n "${FOLDER_ONLY:-}" ] && sizes=""
+[ -n "${FOLDER_ONLY:-}" ] || for small in ubl cii; do
     xml="$work/small-$small.xml"
     python3 "$here/geninvoice.py" 10 --syntax "$small" -o "$xml"
     set -- $(best 20 "$cli" fields "$xml") $(best 20 "$cli" validate "$xml")
@@ -63,7 +68,7 @@ done
 
 [ -n "${SMALL_ONLY:-}" ] && exit 0
 
-printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
+[ -n "$sizes" ] && printf '%-7s %8s | %-17s | %-17s | %-17s | %-13s | %-13s | %s\n' lines file_MB "fields s / MB" "terms s / MB" \
     "validate s / MB" "terms/fields" "valid./fields" "peak/file (terms, validate)"
 for n in $sizes; do
     xml="$work/invoice-$n.xml"
@@ -84,7 +89,7 @@ if [ -d "$folder" ]; then
     set -- $(best 10 "$cli" validate $files)
     ours=$1
     saxon=/usr/share/java/Saxon-HE.jar
-    xsl="$here/../../shared/validation/cen/EN16931-CII-validation.xslt"
+    xsl="$shared/validation/cen/EN16931-CII-validation.xslt"
     if command -v java >/dev/null && [ -f "$saxon" ] && [ -f "$xsl" ]; then
         mkdir -p "$work/src" "$work/out"
         for f in $files; do ln -s "$f" "$work/src/"; done

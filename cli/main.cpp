@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -124,6 +125,25 @@ int print(int argc, char** argv) {
 
 } // namespace
 
+namespace {
+
+// Ends the process once its output is out, without freeing what it holds
+// piece by piece (the threads' parsers, the schemas, the tables): the
+// system takes the memory back at once, which a folder's check notices.
+// A sanitizer's build ends normally, so that its leak check runs.
+void quickExit(int rc) {
+#if !defined(__SANITIZE_ADDRESS__)
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(rc);
+#else
+    (void)rc;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
@@ -159,6 +179,7 @@ int main(int argc, char** argv) {
         if (cmd == "validate") {
             const int rc = runValidate(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
             if (rc == 2) return usage();
+            quickExit(rc);
             return rc;
         }
         if (cmd == "list") {

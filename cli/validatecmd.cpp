@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <ostream>
 #include <set>
@@ -226,20 +227,28 @@ int runValidate(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (args.empty()) return 2;
     for (const std::string& a : args)
         if (a.empty() || a.starts_with("--")) return 2;
-    const bool folders = anyFolder(args);
+    const size_t nFiles = args.size();
+    FileWalk walk(std::move(args));
+    const bool folders = walk.anyFolder();
 
     // The files are checked on all cores as the walk finds them; the reports
     // are written in the walk's order as soon as each one's predecessors are out.
-    // One file: its schema pass beside it; many: each worker's own after it.
-    const auto schemaWhere =
-        folders || args.size() > 1 ? validate::SchemaRun::Where::OnTake : validate::SchemaRun::Where::Beside;
-    const size_t nFiles = args.size();
-    FileWalk walk(std::move(args));
-    auto check = [asJson, schemaWhere](const FileWalk::Entry& entry) {
+    // One file: its schema pass beside it; many: each worker's own after it,
+    // but beside a large file, which would otherwise be the last to end.
+    const bool many = folders || nFiles > 1;
+    // Each worker's heap grows by 4 MB at a time (pages are taken only when
+    // used), not by what each allocation lacks: growing a heap holds up every
+    // thread's page faults for a moment, a thousand times in a folder.
+    if (many) ::mallopt(M_TOP_PAD, 4 << 20);
+    auto check = [asJson, many](const FileWalk::Entry& entry) {
         FileVerdict v;
         if (entry.folderProblem.empty()) {
+            constexpr uintmax_t kLarge = 256 * 1024;
+            const auto schemaWhere = many && entry.size < kLarge ? validate::SchemaRun::Where::OnTake
+                                                                 : validate::SchemaRun::Where::Beside;
             try {
-                v = validateFile(entry.path, nullptr, schemaWhere);
+                v = validateFile(entry.path, nullptr, schemaWhere,
+                                 many ? FileRead::Whole : FileRead::Streamed);
             } catch (const std::exception& e) {
                 // one file's failure (memory) ends neither the walk nor the pool
                 v = FileVerdict();

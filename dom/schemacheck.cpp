@@ -12,6 +12,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -349,23 +350,80 @@ struct SchemaPass {
     enum { Waiting, Active, Done } state = Waiting;
     int activeDepth = 0;
 
+    // The names come from the parser's dictionary, which outlives the pass.
     struct Open {
         uint32_t ordinal;
-        std::string name;
+        const xmlChar* prefix;
+        const xmlChar* local;
     };
     std::vector<Open> open;
     uint32_t ordinal = 0;
-    uint32_t current = 0;
-    std::string currentName;
+    Open current{0, nullptr, nullptr};
 
     ~SchemaPass() {
         if (plug) xmlSchemaSAXUnplug(plug);
-        if (vctxt) xmlSchemaFreeValidCtxt(vctxt);
+        giveBack(schema, vctxt);
+    }
+
+    // The validation contexts a thread keeps, one per schema: making one
+    // (and clearing it after a document, as unplugging does anyway) takes
+    // libxml2's process-wide dictionary lock; freeing it once more. They
+    // hold their schema, so none outlives it.
+    struct Kept {
+        std::shared_ptr<const Schema> schema;
+        xmlSchemaValidCtxtPtr vctxt = nullptr;
+        bool lent = false;
+    };
+    struct KeptContexts {
+        Kept kept[3];
+        ~KeptContexts() {
+            for (Kept& k : kept)
+                if (k.vctxt) xmlSchemaFreeValidCtxt(k.vctxt);
+        }
+    };
+    static KeptContexts& keptContexts() {
+        thread_local KeptContexts t;
+        return t;
+    }
+
+    static xmlSchemaValidCtxtPtr borrow(const std::shared_ptr<const Schema>& s) {
+        Kept* free = nullptr;
+        for (Kept& k : keptContexts().kept) {
+            if (k.schema == s && !k.lent) {
+                k.lent = true;
+                return k.vctxt;
+            }
+            if (!k.lent && (!free || !k.schema)) free = &k;
+        }
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(static_cast<xmlSchemaPtr>(s->schema_));
+        if (v && free) {
+            if (free->vctxt) xmlSchemaFreeValidCtxt(free->vctxt);
+            free->schema = s;
+            free->vctxt = v;
+            free->lent = true;
+        }
+        return v;
+    }
+
+    static void giveBack(const std::shared_ptr<const Schema>& s, xmlSchemaValidCtxtPtr v) {
+        if (!v) return;
+        for (Kept& k : keptContexts().kept)
+            if (k.vctxt == v && k.schema == s) {
+                k.lent = false;
+                return;
+            }
+        xmlSchemaFreeValidCtxt(v);
+    }
+
+    static std::atomic<bool>& seen() {
+        static std::atomic<bool> any{false};
+        return any;
     }
 
     void begin(const std::shared_ptr<const Schema>& s) {
+        seen().store(true, std::memory_order_relaxed);
         schema = s;
-        vctxt = xmlSchemaNewValidCtxt(static_cast<xmlSchemaPtr>(s->schema_));
+        vctxt = borrow(s);
         if (!vctxt) return;
         xmlSchemaSetValidStructuredErrors(vctxt, onError, this);
         plug = xmlSchemaSAXPlug(vctxt, &vsax, &vdata);
@@ -398,9 +456,7 @@ struct SchemaPass {
             if (u && p->out.prefixes.size() < 256) p->out.prefixes.emplace(u, pre ? pre : "");
         }
         ++p->ordinal;
-        std::string name = prefix ? std::string(reinterpret_cast<const char*>(prefix)) + ":" : std::string();
-        name += reinterpret_cast<const char*>(local);
-        p->open.push_back({p->ordinal, name});
+        p->open.push_back({p->ordinal, prefix, local});
         const int depth = int(p->open.size()) - 1;
         if (p->state == Waiting && depth <= 1) {
             std::shared_ptr<const Schema> s = (*p->choose)(uri ? reinterpret_cast<const char*>(uri) : "",
@@ -411,8 +467,8 @@ struct SchemaPass {
             }
         }
         if (p->state != Active) return;
-        p->current = p->ordinal;
-        p->currentName = std::move(name);
+        p->releaseText(); // the parent's
+        p->current = p->open.back();
         p->vsax->startElementNs(p->vdata, local, prefix, uri, nbNs, ns, nbAttr, nbDefaulted, attrs);
     }
 
@@ -421,27 +477,49 @@ struct SchemaPass {
         if (p->open.empty()) return;
         const int depth = int(p->open.size()) - 1;
         if (p->state == Active) {
-            p->current = p->open.back().ordinal;
-            p->currentName = p->open.back().name;
+            p->current = p->open.back();
+            p->releaseText();
             p->vsax->endElementNs(p->vdata, local, prefix, uri);
             if (depth == p->activeDepth) p->finish();
         }
         p->open.pop_back();
     }
 
+    // Text comes in pieces (as the parser's buffer holds it), and the
+    // validator appends each to the text before it, measuring that anew each
+    // time: a long value (an attachment) costs the square of its length. So
+    // once a piece with more than white space went in without an error (the
+    // element takes text), the following pieces are held and go in as one
+    // before the next event. An element that refuses text still gets each
+    // piece, and reports each as before.
+    std::string heldText;
+    bool holdText = false;
+
+    void releaseText() {
+        holdText = false;
+        if (heldText.empty()) return;
+        vsax->characters(vdata, reinterpret_cast<const xmlChar*>(heldText.data()), int(heldText.size()));
+        heldText.clear();
+    }
+
     static void onText(void* ctx, const xmlChar* ch, int len) {
         SchemaPass* p = of(ctx);
         if (p->state != Active || p->open.empty()) return;
-        p->current = p->open.back().ordinal;
-        p->currentName = p->open.back().name;
+        p->current = p->open.back();
+        if (p->holdText) {
+            p->heldText.append(reinterpret_cast<const char*>(ch), size_t(std::max(0, len)));
+            return;
+        }
+        const size_t errors = p->out.errorCount;
         p->vsax->characters(p->vdata, ch, len);
+        if (p->out.errorCount == errors && !isBlank(ch, len)) p->holdText = true;
     }
 
     static void onCData(void* ctx, const xmlChar* ch, int len) {
         SchemaPass* p = of(ctx);
         if (p->state != Active || p->open.empty()) return;
-        p->current = p->open.back().ordinal;
-        p->currentName = p->open.back().name;
+        p->current = p->open.back();
+        p->releaseText();
         p->vsax->cdataBlock(p->vdata, ch, len);
     }
 
@@ -475,8 +553,10 @@ struct SchemaPass {
             msg = msg.substr(0, head) + "…" + msg.substr(tail);
         }
         e.message = std::move(msg);
-        e.ordinal = p->current;
-        e.element = p->currentName;
+        e.ordinal = p->current.ordinal;
+        if (p->current.prefix)
+            e.element = std::string(reinterpret_cast<const char*>(p->current.prefix)) + ":";
+        if (p->current.local) e.element += reinterpret_cast<const char*>(p->current.local);
         e.line = xmlSAX2GetLineNumber(p->ctxt);
         e.column = xmlSAX2GetColumnNumber(p->ctxt);
         p->out.errors.push_back(std::move(e));
@@ -489,6 +569,7 @@ struct Reader {
     int fd = -1;
     const char* data = nullptr;
     size_t left = 0;
+    size_t size = 0;                     // bytes in all
     detail::AttributeCounter attributes; // stops the parse at an element with too many
 };
 
@@ -513,12 +594,31 @@ int closeInput(void*) {
     return 0;
 }
 
+// The outcome once the parse is over: a validator still plugged in (a
+// document that ended early) is let go here, while the parser's names are
+// still there; what it reports then is dropped.
+SchemaOutcome conclude(SchemaPass& pass, bool wellFormed, const detail::AttributeCounter& attributes) {
+    const auto state = pass.state;
+    if (pass.plug) pass.finish();
+    pass.ctxt = nullptr;
+    if (state == SchemaPass::Done && wellFormed && !pass.stop) {
+        pass.out.checked = true;
+    } else if (state != SchemaPass::Waiting || !wellFormed || pass.stop) {
+        pass.out.failure = pass.stop               ? "Die Prüfung wurde abgebrochen."
+                           : attributes.exceeded() ? attributes.message()
+                                                   : "Die Datei ist kein wohlgeformtes XML.";
+        pass.out.errors.clear();
+        pass.out.errorCount = 0;
+    }
+    return std::move(pass.out);
+}
+
 SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const StopQuery& stopped) {
-    detail::initLibxml();
     SchemaPass pass;
     pass.choose = &choose;
     pass.stopped = &stopped;
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    const detail::ParserLease lease(detail::ParserUse::Schema, reader.size);
+    xmlParserCtxtPtr ctxt = lease.get();
     if (!ctxt) {
         pass.out.failure = "Kein Speicher für den XML-Parser.";
         return std::move(pass.out);
@@ -538,26 +638,50 @@ SchemaOutcome run(Reader& reader, const SchemaChooser& choose, const StopQuery& 
     sax->processingInstruction = nullptr;
     sax->reference = nullptr;
     xmlSetStructuredErrorFunc(nullptr, ignoreError);
-    const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    const int options =
+        XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_NODICT;
     xmlDocPtr d = xmlCtxtReadIO(ctxt, readInput, closeInput, &reader, nullptr, nullptr, options);
     const bool wellFormed = ctxt->wellFormed != 0 && !ctxt->disableSAX;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (d) xmlFreeDoc(d);
-    xmlFreeParserCtxt(ctxt);
-    pass.ctxt = nullptr;
-    if (pass.state == SchemaPass::Done && wellFormed && !pass.stop) {
-        pass.out.checked = true;
-    } else if (pass.state != SchemaPass::Waiting || !wellFormed || pass.stop) {
-        pass.out.failure = pass.stop                      ? "Die Prüfung wurde abgebrochen."
-                           : reader.attributes.exceeded() ? reader.attributes.message()
-                                                          : "Die Datei ist kein wohlgeformtes XML.";
-        pass.out.errors.clear();
-        pass.out.errorCount = 0;
-    }
-    return std::move(pass.out);
+    return conclude(pass, wellFormed, reader.attributes);
+}
+
+const StopQuery kNeverStopped;
+
+void alongStart(void* pass, xmlParserCtxtPtr ctxt) {
+    static_cast<SchemaPass*>(pass)->ctxt = ctxt;
+}
+
+void alongEnd(void* pass, xmlParserCtxtPtr ctxt, const detail::AttributeCounter& attributes, void* out) {
+    const bool wellFormed = ctxt->wellFormed != 0 && !ctxt->disableSAX;
+    *static_cast<SchemaOutcome*>(out) = conclude(*static_cast<SchemaPass*>(pass), wellFormed, attributes);
 }
 
 } // namespace
+
+SchemaAlong::SchemaAlong(SchemaChooser choose) : choose_(std::move(choose)), pass_(new SchemaPass) {
+    pass_->choose = &choose_;
+    pass_->stopped = &kNeverStopped;
+    tap_.pass = pass_.get();
+    tap_.start = SchemaPass::onStart;
+    tap_.end = SchemaPass::onEnd;
+    tap_.text = SchemaPass::onText;
+    tap_.cdata = SchemaPass::onCData;
+    tap_.begin = alongStart;
+    tap_.finish = alongEnd;
+    tap_.out = &outcome_;
+}
+
+SchemaAlong::~SchemaAlong() = default;
+
+bool SchemaAlong::schemaSeen() {
+    return SchemaPass::seen().load(std::memory_order_relaxed);
+}
+
+SchemaOutcome SchemaAlong::take() {
+    return std::move(outcome_);
+}
 
 SchemaOutcome checkSchemaFile(const std::string& path, const SchemaChooser& choose,
                               const StopQuery& stopped) {
@@ -566,6 +690,8 @@ SchemaOutcome checkSchemaFile(const std::string& path, const SchemaChooser& choo
     if (!fd) return failed;
     Reader r;
     r.fd = fd.get();
+    struct stat st {};
+    if (::fstat(r.fd, &st) == 0 && st.st_size > 0) r.size = size_t(st.st_size);
     return run(r, choose, stopped);
 }
 
@@ -574,6 +700,7 @@ SchemaOutcome checkSchemaMemory(std::string_view bytes, const SchemaChooser& cho
     Reader r;
     r.data = bytes.data();
     r.left = bytes.size();
+    r.size = bytes.size();
     return run(r, choose, stopped);
 }
 

@@ -7,6 +7,8 @@
 // turns into nodes of the same document loaded by the document layer.
 #pragma once
 
+#include "dom/libxmlsetup.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +73,32 @@ struct SchemaOutcome {
 // the schema to check the element and its content with, or null.
 using SchemaChooser = std::function<std::shared_ptr<const Schema>(std::string_view namespaceUri,
                                                                   std::string_view localName, int depth)>;
+
+struct SchemaPass;
+
+// A schema check made on the way of the document layer's own reading of a
+// document (Document::loadMemory with it): the parse feeds the validator the
+// events a pass of its own would, so there is one parse for both.
+class SchemaAlong {
+  public:
+    explicit SchemaAlong(SchemaChooser choose);
+    ~SchemaAlong();
+    SchemaAlong(const SchemaAlong&) = delete;
+    SchemaAlong& operator=(const SchemaAlong&) = delete;
+    // After the loading: what checkSchemaMemory of the same bytes gives.
+    SchemaOutcome take();
+    const detail::ParseTap& tap() const { return tap_; }
+    // Whether a pass of this process has had a schema chosen yet: until then
+    // one may still be compiled, which a parse with a check on the way would
+    // wait for before any of its work, a pass after the rules only after them.
+    static bool schemaSeen();
+
+  private:
+    SchemaChooser choose_;
+    std::unique_ptr<SchemaPass> pass_;
+    detail::ParseTap tap_;
+    SchemaOutcome outcome_;
+};
 
 // `stopped`, asked at each element, ends the pass early when it says so.
 using StopQuery = std::function<bool()>;

@@ -2,6 +2,7 @@
 
 #include "dom/attrlimit.h"
 #include "dom/libxmlsetup.h"
+#include "dom/schemacheck.h"
 #include "fileio/fileio.h"
 
 #include <libxml/SAX2.h>
@@ -154,6 +155,54 @@ void detail::initLibxml() {
         xmlSchemaInitTypes();
         xmlSetExternalEntityLoader(refuseExternal);
     });
+}
+
+namespace {
+
+// The contexts a thread keeps, one per use; freed when the thread ends.
+struct KeptParsers {
+    xmlParserCtxtPtr ctxt[2] = {nullptr, nullptr};
+    bool lent[2] = {false, false};
+    ~KeptParsers() {
+        for (xmlParserCtxtPtr c : ctxt)
+            if (c) xmlFreeParserCtxt(c);
+    }
+};
+thread_local KeptParsers t_kept;
+
+} // namespace
+
+detail::ParserLease::ParserLease(ParserUse use, size_t documentBytes) {
+    initLibxml();
+    const int k = use == ParserUse::Document ? 0 : 1;
+    if (documentBytes <= kMaxKeptBytes && !t_kept.lent[k]) {
+        xmlParserCtxtPtr& c = t_kept.ctxt[k];
+        if (c && xmlDictGetUsage(c->dict) > kMaxDictionaryBytes) {
+            xmlFreeParserCtxt(c);
+            c = nullptr;
+        }
+        if (!c) c = xmlNewParserCtxt();
+        if (c) {
+            // The handlers of a new context (each use sets its own);
+            // xmlCtxtReset, at the end of the last lease, cleared the rest.
+            xmlSAXVersion(c->sax, 2);
+            c->_private = nullptr;
+            t_kept.lent[k] = true;
+            kept_ = k;
+            ctxt_ = c;
+            return;
+        }
+    }
+    ctxt_ = xmlNewParserCtxt();
+}
+
+detail::ParserLease::~ParserLease() {
+    if (kept_ < 0) {
+        if (ctxt_) xmlFreeParserCtxt(ctxt_);
+        return;
+    }
+    xmlCtxtReset(ctxt_);
+    t_kept.lent[kept_] = false;
 }
 
 namespace {
@@ -326,28 +375,38 @@ class Builder {
 };
 
 thread_local Builder* g_builder = nullptr;
+thread_local const detail::ParseTap* g_tap = nullptr;
 
 xmlParserCtxtPtr ctxtOf(void* ctx) {
     return static_cast<xmlParserCtxtPtr>(ctx);
 }
 
-void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
-                      const xmlChar**, int nbAttr, int, const xmlChar** attributes) {
+void onStartElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                      int nbNs, const xmlChar** ns, int nbAttr, int nbDefaulted, const xmlChar** attributes) {
     if (g_builder) g_builder->startElement(ctxtOf(ctx), localname, prefix, uri, nbAttr, attributes);
+    if (g_tap) {
+        g_tap->start(ctx, localname, prefix, uri, nbNs, ns, nbAttr, nbDefaulted, attributes);
+        // The pass may have compiled its schema just now, which sets the
+        // error handler of its own: this parse's errors are collected again.
+        if (g_state) xmlSetStructuredErrorFunc(g_state, collectError);
+    }
 }
 
-void onEndElementNs(void*, const xmlChar*, const xmlChar*, const xmlChar*) {
+void onEndElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
     if (g_builder) g_builder->endElement();
+    if (g_tap) g_tap->end(ctx, localname, prefix, uri);
 }
 
 void onCharacters(void* ctx, const xmlChar* ch, int len) {
     if (g_builder) g_builder->characters(ctxtOf(ctx), ch, len);
+    if (g_tap) g_tap->text(ctx, ch, len);
 }
 
 void onCData(void* ctx, const xmlChar* value, int len) {
     if (g_builder && len >= 0)
         g_builder->valueNode(ctxtOf(ctx), NodeKind::CData,
                              std::string_view(reinterpret_cast<const char*>(value), size_t(len)));
+    if (g_tap) g_tap->cdata(ctx, value, len);
 }
 
 // Comments and processing instructions inside the document type declaration
@@ -401,9 +460,10 @@ int closeSource(void*) {
 }
 
 std::shared_ptr<Document> parse(Source& src, LoadError& err,
-                                Document* (*make)(std::unique_ptr<Document::Store>)) {
-    initLibxml();
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+                                Document* (*make)(std::unique_ptr<Document::Store>),
+                                const detail::ParseTap* tap = nullptr) {
+    const detail::ParserLease lease(detail::ParserUse::Document, src.size);
+    xmlParserCtxtPtr ctxt = lease.get();
     if (!ctxt) {
         err.message = "Kein Speicher für den XML-Parser.";
         return nullptr;
@@ -432,20 +492,28 @@ std::shared_ptr<Document> parse(Source& src, LoadError& err,
     ParseState state;
     ParseState* savedState = g_state;
     Builder* savedBuilder = g_builder;
+    const detail::ParseTap* savedTap = g_tap;
     g_state = &state;
     g_builder = &builder;
+    g_tap = tap;
+    if (tap) {
+        ctxt->_private = tap->pass;
+        tap->begin(tap->pass, ctxt);
+    }
     xmlSetStructuredErrorFunc(&state, collectError);
 
     // Entities of the internal subset are replaced; nothing external is loaded
     // (the entity loader refuses), no DTD is fetched, no network is used.
-    const int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    const int options =
+        XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_NODICT;
     xmlDocPtr d = xmlCtxtReadIO(ctxt, readSource, closeSource, &src, nullptr, nullptr, options);
     const bool wellFormed = ctxt->wellFormed != 0;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     g_state = savedState;
     g_builder = savedBuilder;
+    g_tap = savedTap;
     if (d) xmlFreeDoc(d); // only the document type declaration's entities
-    xmlFreeParserCtxt(ctxt);
+    if (tap) tap->finish(tap->pass, ctxt, src.attributes, tap->out);
 
     if (wellFormed && state.nsError.empty() && !state.askedExternal && !builder.failed() &&
         store->nodes[0].first != kNil) {
@@ -890,33 +958,66 @@ Node Document::node() const {
     return Node(shared_from_this(), 0);
 }
 
-std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError& err) {
+namespace {
+
+// A file opened for loading, with its size; or none, with `err` filled.
+fileio::Fd openToLoad(const std::string& path, LoadError& err, size_t& size) {
     // Only a regular file is opened: a folder, pipe or device is refused
     // with what it is, and nothing blocks.
-    const fileio::Fd fd = fileio::openForReading(path, err.message);
-    if (!fd) return nullptr;
+    fileio::Fd fd = fileio::openForReading(path, err.message);
+    if (!fd) return fd;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || st.st_size < 0) {
         err.message = "Die Datei kann nicht gelesen werden.";
-        return nullptr;
+        return fileio::Fd();
     }
     // An invoice, attachments included, stays far below this; a larger file is
     // refused before it is read, so memory and time stay bounded.
-    const auto size = static_cast<unsigned long long>(st.st_size);
-    if (size > kMaxFileSize) {
-        const unsigned long long shown = size / (1024 * 1024);
+    const auto bytes = static_cast<unsigned long long>(st.st_size);
+    if (bytes > kMaxFileSize) {
+        const unsigned long long shown = bytes / (1024 * 1024);
         err.message = "Die Datei ist zu groß (" + std::to_string(shown) + " MB); gelesen werden höchstens " +
                       std::to_string(kMaxFileSize / (1024 * 1024)) + " MB.";
-        return nullptr;
+        return fileio::Fd();
     }
-    if (size == 0) {
+    if (bytes == 0) {
         err.message = "Die Datei ist leer.";
-        return nullptr;
+        return fileio::Fd();
     }
+    size = size_t(bytes);
+    return fd;
+}
+
+} // namespace
+
+std::shared_ptr<Document> Document::loadFile(const std::string& path, LoadError& err) {
+    size_t size = 0;
+    const fileio::Fd fd = openToLoad(path, err, size);
+    if (!fd) return nullptr;
     Source src;
     src.fd = fd.get();
-    src.size = size_t(size);
+    src.size = size;
     return parse(src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); });
+}
+
+std::shared_ptr<const std::string> Document::readFile(const std::string& path, LoadError& err) {
+    size_t size = 0;
+    const fileio::Fd fd = openToLoad(path, err, size);
+    if (!fd) return nullptr;
+    auto bytes = std::make_shared<std::string>(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd.get(), bytes->data() + got, size - got);
+        if (n == 0) break; // shorter than it was a moment ago
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err.message = fileio::failure("Die Datei kann nicht gelesen werden", errno);
+            return nullptr;
+        }
+        got += size_t(n);
+    }
+    bytes->resize(got);
+    return bytes;
 }
 
 std::vector<Node> Document::elementsByOrdinal(const std::vector<uint32_t>& ordinals) const {
@@ -937,6 +1038,19 @@ std::vector<Node> Document::elementsByOrdinal(const std::vector<uint32_t>& ordin
         while (k < order.size() && ordinals[order[k]] == seen) out[order[k++]] = Node(self, i);
     }
     return out;
+}
+
+std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err, SchemaAlong& schema) {
+    if (bytes.empty()) {
+        err.message = "Die Datei ist leer.";
+        return nullptr;
+    }
+    Source src;
+    src.data = bytes.data();
+    src.left = bytes.size();
+    src.size = bytes.size();
+    return parse(
+        src, err, [](std::unique_ptr<Store> s) { return new Document(std::move(s)); }, &schema.tap());
 }
 
 std::shared_ptr<Document> Document::loadMemory(std::string_view bytes, LoadError& err) {

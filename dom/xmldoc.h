@@ -28,6 +28,7 @@ class TextError : public std::runtime_error {
 };
 
 class Document;
+class SchemaAlong;
 
 namespace detail {
 inline constexpr uint32_t kNil = 0xFFFFFFFFu;
@@ -185,6 +186,11 @@ class Document : public std::enable_shared_from_this<Document> {
     // failure returns null and fills `err`.
     static std::shared_ptr<Document> loadFile(const std::string& path, LoadError& err);
     static std::shared_ptr<Document> loadMemory(std::string_view bytes, LoadError& err);
+    // The same, with a schema check made on the way (see SchemaAlong).
+    static std::shared_ptr<Document> loadMemory(std::string_view bytes, LoadError& err, SchemaAlong& schema);
+    // The bytes of a file, read at once, with loadFile's refusals and their
+    // words (not a regular file, too large, empty). Null on failure.
+    static std::shared_ptr<const std::string> readFile(const std::string& path, LoadError& err);
 
     // The document node; its children are the root element and the comments,
     // processing instructions and document type around it.

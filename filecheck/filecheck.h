@@ -24,10 +24,16 @@ struct FileVerdict {
     bool valid() const { return loaded && report.valid(); }
 };
 
+// How an XML file's bytes reach the document and the schema pass: read
+// piece by piece, each for itself (never held whole in memory), or read at
+// once and handed to both (fewer system calls; for many files at a time).
+enum class FileRead { Streamed, Whole };
+
 // Loads a file (XML, or a PDF through its invoice attachment) and checks it.
 // `terms`, when given, receives the terms read from it (an invoice whose root
 // is one of ours, ZUGFeRD 1.0 included; left as it is otherwise).
 // `schemaWhere`: the schema pass beside the loading on a thread of its own
 // (one file), or after it on the same thread (a pool of files fills the cores).
 FileVerdict validateFile(const std::string& file, terms::TermList* terms = nullptr,
-                         validate::SchemaRun::Where schemaWhere = validate::SchemaRun::Where::Beside);
+                         validate::SchemaRun::Where schemaWhere = validate::SchemaRun::Where::Beside,
+                         FileRead read = FileRead::Streamed);

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool isFolder(const std::string& path, struct stat& st) {
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool endsWithNoCase(std::string_view s, std::string_view end) {
     if (s.size() < end.size()) return false;
     for (size_t i = 0; i < end.size(); ++i) {
@@ -31,13 +27,23 @@ bool isInvoiceFileName(std::string_view name) {
     return endsWithNoCase(name, ".xml") || endsWithNoCase(name, ".pdf");
 }
 
-bool anyFolder(const std::vector<std::string>& args) {
-    struct stat st {};
-    return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return isFolder(a, st); });
+FileWalk::FileWalk(std::vector<std::string> args, bool recursive)
+    : args_(std::move(args)), argStats_(args_.size()), recursive_(recursive) {}
+
+const struct stat* FileWalk::argStat(size_t i) {
+    ArgStat& a = argStats_[i];
+    if (a.known == 0) a.known = ::stat(args_[i].c_str(), &a.st) == 0 ? 1 : -1;
+    return a.known > 0 ? &a.st : nullptr;
 }
 
-FileWalk::FileWalk(std::vector<std::string> args, bool recursive)
-    : args_(std::move(args)), recursive_(recursive) {}
+bool FileWalk::anyFolder() {
+    bool any = false;
+    for (size_t i = 0; i < args_.size(); ++i) {
+        const struct stat* st = argStat(i);
+        any = any || (st && S_ISDIR(st->st_mode));
+    }
+    return any;
+}
 
 bool FileWalk::openFolder(const std::string& path, Level& out, std::string& problem) {
     const int fd = fileio::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -120,14 +126,17 @@ bool FileWalk::next(Entry& e) {
                 ++skipped_;
                 continue;
             }
-            e = {std::move(path), {}};
+            e = {std::move(path), {}, uintmax_t(st.st_size)};
             return true;
         }
         if (arg_ == args_.size()) return false;
-        const std::string& a = args_[arg_++];
+        const size_t at = arg_++;
+        const std::string& a = args_[at];
         struct stat st {};
-        if (!isFolder(a, st)) {
-            e = {a, {}}; // a file as given is checked, whatever its name
+        if (const struct stat* known = argStat(at)) st = *known;
+        if (!S_ISDIR(st.st_mode)) {
+            // a file as given is checked, whatever its name
+            e = {a, {}, S_ISREG(st.st_mode) ? uintmax_t(st.st_size) : 0};
             return true;
         }
         Level top;

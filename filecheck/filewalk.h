@@ -3,8 +3,10 @@
 // so a folder of any size costs little memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -16,6 +18,7 @@ class FileWalk {
     struct Entry {
         std::string path;
         std::string folderProblem; // German: a folder that cannot be listed
+        uintmax_t size = 0;        // bytes of a regular file, as the walk found it
     };
 
     // `recursive` false: a folder's own files only, its subfolders passed over.
@@ -30,6 +33,9 @@ class FileWalk {
     size_t skipped() const { return skipped_; }
     // The folders listed so far, in the order they were opened.
     const std::vector<std::string>& folders() const { return folders_; }
+    // Whether any argument is a folder (then `validate` reports a summary);
+    // what it learns of each argument serves the walk later (one look each).
+    bool anyFolder();
 
   private:
     struct Level {
@@ -43,13 +49,18 @@ class FileWalk {
     static bool openFolder(const std::string& path, Level& out, std::string& problem);
     bool onStack(dev_t dev, ino_t ino) const;
 
+    // What an argument is: looked at once (0: not yet, 1: looked at, -1: no such path).
+    struct ArgStat {
+        int known = 0;
+        struct stat st {};
+    };
+    const struct stat* argStat(size_t i);
+
     std::vector<std::string> args_;
+    std::vector<ArgStat> argStats_;
     bool recursive_ = true;
     std::vector<std::string> folders_;
     size_t arg_ = 0;
     std::vector<Level> stack_;
     size_t skipped_ = 0;
 };
-
-// Whether any argument is a folder (then the call reports a summary).
-bool anyFolder(const std::vector<std::string>& args);

@@ -4,10 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace terms {
 
@@ -373,9 +376,12 @@ struct IsoNames {
     std::unordered_map<std::string, std::string> countries, currencies;
 };
 
+// Loaded once under the lock, then read without it. The lists of an earlier
+// root (tests change it) are kept to the end: a caller may still read them.
 std::mutex g_isoMutex;
 std::string g_isoRoot = "/usr/share";
-std::unique_ptr<IsoNames> g_iso;
+std::vector<std::unique_ptr<IsoNames>> g_isoLoaded;
+std::atomic<const IsoNames*> g_iso{nullptr};
 
 void loadIsoList(const std::string& root, const char* list, const char* codeKey,
                  std::unordered_map<std::string, std::string>& out) {
@@ -396,13 +402,15 @@ void loadIsoList(const std::string& root, const char* list, const char* codeKey,
 }
 
 const IsoNames& iso() {
+    if (const IsoNames* loaded = g_iso.load(std::memory_order_acquire)) return *loaded;
     std::lock_guard<std::mutex> lock(g_isoMutex);
-    if (!g_iso) {
-        g_iso = std::make_unique<IsoNames>();
-        loadIsoList(g_isoRoot, "iso_3166-1", "alpha_2", g_iso->countries);
-        loadIsoList(g_isoRoot, "iso_4217", "alpha_3", g_iso->currencies);
-    }
-    return *g_iso;
+    if (const IsoNames* loaded = g_iso.load(std::memory_order_relaxed)) return *loaded;
+    auto names = std::make_unique<IsoNames>();
+    loadIsoList(g_isoRoot, "iso_3166-1", "alpha_2", names->countries);
+    loadIsoList(g_isoRoot, "iso_4217", "alpha_3", names->currencies);
+    g_isoLoaded.push_back(std::move(names));
+    g_iso.store(g_isoLoaded.back().get(), std::memory_order_release);
+    return *g_isoLoaded.back();
 }
 
 std::string findIso(const std::unordered_map<std::string, std::string>& m, std::string_view code) {
@@ -415,7 +423,7 @@ std::string findIso(const std::unordered_map<std::string, std::string>& m, std::
 void setIsoCodesRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(g_isoMutex);
     g_isoRoot = dir;
-    g_iso.reset();
+    g_iso.store(nullptr, std::memory_order_release);
 }
 
 std::string codeName(CodeList list, std::string_view code) {

@@ -68,10 +68,10 @@ void consistencyRules(Table& t) {
     // Only a category of the VAT tax scheme (UBL) or of TypeCode VAT (CII) counts.
     t.add("BR-CO-04", "Jede {BG-25} muss eine {BT-151} haben.", [](Check& c) {
         eachLine(c.doc, [&](const dom::Node& l) {
-            const dom::Node cat =
-                c.doc.ubl ? vatChild(c.doc, kid(l, "Item"), "ClassifiedTaxCategory")
-                          : vatChild(c.doc, kid(l, "SpecifiedLineTradeSettlement"), "ApplicableTradeTax");
-            if (!kid(cat, c.doc.ubl ? "ID" : "CategoryCode")) c.fail(pathOf(l));
+            const bool has = c.doc.ubl ? anyVatChildHas(c.doc, kid(l, "Item"), "ClassifiedTaxCategory", "ID")
+                                       : anyVatChildHas(c.doc, kid(l, "SpecifiedLineTradeSettlement"),
+                                                        "ApplicableTradeTax", "CategoryCode");
+            if (!has) c.fail(pathOf(l));
         });
     });
     // UBL looks for the first two characters anywhere in the list as one

@@ -393,8 +393,8 @@ void coreRules(Table& t) {
                     break;
                 case AcRule::Category:
                     // a category of the VAT tax scheme (UBL) or VAT type (CII) only
-                    ok = bool(kid(vatChild(c.doc, ac, ubl ? "TaxCategory" : "CategoryTradeTax"),
-                                  ubl ? "ID" : "CategoryCode"));
+                    ok = anyVatChildHas(c.doc, ac, ubl ? "TaxCategory" : "CategoryTradeTax",
+                                        ubl ? "ID" : "CategoryCode");
                     break;
                 case AcRule::Reason:
                     ok = ubl ? (kid(ac, "AllowanceChargeReason") || kid(ac, "AllowanceChargeReasonCode"))
@@ -416,9 +416,9 @@ void coreRules(Table& t) {
     // A breakdown of another tax than VAT has no VAT category: both fire.
     t.add("BR-47", "Jede {BG-23} muss eine {BT-118} haben.", [](Check& c) {
         for (const dom::Node& b : breakdownContexts(c.doc)) {
-            const dom::Node vat =
-                c.doc.ubl ? vatChild(c.doc, b, "TaxCategory") : (ciiVatTax(b) ? b : dom::Node());
-            if (!kid(vat, c.doc.ubl ? "ID" : "CategoryCode")) c.fail(pathOf(b));
+            const bool has = c.doc.ubl ? anyVatChildHas(c.doc, b, "TaxCategory", "ID")
+                                       : ciiVatTax(b) && kid(b, "CategoryCode");
+            if (!has) c.fail(pathOf(b));
         }
     });
     t.add("BR-48", "Jede {BG-23} muss einen {BT-119} haben, außer bei der Kategorie „Nicht steuerbar“ (O).",

@@ -461,6 +461,14 @@ dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local) {
     return out;
 }
 
+bool anyVatChildHas(const Doc& d, const dom::Node& n, std::string_view local, std::string_view inner) {
+    bool found = false;
+    eachKid(n, local, [&](const dom::Node& k) {
+        found = found || ((d.ubl ? ublVatCategory(k) : ciiVatTax(k)) && kid(k, inner));
+    });
+    return found;
+}
+
 namespace {
 
 NodeList findAllowanceCharges(const Doc& d, bool charge, bool lines) {

@@ -96,6 +96,9 @@ bool ciiVatTax(const dom::Node& tax, bool normalize = false);
 // The first child of `n` named so that is a VAT tax element (UBL
 // TaxCategory/ClassifiedTaxCategory, CII ApplicableTradeTax/CategoryTradeTax).
 dom::Node vatChild(const Doc& d, const dom::Node& n, std::string_view local);
+// Whether any child `local` of n of the VAT scheme (UBL) or type (CII) has
+// a child `inner`: the statements select all of them, not the first.
+bool anyVatChildHas(const Doc& d, const dom::Node& n, std::string_view local, std::string_view inner);
 // The allowances (charge false) or charges of the document or of its lines,
 // as the official contexts select them: UBL cac:AllowanceCharge whose
 // cbc:ChargeIndicator is the boolean, CII ram:SpecifiedTradeAllowanceCharge

@@ -244,6 +244,15 @@ SchemaRun SchemaRun::ofBytes(std::shared_ptr<const std::string> bytes, const std
     return r;
 }
 
+SchemaRun SchemaRun::ofOutcome(dom::SchemaOutcome outcome) {
+    SchemaRun r;
+    r.stop_ = std::make_shared<std::atomic<bool>>(false);
+    std::promise<dom::SchemaOutcome> made;
+    r.future_ = made.get_future();
+    made.set_value(std::move(outcome));
+    return r;
+}
+
 void SchemaRun::stop() {
     if (!future_.valid()) return;
     // One to run on taking that was not taken is not run at all.

@@ -44,6 +44,8 @@ class SchemaRun {
                             Where where = Where::Beside);
     static SchemaRun ofBytes(std::shared_ptr<const std::string> bytes,
                              const std::atomic<bool>* cancel = nullptr, Where where = Where::Beside);
+    // A check already made (on the way of the document's own parse).
+    static SchemaRun ofOutcome(dom::SchemaOutcome outcome);
     bool started() const { return future_.valid(); }
     // Waits for the check; once only.
     dom::SchemaOutcome take();

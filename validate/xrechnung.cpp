@@ -834,7 +834,8 @@ void cvdRules(XTable& t) {
     // per item: the classifications with their scheme, and the attributes by name and value
     struct Item {
         Node node;
-        std::vector<std::pair<std::string, Node>> classes; // scheme, code element
+        std::vector<std::pair<std::string, Node>> classes; // scheme (spaces normalised), code element
+        std::vector<std::string> written;                  // each scheme as written
         std::vector<std::pair<std::string, Node>> attrs;   // name, value element
     };
     auto items = [](const Doc& d) {
@@ -856,14 +857,14 @@ void cvdRules(XTable& t) {
                 for (const Node& p : childrenNamed(it.node, "ApplicableProductCharacteristic"))
                     it.attrs.emplace_back(textIn(childNamed(p, "Description")), childNamed(p, "Value"));
             }
+            for (const auto& cl : it.classes)
+                it.written.push_back(cl.second.attribute("listID").value_or(""));
             if (it.node) out.push_back(std::move(it));
         }
         return out;
     };
-    auto countClass = [](const Item& it) {
-        return std::count_if(it.classes.begin(), it.classes.end(),
-                             [](const auto& c) { return c.first == "CVD"; });
-    };
+    // "@listID = 'CVD'": the scheme as written (only BR-DE-CVD-04 and BR-TMP-CVD-01 normalise it).
+    auto countClass = [](const Item& it) { return std::count(it.written.begin(), it.written.end(), "CVD"); };
     auto countCva = [](const Item& it) {
         return std::count_if(it.attrs.begin(), it.attrs.end(),
                              [](const auto& a) { return a.first == "cva"; });

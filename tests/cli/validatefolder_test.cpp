@@ -4,6 +4,7 @@
 #include "../validate/invoices.h"
 #include "cli/validatecmd.h"
 #include "faults.h"
+#include "filecheck/inorder.h"
 #include "shellrun.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unistd.h>
 
@@ -214,6 +216,67 @@ TEST(CliValidateFolder, ManyFilesStayInOrder) {
     EXPECT_EQ(files(r), names);
     for (size_t i = 0; i < r.lines.size(); ++i) EXPECT_EQ(r.lines[i]["valid"], i % 7 != 3) << i;
     EXPECT_EQ(r.summary["invalid"], 9);
+}
+
+TEST(CliValidateFolder, ALargeFileIsBegunFirstTheReportsStayInOrder) {
+    Folder f;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "r%03d.xml", i);
+        names.push_back(f.write(name, i % 5 == 1 ? kBad : vtest::kUbl));
+    }
+    // last in the walk, and far larger than the others: a large note
+    const std::string note = "<cbc:Note>" + std::string(400 * 1024, 'x') + "</cbc:Note>";
+    const std::string large =
+        vtest::with(kBad, "<cbc:DocumentCurrencyCode>", note + "<cbc:DocumentCurrencyCode>");
+    names.push_back(f.write("z-large.xml", large));
+
+    // begun among the first, by one of two workers; handed on last
+    std::mutex m;
+    std::vector<std::string> begun, handed;
+    FileWalk walk({f.path()});
+    forEachInOrder<std::string>(
+        walk,
+        [&](const FileWalk::Entry& e) {
+            std::lock_guard<std::mutex> lock(m);
+            begun.push_back(e.path);
+            return e.path;
+        },
+        [&](std::string&& path) { handed.push_back(std::move(path)); }, 2);
+    EXPECT_EQ(handed, names);
+    ASSERT_EQ(begun.size(), names.size());
+    EXPECT_LT(std::find(begun.begin(), begun.end(), names.back()) - begun.begin(), 3);
+
+    // and its report is the one it has alone
+    const Outcome all = validateJson({f.path()});
+    EXPECT_EQ(files(all), names);
+    const Outcome alone = validateJson({names.back()});
+    ASSERT_EQ(alone.lines.size(), 1u);
+    EXPECT_EQ(all.lines.back(), alone.lines.front());
+    EXPECT_EQ(all.lines.back()["valid"], false);
+    for (size_t i = 0; i + 1 < all.lines.size(); ++i) EXPECT_EQ(all.lines[i]["valid"], i % 5 != 1) << i;
+}
+
+TEST(CliValidateFolder, AFileBrokenAfterItsRootSaysWhereAmongOthers) {
+    // Many CII invoices, then a UBL file cut off after its root: in a process
+    // of its own, its schema is compiled while the file is read, and the
+    // reading still names the place where the file breaks off.
+    Folder f;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%03d.xml", i);
+        f.write(name, vtest::kCii);
+    }
+    const std::string cut = f.write("z-cut.xml", vtest::kUbl.substr(0, vtest::kUbl.size() / 2));
+    const std::string cli = std::string(TARVO_CLI) + " validate ";
+    const testutil::ShellRun all = testutil::runShell(cli + f.path() + " 2>&1");
+    const testutil::ShellRun alone = testutil::runShell(cli + cut + " 2>&1");
+    const size_t at = all.out.find(cut + ": ");
+    ASSERT_NE(at, std::string::npos) << all.out;
+    const std::string report = all.out.substr(at, all.out.find("\n\n", at) - at);
+    EXPECT_EQ(report + "\n", alone.out);
+    EXPECT_NE(alone.out.find("XML-Fehler in Zeile "), std::string::npos) << alone.out;
 }
 
 TEST(CliValidateFolder, ThroughTheTool) {

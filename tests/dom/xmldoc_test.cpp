@@ -326,14 +326,25 @@ TEST(Document, LoadFileSaysWhatAPathIsWhenItIsNoFile) {
         {fifo, "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."},
         {"/dev/zero", "Das ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."},
     };
+    std::ofstream(dir / "leer.xml").flush();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        dom::LoadError err;
+        dom::LoadError err, readErr;
         EXPECT_FALSE(Document::loadFile(c.path, err));
         EXPECT_EQ(err.message, c.message);
+        // read at once: the same refusals in the same words
+        EXPECT_FALSE(Document::readFile(c.path, readErr));
+        EXPECT_EQ(readErr.message, c.message);
     }
     dom::LoadError err;
     EXPECT_TRUE(Document::loadFile((dir / "datei.xml").string(), err)) << err.message;
+    const auto bytes = Document::readFile((dir / "datei.xml").string(), err);
+    ASSERT_TRUE(bytes) << err.message;
+    EXPECT_EQ(*bytes, "<r/>");
+    EXPECT_FALSE(Document::loadFile((dir / "leer.xml").string(), err));
+    EXPECT_EQ(err.message, "Die Datei ist leer.");
+    EXPECT_FALSE(Document::readFile((dir / "leer.xml").string(), err));
+    EXPECT_EQ(err.message, "Die Datei ist leer.");
     std::filesystem::remove_all(dir);
 }
 
@@ -393,6 +404,31 @@ TEST(Document, NamespaceErrorsRefuseTheFile) {
     }
     // a URI the parser finds odd is no namespace error
     EXPECT_TRUE(load("<r xmlns:c='urn:éxample:a' xmlns:d='relativ'><c:x/><d:y/></r>"));
+}
+
+TEST(Document, EachDocumentOfAThreadIsReadAsTheFirst) {
+    // The parser a thread keeps between documents: one that stopped early,
+    // inside elements and a namespace declaration, leaves nothing behind.
+    EXPECT_FALSE(load("<r xmlns:p='urn:p'><p:a><p:b>"));
+    std::string err;
+    EXPECT_FALSE(load("<q><p:b/></q>", &err));
+    EXPECT_NE(err.find("Präfix ohne Namensraum-Deklaration"), std::string::npos) << err;
+    EXPECT_FALSE(load("<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;<a>", &err));
+    EXPECT_FALSE(load("<r>&e;</r>", &err));
+    EXPECT_NE(err.find("Unbekannte Entität"), std::string::npos) << err;
+    // Many names over many documents: the kept dictionary is renewed on the
+    // way, and every name read as written.
+    for (int d = 0; d < 40; ++d) {
+        std::string xml = "<r>";
+        for (int k = 0; k < 2000; ++k)
+            xml += "<name-" + std::to_string(d) + "-" + std::to_string(k) + "-abcdefghijklmnopqrstuvwxyz/>";
+        xml += "</r>";
+        const auto doc = load(xml, &err);
+        ASSERT_TRUE(doc) << err;
+        const std::vector<Node> kids = root(doc).children();
+        ASSERT_EQ(kids.size(), 2000u);
+        EXPECT_EQ(kids.back().nodeName(), "name-" + std::to_string(d) + "-1999-abcdefghijklmnopqrstuvwxyz");
+    }
 }
 
 TEST(Document, AllAttributesLinesAndUndeclaredEntities) {

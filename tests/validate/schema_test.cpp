@@ -127,6 +127,119 @@ TEST(Schema, ErrorsBecomeGermanFindingsWithTheirPlace) {
     }
 }
 
+// An outcome written out whole, for comparing two ways of checking.
+std::string written(const dom::SchemaOutcome& o) {
+    std::string s = std::to_string(o.checked) + " " + o.failure + " " + std::to_string(o.errorCount);
+    for (const dom::SchemaError& e : o.errors)
+        s += "\n" + std::to_string(e.code) + " " + e.element + " " + e.attribute + " " +
+             std::to_string(e.ordinal) + " " + std::to_string(e.line) + ":" + std::to_string(e.column) + " " +
+             e.message;
+    for (const auto& [uri, prefix] : o.prefixes) s += "\n" + prefix + "=" + uri;
+    return s;
+}
+
+std::string passOf(const std::string& xml, validate::SchemaRun::Where where) {
+    validate::SchemaRun run =
+        validate::SchemaRun::ofBytes(std::make_shared<const std::string>(xml), nullptr, where);
+    return written(run.take());
+}
+
+// Documents whose schema checks go wrong in different ways.
+struct Sample {
+    std::string wrong, cut, undeclared, entities, many;
+};
+
+Sample samples() {
+    const std::string type = "<ram:TypeCode>380</ram:TypeCode>";
+    Sample s;
+    s.wrong = replaced(vtest::kCii, type, type + "<ram:Colour>rot</ram:Colour>");
+    // cut off inside elements and a namespace declaration
+    const std::string declaring = replaced(vtest::kCii, type, type + "<ram:Note xmlns:zz='urn:zz'><zz:A>");
+    s.cut = declaring.substr(0, declaring.find("<zz:A>") + 6);
+    s.undeclared = replaced(vtest::kCii, type, type + "<zz:A/>");
+    // text from entities, character data and comments in a value, a date that is none
+    s.entities =
+        replaced(vtest::kUbl, "<cbc:IssueDate>2024-05-02</cbc:IssueDate>",
+                 "<cbc:IssueDate>&d;<!-- c --><![CDATA[-32]]></cbc:IssueDate><cbc:Note>&n;</cbc:Note>");
+    s.entities.insert(s.entities.find("<Invoice"),
+                      "<!DOCTYPE Invoice [<!ENTITY d '2024-05'><!ENTITY n 'a&amp;b'>]>\n");
+    s.many = vtest::kCii;
+    for (int k = 0; k < 3; ++k) s.many = replaced(s.many, "30.00<", "30,00<");
+    return s;
+}
+
+TEST(Schema, OneThreadChecksDocumentAfterDocumentEachAsTheFirst) {
+    // Passes made on taking run on this thread, with the parser and validator
+    // it keeps; passes beside run on a new thread each. A pass that ended
+    // early (a file cut off inside elements and a namespace declaration)
+    // leaves nothing behind: each outcome is the one of a new thread.
+    const Sample s = samples();
+    const std::string* sequence[] = {&s.wrong, &s.cut,      &s.undeclared, &vtest::kCii, &s.cut,
+                                     &s.many,  &s.entities, &vtest::kUbl,  &s.wrong};
+    for (const std::string* xml : sequence)
+        EXPECT_EQ(passOf(*xml, validate::SchemaRun::Where::OnTake),
+                  passOf(*xml, validate::SchemaRun::Where::Beside));
+    EXPECT_NE(passOf(s.wrong, validate::SchemaRun::Where::OnTake).find("ram:Colour"), std::string::npos);
+    EXPECT_EQ(
+        passOf(s.cut, validate::SchemaRun::Where::OnTake).rfind("0 Die Datei ist kein wohlgeformtes XML.", 0),
+        0u);
+}
+
+TEST(Schema, OnTheWayOfTheDocumentsParseAsInAPassOfItsOwn) {
+    const Sample s = samples();
+    const std::string other = "<Sammlung xmlns='urn:x'>" + envfix::body(vtest::kUbl) + "</Sammlung>";
+    const std::string* docs[] = {&vtest::kUbl, &vtest::kCii, &s.wrong, &s.cut, &s.undeclared, &s.entities,
+                                 &s.many,      &s.wrong,     &other,   &s.cut, &vtest::kCii};
+    const std::string wrappedUbl = envfix::wrap(s.entities), wrappedCii = envfix::wrap(s.wrong);
+    std::vector<const std::string*> all(std::begin(docs), std::end(docs));
+    all.push_back(&wrappedUbl);
+    all.push_back(&wrappedCii);
+    for (const std::string* xml : all) {
+        dom::SchemaAlong along(validate::schemaChooser());
+        dom::LoadError err;
+        const auto doc = dom::Document::loadMemory(*xml, err, along);
+        const std::string got = written(along.take());
+        EXPECT_EQ(got, passOf(*xml, validate::SchemaRun::Where::OnTake)) << xml->substr(0, 200);
+        // and the document is the one loaded without it
+        dom::LoadError plainErr;
+        const auto plain = dom::Document::loadMemory(*xml, plainErr);
+        EXPECT_EQ(bool(doc), bool(plain));
+        EXPECT_EQ(err.message, plainErr.message);
+        if (doc && plain) {
+            EXPECT_EQ(doc->nodeCount(), plain->nodeCount());
+        }
+    }
+    EXPECT_NE(passOf(s.many, validate::SchemaRun::Where::OnTake).find("30,00"), std::string::npos);
+    EXPECT_NE(passOf(s.entities, validate::SchemaRun::Where::OnTake).find("2024-05-32"), std::string::npos);
+}
+
+TEST(Schema, LongValuesComeInPiecesAndAreCheckedWhole) {
+    // Longer than the parser's buffer, so the validator gets them in pieces.
+    const std::string zeros(20000, '0'), blanks(20000, ' '), text(20000, 'x');
+    const std::string amount = "<cbc:PayableAmount currencyID=\"EUR\">232.05";
+    const std::string padded = "<cbc:PayableAmount currencyID=\"EUR\">" + zeros;
+    // a number with many leading zeros: valid
+    const Checked ok = check(replaced(vtest::kUbl, amount, padded + "232.05"));
+    EXPECT_TRUE(ok.schema.empty()) << ok.schema.front().text();
+    // the same number with a comma at its end: one error, at the end of the value
+    const std::string withComma = replaced(vtest::kUbl, amount, padded + "232,05");
+    const Checked comma = check(withComma);
+    ASSERT_EQ(comma.schema.size(), 1u);
+    EXPECT_NE(comma.schema[0].text().find("(xs:decimal)"), std::string::npos) << comma.schema[0].text();
+    EXPECT_EQ(comma.schema[0].line, lineOf(withComma, "232,05"));
+    // a date after much white space (which xs:date does not drop): one error
+    const Checked date =
+        check(replaced(vtest::kUbl, "<cbc:IssueDate>2024-05-02", "<cbc:IssueDate>" + blanks + "2024-05-02"));
+    ASSERT_EQ(date.schema.size(), 1u);
+    EXPECT_NE(date.schema[0].text().find("(xs:date)"), std::string::npos) << date.schema[0].text();
+    // text where only elements may stand: refused, and nothing else
+    const Checked refused =
+        check(replaced(vtest::kUbl, "<cac:LegalMonetaryTotal>", "<cac:LegalMonetaryTotal>" + text));
+    ASSERT_FALSE(refused.schema.empty());
+    for (const validate::Finding& f : refused.schema)
+        EXPECT_NE(f.text().find("darf keinen Text enthalten"), std::string::npos) << f.text();
+}
+
 TEST(Schema, PrefixesAsTheDocumentWritesThem) {
     // The same invoice with its own prefixes: expected names in them.
     std::string xml = vtest::kUbl;

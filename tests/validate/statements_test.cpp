@@ -86,6 +86,22 @@ TEST(Statements, OnlyTaxElementsOfVatCount) {
            "cbc:Percent><cac:TaxScheme><cbc:ID> vat "}},
          "BR-CO-04",
          false},
+        // Any tax element of VAT with its category will do, not only the first.
+        {"CII line: a VAT tax without category before one with it",
+         &c,
+         {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S",
+           "<ram:TypeCode>VAT</ram:TypeCode></"
+           "ram:ApplicableTradeTax><ram:ApplicableTradeTax><ram:TypeCode>VAT</"
+           "ram:TypeCode><ram:CategoryCode>S"}},
+         "BR-CO-04",
+         false},
+        {"UBL allowance: a VAT category without code before one with it",
+         &u,
+         {{"<cbc:Amount currencyID=\"EUR\">10.00</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID>",
+           "<cbc:Amount currencyID=\"EUR\">10.00</cbc:Amount><cac:TaxCategory><cbc:Percent>19</cbc:Percent>" +
+               kUblVatScheme + "</cac:TaxCategory><cac:TaxCategory><cbc:ID>S</cbc:ID>"}},
+         "BR-32",
+         false},
         {"CII line type with spaces",
          &c,
          {{"<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S",

@@ -451,6 +451,22 @@ TEST(XRechnung, ACheckLettingGoOfItsDocumentReportsTheSame) {
 // a party lacks its contact; a CII creditor identifier alone is not a direct
 // debit; the extension's scheme list lets an empty scheme pass.
 TEST(XRechnung, TheStatementsAsWritten) {
+    // A clean vehicle's line: "@listID = 'CVD'" takes the scheme as written, BR-DE-CVD-04 trims it.
+    for (const char* scheme : {"CVD", " CVD "}) {
+        const validate::Report cvd = check(withAll(
+            kXrCii,
+            {{kXr + "<", kCvd + "<"},
+             {"<ram:Name>Buch</ram:Name>",
+              std::string("<ram:Name>Buch</ram:Name><ram:ApplicableProductCharacteristic><ram:Description>"
+                          "cva</ram:Description><ram:Value>clean</ram:Value></"
+                          "ram:ApplicableProductCharacteristic><ram:DesignatedProductClassification><ram:"
+                          "ClassCode listID=\"") +
+                  scheme + "\">M1</ram:ClassCode></ram:DesignatedProductClassification>"}}));
+        const bool written = std::string_view(scheme) == "CVD";
+        EXPECT_EQ(has(cvd, "BR-DE-CVD-03"), !written) << scheme << ":" << fired(cvd);
+        EXPECT_EQ(has(cvd, "BR-DE-CVD-06-b"), !written) << scheme << ":" << fired(cvd);
+        EXPECT_FALSE(has(cvd, "BR-DE-CVD-04")) << scheme << ":" << fired(cvd);
+    }
     const validate::Report noParty = check(withAll(
         kXrUbl,
         {{"<cac:AccountingSupplierParty><cac:Party>", "<cac:AccountingSupplierParty><cac:Partei>"},
