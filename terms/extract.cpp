@@ -768,9 +768,9 @@ std::string PathPart::str() const {
 void PathPart::appendTo(std::string& out) const {
     const size_t start = out.size();
     if (base) base->appendTo(out);
-    if (step && !step->empty()) {
+    if (step && *step) {
         if (out.size() > start) out += '/';
-        out += *step;
+        out += step;
     }
 }
 

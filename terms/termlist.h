@@ -241,19 +241,21 @@ class ValueText {
 };
 static_assert(sizeof(ValueText) == 16);
 
-// The entries of a group: a vector of half the usual size (its length and
-// room as 32-bit numbers), since every entry of a large invoice carries one.
+// The entries of a group: a vector of a third of the usual size (one
+// pointer), its length and room kept before the entries in their block,
+// since every entry of a large invoice carries one and most hold nothing.
 template <class T> class EntryVector {
+    struct Header {
+        uint32_t size, cap;
+    };
+
   public:
     EntryVector() = default;
     EntryVector(const EntryVector& o) {
-        reserve(o.size_);
+        reserve(o.size());
         for (const T& t : o) push_back(t);
     }
-    EntryVector(EntryVector&& o) noexcept : p_(o.p_), size_(o.size_), cap_(o.cap_) {
-        o.p_ = nullptr;
-        o.size_ = o.cap_ = 0;
-    }
+    EntryVector(EntryVector&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
     EntryVector& operator=(const EntryVector& o) {
         if (this != &o) {
             EntryVector copy(o);
@@ -264,79 +266,86 @@ template <class T> class EntryVector {
     EntryVector& operator=(EntryVector&& o) noexcept {
         if (this != &o) {
             release();
-            p_ = o.p_;
-            size_ = o.size_;
-            cap_ = o.cap_;
-            o.p_ = nullptr;
-            o.size_ = o.cap_ = 0;
+            h_ = o.h_;
+            o.h_ = nullptr;
         }
         return *this;
     }
     ~EntryVector() { release(); }
 
-    T* begin() { return p_; }
-    T* end() { return p_ + size_; }
-    const T* begin() const { return p_; }
-    const T* end() const { return p_ + size_; }
-    size_t size() const { return size_; }
-    size_t capacity() const { return cap_; }
-    bool empty() const { return size_ == 0; }
-    T& operator[](size_t i) { return p_[i]; }
-    const T& operator[](size_t i) const { return p_[i]; }
+    T* begin() { return data(); }
+    T* end() { return data() + size(); }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    size_t size() const { return h_ ? h_->size : 0; }
+    size_t capacity() const { return h_ ? h_->cap : 0; }
+    bool empty() const { return size() == 0; }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
     const T& at(size_t i) const {
-        if (i >= size_) throw std::out_of_range("EntryVector::at");
-        return p_[i];
+        if (i >= size()) throw std::out_of_range("EntryVector::at");
+        return data()[i];
     }
-    T& front() { return p_[0]; }
-    const T& front() const { return p_[0]; }
-    T& back() { return p_[size_ - 1]; }
-    const T& back() const { return p_[size_ - 1]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[size() - 1]; }
+    const T& back() const { return data()[size() - 1]; }
 
     void push_back(T&& t) {
-        if (size_ == cap_) move(cap_ ? 2 * size_t(cap_) : 1);
-        new (p_ + size_) T(std::move(t));
-        ++size_;
+        const size_t n = size();
+        if (n == capacity()) move(n ? 2 * n : 1);
+        new (data() + n) T(std::move(t));
+        ++h_->size;
     }
     void push_back(const T& t) {
         T copy(t);
         push_back(std::move(copy));
     }
     void reserve(size_t n) {
-        if (n > cap_) move(n);
+        if (n > capacity()) move(n);
     }
     void shrink_to_fit() {
-        if (cap_ > size_) move(size_);
+        if (capacity() > size()) move(size());
     }
 
   private:
-    // The entries into a room of `n` (at least their number).
+    T* data() const {
+        static_assert(sizeof(Header) % alignof(T) == 0);
+        return h_ ? reinterpret_cast<T*>(reinterpret_cast<char*>(h_) + sizeof(Header)) : nullptr;
+    }
+    // The entries into a room of `n` (at least their number); none for 0.
     void move(size_t n) {
         if (n > UINT32_MAX) throw std::length_error("EntryVector");
-        T* q = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
-        for (uint32_t i = 0; i < size_; ++i) {
-            new (q + i) T(std::move(p_[i]));
-            p_[i].~T();
+        Header* q = nullptr;
+        if (n) {
+            q = static_cast<Header*>(::operator new(sizeof(Header) + n * sizeof(T)));
+            q->size = 0;
+            q->cap = uint32_t(n);
+            T* to = reinterpret_cast<T*>(reinterpret_cast<char*>(q) + sizeof(Header));
+            T* from = data();
+            for (size_t i = 0, count = size(); i < count; ++i) {
+                new (to + i) T(std::move(from[i]));
+                from[i].~T();
+            }
+            q->size = uint32_t(size());
         }
-        ::operator delete(p_);
-        p_ = q;
-        cap_ = uint32_t(n);
+        ::operator delete(h_);
+        h_ = q;
     }
     void release() {
-        for (uint32_t i = 0; i < size_; ++i) p_[i].~T();
-        ::operator delete(p_);
-        p_ = nullptr;
-        size_ = cap_ = 0;
+        for (T& t : *this) t.~T();
+        ::operator delete(h_);
+        h_ = nullptr;
     }
-    T* p_ = nullptr;
-    uint32_t size_ = 0, cap_ = 0;
+    Header* h_ = nullptr;
 };
 
 // Where an occurrence was found, kept as the place of its group and the
 // steps below it: the long paths of a large invoice are stored once per
 // group, the steps below a group once per list (see PathStore).
 struct PathPart {
-    const PathPart* base = nullptr;    // the group's place, nullptr for the root
-    const std::string* step = nullptr; // below `base`; nullptr or empty for `base` itself
+    const PathPart* base = nullptr; // the group's place, nullptr for the root
+    const char* step = nullptr;     // below `base`, ending in a zero; nullptr or empty for `base` itself
     std::string str() const;
     void appendTo(std::string& out) const; // str() at the end of `out`
 };
@@ -349,18 +358,37 @@ struct PathStore {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_set<std::string, Hash, std::equal_to<>> steps;
-    // Steps of a high index ("cac:InvoiceLine[12345]") come once each: kept
-    // without a look-up, as a set of a large invoice's lines would cost more
-    // than the steps themselves.
-    std::deque<std::string> once;
     static bool highIndex(std::string_view s) { // "…[100]" and above
         const size_t open = s.rfind('[');
         return s.ends_with(']') && open != std::string_view::npos && s.size() - open - 2 >= 3;
     }
-    const std::string* intern(std::string_view s) {
-        if (highIndex(s)) return &once.emplace_back(s);
+    const char* intern(std::string_view s) {
+        if (highIndex(s)) return keepOnce(s);
         const auto it = steps.find(s);
-        return it != steps.end() ? &*it : &*steps.emplace(s).first;
+        return (it != steps.end() ? *it : *steps.emplace(s).first).c_str();
+    }
+
+  private:
+    // Steps of a high index ("cac:InvoiceLine[12345]") come once each: kept
+    // without a look-up, one after the other in blocks, as a set (or a string
+    // each) of a large invoice's lines would cost more than their characters.
+    static constexpr size_t kBlock = 64 << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    size_t room_ = 0;
+    const char* keepOnce(std::string_view s) {
+        const size_t n = s.size() + 1;
+        if (n > room_) {
+            room_ = n > kBlock ? n : kBlock;
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
+            free_ = blocks_.back().get();
+        }
+        char* p = free_;
+        std::memcpy(p, s.data(), s.size());
+        p[s.size()] = 0;
+        free_ += n;
+        room_ -= n;
+        return p;
     }
 };
 
@@ -394,9 +422,11 @@ struct TermEntry {
   private:
     const char* find(Attr a) const;
     // The attributes there are, one block: per attribute its kind, its
-    // length (4 bytes) and its text; nothing allocated without any.
+    // length and its text (see extract.cpp); nothing allocated while it
+    // fits the pointer's bytes.
     ShortText attrs_;
 };
+static_assert(sizeof(TermEntry) == 56); // a large invoice holds millions
 
 // An element text or attribute outside every mapped term.
 struct ExtraEntry {

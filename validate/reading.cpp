@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,18 +21,27 @@ struct SiblingIndex {
     };
     // by the parent's node number: its element children, by node number
     std::unordered_map<uint32_t, std::vector<Child>> parents;
-    // by the parent's node number: how often it was asked before it got its list
-    std::unordered_map<uint32_t, uint32_t> asked;
 };
 
-// A parent's first places are counted along its children: its list (which
-// for the root of a large invoice holds every line) is made only for a
-// parent asked about often.
-constexpr uint32_t kCountedPlaces = 16;
+// The places below a parent of up to this many element children are counted
+// along them each time: a list (which for the root of a large invoice holds
+// every line) is made only for a parent with more, and nothing is kept per
+// parent of few (a large invoice has hundreds of thousands).
+constexpr uint32_t kCountedChildren = 32;
+
+// The lists of one check's parents with many children, made once for all
+// its threads (the root's of a large invoice holds every line).
+struct SharedSiblings {
+    std::mutex mutex;
+    SiblingIndex index;
+};
 
 // What one validation finds once and asks for many times (see PathScope).
 struct ScopeCache {
-    SiblingIndex siblings;
+    SiblingIndex siblings;            // the lists, when none are shared
+    SharedSiblings* shared = nullptr; // else those of the check
+    // by the parent's node number: its list, once found
+    std::unordered_map<uint32_t, const std::vector<SiblingIndex::Child>*> known;
     // By node number: the children of each parent with many, by local name,
     // as node numbers.
     std::unordered_map<uint32_t, std::unordered_map<std::string_view, std::vector<uint32_t>>> many;
@@ -58,31 +68,50 @@ void scanned(const dom::Node& n, size_t count) {
         if (c.isElement()) byName[c.localName()].push_back(c.index());
 }
 
+// The list of the element children of `p`, by node number.
+void listChildren(const dom::Node& p, std::vector<SiblingIndex::Child>& kids) {
+    std::unordered_map<uint32_t, uint32_t> count;
+    for (dom::Node c = p.firstChild(); c; c.toNextSibling())
+        if (c.isElement()) kids.push_back({c.index(), c.nameId(), ++count[c.nameId()], 0});
+    for (SiblingIndex::Child& k : kids) k.same = count[k.name];
+    std::sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) { return a.node < b.node; });
+}
+
 std::pair<uint32_t, uint32_t> siblingPlace(const dom::Node& cur, const dom::Node& p) {
-    SiblingIndex local;
-    SiblingIndex& idx = tlScope ? tlScope->siblings : local;
-    if (tlScope && !idx.parents.count(p.index()) && ++idx.asked[p.index()] <= kCountedPlaces) {
+    std::vector<SiblingIndex::Child> local;
+    const std::vector<SiblingIndex::Child>* kids = &local;
+    if (!tlScope) {
+        listChildren(p, local);
+    } else if (const auto k = tlScope->known.find(p.index()); k != tlScope->known.end()) {
+        kids = k->second;
+    } else {
         const uint32_t name = cur.nameId();
-        uint32_t pos = 0, same = 0;
-        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
-            if (c.isElement() && c.nameId() == name) {
-                ++same;
-                if (c.index() == cur.index()) pos = same;
+        uint32_t pos = 0, same = 0, elements = 0;
+        dom::Node c = p.firstChild();
+        for (; c; c.toNextSibling())
+            if (c.isElement()) {
+                if (++elements > kCountedChildren) break;
+                if (c.nameId() == name) {
+                    ++same;
+                    if (c.index() == cur.index()) pos = same;
+                }
             }
-        return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
+        if (!c) return pos ? std::pair<uint32_t, uint32_t>{pos, same} : std::pair<uint32_t, uint32_t>{0, 0};
+        if (SharedSiblings* shared = tlScope->shared) {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            auto [it, fresh] = shared->index.parents.try_emplace(p.index());
+            if (fresh) listChildren(p, it->second);
+            kids = &it->second;
+        } else {
+            auto [it, fresh] = tlScope->siblings.parents.try_emplace(p.index());
+            if (fresh) listChildren(p, it->second);
+            kids = &it->second;
+        }
+        tlScope->known.emplace(p.index(), kids);
     }
-    auto [it, fresh] = idx.parents.try_emplace(p.index());
-    std::vector<SiblingIndex::Child>& kids = it->second;
-    if (fresh) {
-        std::unordered_map<uint32_t, uint32_t> count;
-        for (dom::Node c = p.firstChild(); c; c.toNextSibling())
-            if (c.isElement()) kids.push_back({c.index(), c.nameId(), ++count[c.nameId()], 0});
-        for (SiblingIndex::Child& k : kids) k.same = count[k.name];
-        std::sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) { return a.node < b.node; });
-    }
-    const auto at = std::lower_bound(kids.begin(), kids.end(), cur.index(),
+    const auto at = std::lower_bound(kids->begin(), kids->end(), cur.index(),
                                      [](const SiblingIndex::Child& k, uint32_t n) { return k.node < n; });
-    if (at == kids.end() || at->node != cur.index()) return {0, 0};
+    if (at == kids->end() || at->node != cur.index()) return {0, 0};
     return {at->pos, at->same};
 }
 
@@ -513,6 +542,11 @@ bool codeListed(Codes list, std::string_view text) {
 
 PathScope::PathScope() : index_(new ScopeCache) {
     tlScope = static_cast<ScopeCache*>(index_);
+}
+
+PathScope::PathScope(const Doc& d) : PathScope() {
+    std::call_once(d.siblingsOnce, [&] { d.siblings = std::make_shared<SharedSiblings>(); });
+    tlScope->shared = static_cast<SharedSiblings*>(d.siblings.get());
 }
 
 PathScope::~PathScope() {

@@ -112,6 +112,10 @@ struct Doc {
     bool peppol = false;
     mutable std::once_flag peppolOnce;
     mutable std::shared_ptr<const void> peppolHits;
+    // The places among the children of parents with many, for the threads
+    // of the check (see PathScope).
+    mutable std::once_flag siblingsOnce;
+    mutable std::shared_ptr<void> siblings;
     // The places the bindings want empty that are not, found in one walk.
     mutable std::once_flag unusedOnce;
     mutable std::shared_ptr<const void> unusedHits;
@@ -134,9 +138,24 @@ class Check {
     struct Hit {
         terms::ShortText path, expected, found; // at their size: a large check has very many
         bool numeric = false, allDecimals = false;
+        // Hits made by fail… keep of their place only what differs from the
+        // hit before them in the list: the first `samePrefix` and the last
+        // `sameSuffix` characters are the previous place's (the places of one
+        // rule over many lines differ in the line's number). 0 and 0: `path`
+        // is the whole place.
+        uint16_t samePrefix = 0, sameSuffix = 0;
+        // The place of this hit from that of the hit before it in its list
+        // (`previous`, updated in place); read the hits in order.
+        void placeAfter(std::string& previous) const;
     };
     std::vector<Hit> hits;
+
+  private:
+    void add(std::string_view path, std::string expected, std::string found, bool numeric, bool allDecimals);
+    std::string last_;   // the place of the last hit made by add
+    size_t counted_ = 0; // the number of hits then
 };
+static_assert(sizeof(Check::Hit) == 32);
 
 enum class Only { Any, UBL, CII };
 
@@ -206,6 +225,9 @@ void indexElements(Doc& d);
 class PathScope {
   public:
     PathScope();
+    // One of the threads of the check of `d`: the lists of children made
+    // for parents with many are shared with the check's other threads.
+    explicit PathScope(const Doc& d);
     ~PathScope();
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;

@@ -58,16 +58,52 @@ const std::vector<const Entry*>& Doc::all(std::string_view id) const {
     return it->second;
 }
 
+void Check::add(std::string_view path, std::string expected, std::string found, bool numeric,
+                bool allDecimals) {
+    Hit h{{}, std::move(expected), std::move(found), numeric, allDecimals};
+    // what the place shares with the place before it is not kept twice (a
+    // hit pushed by a rule itself breaks the chain: then the whole place)
+    const std::string_view before = last_;
+    size_t same = 0, sameEnd = 0;
+    if (!hits.empty() && hits.size() == counted_) {
+        constexpr size_t kMost = UINT16_MAX;
+        const size_t shorter = std::min(path.size(), before.size());
+        while (same < shorter && same < kMost && path[same] == before[same]) ++same;
+        while (sameEnd < shorter - same && sameEnd < kMost &&
+               path[path.size() - 1 - sameEnd] == before[before.size() - 1 - sameEnd])
+            ++sameEnd;
+    }
+    h.path = path.substr(same, path.size() - same - sameEnd);
+    h.samePrefix = uint16_t(same);
+    h.sameSuffix = uint16_t(sameEnd);
+    hits.push_back(std::move(h));
+    last_.assign(path);
+    counted_ = hits.size();
+}
+
+void Check::Hit::placeAfter(std::string& previous) const {
+    if (samePrefix == 0 && sameSuffix == 0) {
+        previous.assign(path.view());
+        return;
+    }
+    std::string place;
+    place.reserve(samePrefix + path.view().size() + sameSuffix);
+    place.append(previous, 0, samePrefix);
+    place += path.view();
+    place.append(previous, previous.size() - sameSuffix, sameSuffix);
+    previous = std::move(place);
+}
+
 void Check::fail(std::string path, std::string expected, std::string found) {
-    hits.push_back({path, expected, found});
+    add(path, std::move(expected), std::move(found), false, false);
 }
 
 void Check::failNumbers(std::string path, std::string expected, std::string found) {
-    hits.push_back({path, expected, found, true});
+    add(path, std::move(expected), std::move(found), true, false);
 }
 
 void Check::failDecimals(std::string path, std::string found) {
-    hits.push_back({path, {}, found, true, true});
+    add(path, {}, std::move(found), true, true);
 }
 
 namespace {
@@ -393,7 +429,7 @@ Report check(const dom::Document& doc, const terms::TermList& list, const std::a
     std::atomic<size_t> next{0};
     std::atomic<bool> cancelled{false};
     auto work = [&] {
-        const PathScope places;
+        const PathScope places(d);
         const MembersScope members;
         for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < order.size();) {
             if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -480,11 +516,13 @@ Report check(const dom::Document& doc, const terms::TermList& list, const std::a
             std::string text = expand(r.text, &ids);
             const auto about =
                 std::make_shared<const RuleText>(RuleText{r.id, std::move(text), std::move(ids)});
+            std::string place;
             for (Check::Hit& h : hits[i]) {
                 Finding f;
                 f.about = about;
                 f.severity = r.severity;
-                f.path = std::move(h.path);
+                h.placeAfter(place);
+                f.path = place;
                 f.expected = std::move(h.expected);
                 f.found = std::move(h.found);
                 f.numeric = h.numeric;

@@ -48,6 +48,7 @@
 
 #include <filesystem>
 #include <malloc.h>
+#include <mutex>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -144,11 +145,24 @@ int headingWidth(const QLabel* lab, int captionWidth, int rowWidth) {
     return std::clamp(lab->fontMetrics().horizontalAdvance(lab->text()) + 2, captionWidth, rowWidth);
 }
 
+// Blocks from 128 KiB on are mapped from the system and given back when
+// freed, at a fixed limit: otherwise the C library raises its limit to each
+// large block freed and keeps the next ones on the heap, where the temporary
+// lists of a large invoice's reading and check stay behind as holes beside
+// what is still in use (18 MB of the check of 100,000 lines).
+void fixMappedBlockLimit() {
+#ifndef __SANITIZE_ADDRESS__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 128 << 10); });
+#endif
+}
+
 } // namespace
 
 TXMLViewer::TXMLViewer(QWidget* parent)
     : QMdiSubWindow(parent), tabs_(new QTabWidget), scroll_(new QScrollArea), form_(new QWidget),
       ctrlPos(nullptr), paUeb(nullptr) {
+    fixMappedBlockLimit();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("XMLViewer"));
     setWindowTitle(QStringLiteral("XMLViewer"));

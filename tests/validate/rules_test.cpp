@@ -357,6 +357,45 @@ TEST(Rules, LargeInvoiceFindingsInTableAndLineOrder) {
             << k;
 }
 
+// A rule's hits keep of their place only what differs from the place before
+// (a line's number); read in order, each gives its whole place back, also
+// after a hit the rule pushed itself, for equal, empty and very long places.
+TEST(Rules, HitsGiveTheirWholePlaceBackInOrder) {
+    const validate::detail::Doc d;
+    validate::detail::Check c(d);
+    const std::string longPlace(70000, 'a');
+    std::string otherLong = longPlace;
+    otherLong[69000] = 'b'; // beyond the longest prefix kept as a number
+    const std::vector<std::string> places = {"cac:InvoiceLine[9]/cbc:ID",
+                                             "cac:InvoiceLine[10]/cbc:ID",
+                                             "cac:InvoiceLine[10]/cbc:ID",
+                                             "",
+                                             "cac:InvoiceLine[11]/cbc:ID",
+                                             "pushed by the rule",
+                                             "cac:InvoiceLine[12]/cbc:ID",
+                                             "cac:InvoiceLine[13]/cbc:ID",
+                                             longPlace,
+                                             otherLong,
+                                             "cac:InvoiceLine[13]/cbc:ID"};
+    for (const std::string& p : places) {
+        if (p == "pushed by the rule") {
+            c.hits.push_back({p, {}, "x"});
+        } else {
+            c.failNumbers(p, "1.00", "2.00");
+        }
+    }
+    ASSERT_EQ(c.hits.size(), places.size());
+    std::string place;
+    for (size_t i = 0; i < places.size(); ++i) {
+        c.hits[i].placeAfter(place);
+        EXPECT_EQ(place, places[i]) << i;
+        EXPECT_EQ(c.hits[i].found.view(), places[i] == "pushed by the rule" ? "x" : "2.00") << i;
+    }
+    // the places of consecutive lines keep no more than the line's number
+    EXPECT_EQ(c.hits[1].path.view(), "10");
+    EXPECT_EQ(c.hits[7].path.view(), "3");
+}
+
 // A UBL root with many lines beside its header: header elements, lines and
 // their places are found as in a small invoice.
 TEST(Rules, ManyLinesBesideTheHeader) {
