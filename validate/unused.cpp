@@ -1476,6 +1476,14 @@ struct Hits {
     std::vector<std::vector<Check::Hit>> by; // by rule number
 };
 
+// An element whose name ends in a numeric representation term holds a
+// decimal number: its value is shown in German form.
+bool namesANumber(std::string_view local) {
+    for (std::string_view term : {"Amount", "Quantity", "Measure", "Percent", "Rate", "Numeric"})
+        if (local.ends_with(term)) return true;
+    return false;
+}
+
 const Hits& hitsOf(const Doc& d) {
     std::call_once(d.unusedOnce, [&] {
         auto h = std::make_shared<Hits>();
@@ -1488,14 +1496,17 @@ const Hits& hitsOf(const Doc& d) {
                 if (!attr.empty()) path += "/@" + attr;
                 if (!v.empty() && v.back().path == path) return; // reached along two ways
                 std::string found;
+                bool number = false;
                 if (!attr.empty()) {
                     found = n.attribute(attr).value_or("");
                 } else {
                     bool leaf = true;
                     for (dom::Node k = n.firstChild(); k && leaf; k.toNextSibling()) leaf = !k.isElement();
                     if (leaf) found = trimmed(textOf(n));
+                    number = leaf && namesANumber(n.localName());
                 }
                 v.push_back({std::move(path), {}, std::move(found)});
+                v.back().numeric = number;
             });
         d.unusedHits = std::move(h);
     });

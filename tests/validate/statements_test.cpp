@@ -534,6 +534,24 @@ TEST(Statements, WarningsOnWhatTheStandardDoesNotUse) {
          false},
     };
     for (const Case& k : cases) expect(k);
+
+    // The value of an unused element is shown as written, a number in German form.
+    std::string xml = with(u, ublLine, ublLine + "<cbc:UUID>u-1</cbc:UUID>");
+    xml = with(xml, "unitCode=\"C62\"", "unitCode=\"C62\" unitCodeListID=\"x\"");
+    xml = with(xml, "<cac:InvoiceLine>",
+               "<cac:PaymentTerms><cbc:Amount currencyID=\"EUR\">4.0000</cbc:Amount></cac:PaymentTerms><cac:"
+               "InvoiceLine>");
+    dom::LoadError err;
+    auto doc = dom::Document::loadMemory(xml, err);
+    ASSERT_TRUE(doc) << err.message;
+    const validate::Report r = validate::validateDocument(*doc);
+    std::vector<std::string> shown;
+    for (const validate::Finding& f : r.findings)
+        if (f.rule() == "UBL-CR-515" || f.rule() == "UBL-CR-663" || f.rule() == "UBL-CR-459")
+            shown.push_back(f.rule() + " " + validate::valueText(f));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"UBL-CR-459 angegeben 4,00", "UBL-CR-515 angegeben u-1",
+                                               "UBL-CR-663 angegeben x"}));
 }
 
 // Dates as the statements read them: UBL's periods as xs:date values with
