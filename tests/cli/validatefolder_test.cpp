@@ -78,6 +78,17 @@ std::vector<std::string> files(const Outcome& r) {
     return v;
 }
 
+// `count` invoices r000.xml … in f, every `every`-th from `at` on invalid; their paths.
+std::vector<std::string> numbered(Folder& f, int count, int every, int at) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "r%03d.xml", i);
+        names.push_back(f.write(name, i % every == at ? kBad : vtest::kUbl));
+    }
+    return names;
+}
+
 } // namespace
 
 TEST(CliValidateFolder, NestedFoldersInSortedOrderOtherFilesSkipped) {
@@ -205,12 +216,7 @@ TEST(CliValidateFolder, LinksInALoopEnd) {
 TEST(CliValidateFolder, ManyFilesStayInOrder) {
     // more files than the workers hold results for at a time
     Folder f;
-    std::vector<std::string> names;
-    for (int i = 0; i < 60; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "r%03d.xml", i);
-        names.push_back(f.write(name, i % 7 == 3 ? kBad : vtest::kUbl));
-    }
+    const std::vector<std::string> names = numbered(f, 60, 7, 3);
     const Outcome r = validateJson({f.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(files(r), names);
@@ -220,12 +226,7 @@ TEST(CliValidateFolder, ManyFilesStayInOrder) {
 
 TEST(CliValidateFolder, ALargeFileIsBegunFirstTheReportsStayInOrder) {
     Folder f;
-    std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "r%03d.xml", i);
-        names.push_back(f.write(name, i % 5 == 1 ? kBad : vtest::kUbl));
-    }
+    std::vector<std::string> names = numbered(f, 40, 5, 1);
     // last in the walk, and far larger than the others: a large note
     const std::string note = "<cbc:Note>" + std::string(400 * 1024, 'x') + "</cbc:Note>";
     const std::string large =
